@@ -1,0 +1,15 @@
+// The player binary: reads the engine flags and runs the game.
+#include <cstdio>
+
+#include "app/register_all.hpp"
+#include "platform/runner.hpp"
+
+int main(int argc, char** argv) {
+    sy::RunOptions options;
+    std::string error;
+    if (!sy::parse_flags(argc, argv, options, error)) {
+        std::fprintf(stderr, "stuntyard: %s\n%s", error.c_str(), sy::usage_text().c_str());
+        return 2;
+    }
+    return sy::run(options, sy::register_all_types);
+}

@@ -1,0 +1,9 @@
+#include "platform/scene/type_registry.hpp"
+
+namespace sy {
+
+void register_parkingjam_types(TypeRegistry& types) {
+    (void)types;
+}
+
+}  // namespace sy

@@ -1,0 +1,10 @@
+#include "platform/register_platform.hpp"
+#include "platform/scene/type_registry.hpp"
+
+namespace sy {
+
+void register_audio_types(TypeRegistry& types) {
+    (void)types;
+}
+
+}  // namespace sy

@@ -1,0 +1,122 @@
+#include "platform/device/device.hpp"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "platform/log/log.hpp"
+#include "platform/scene/app.hpp"
+
+extern char** environ;
+
+namespace sy {
+
+bool has_non_loopback_route() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool found = false;
+    for (ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_addr) continue;
+        if ((a->ifa_flags & IFF_UP) == 0 || (a->ifa_flags & IFF_LOOPBACK) != 0) continue;
+        const int family = a->ifa_addr->sa_family;
+        if (family == AF_INET || family == AF_INET6) {
+            found = true;
+            break;
+        }
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+std::string default_data_dir() {
+    char* p = SDL_GetPrefPath("Vela", "Stuntyard");
+    if (!p) return (std::filesystem::temp_directory_path() / "stuntyard").string();
+    std::string s(p);
+    SDL_free(p);
+    while (!s.empty() && s.back() == '/') s.pop_back();
+    return s;
+}
+
+int real_system_memory_mb() { return SDL_GetSystemRAM(); }
+
+bool is_safe_url(const std::string& url) {
+    std::string lower = url;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const bool scheme_ok = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 ||
+                           lower.rfind("market://", 0) == 0 || lower.rfind("itms-apps://", 0) == 0;
+    if (!scheme_ok) return false;
+    for (unsigned char c : url)
+        if (c < 0x21 || c == 0x7f) return false;  // no spaces or control characters
+    return true;
+}
+
+Device::Device(App& app, std::string data_dir, int memory_override_mb, bool offline, int width, int height)
+    : app_(app),
+      data_dir_(std::move(data_dir)),
+      memory_mb_(memory_override_mb > 0 ? memory_override_mb : real_system_memory_mb()),
+      offline_(offline),
+      width_(width),
+      height_(height) {
+    std::error_code ec;
+    std::filesystem::create_directories(data_dir_, ec);
+    if (ec) app_.log().warning("Could not create the data folder " + data_dir_ + ": " + ec.message());
+}
+
+Reachability Device::internet_reachability() const {
+    if (offline_) return Reachability::NotReachable;
+    return has_non_loopback_route() ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
+}
+
+void Device::set_orientation(Orientation o) {
+    if (o == Orientation::AutoRotation) {
+        orientation_ = o;
+        return;
+    }
+    const bool want_portrait = o == Orientation::Portrait || o == Orientation::PortraitUpsideDown;
+    orientation_ = o;
+    if (want_portrait != is_portrait()) std::swap(width_, height_);
+    notify_screen();
+}
+
+void Device::set_resolution(int width, int height, bool fullscreen) {
+    width_ = width;
+    height_ = height;
+    fullscreen_ = fullscreen;
+    notify_screen();
+}
+
+void Device::notify_screen() {
+    const auto listeners = screen_listeners_;
+    for (const auto& l : listeners) l();
+}
+
+bool Device::open_url(const std::string& url) {
+    if (!is_safe_url(url)) {
+        app_.log().warning("Refusing to open the address \"" + url + "\": only http, https and store addresses open");
+        return false;
+    }
+    opened_urls_.push_back(url);
+    if (opener_) return opener_(url);
+    if (app_.options().headless) return true;  // headless runs only record it
+    // xdg-open with the address as its single argument; no shell sees it.
+    pid_t pid = 0;
+    std::string prog = "xdg-open";
+    char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        app_.log().warning("Could not open " + url + ": no browser opener found");
+        return false;
+    }
+    return true;
+}
+
+void Device::quit() { app_.quit(); }
+
+}  // namespace sy

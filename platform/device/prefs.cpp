@@ -1,0 +1,150 @@
+#include "platform/device/prefs.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log/log.hpp"
+
+namespace sy {
+
+bool read_file(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return !in.bad();
+}
+
+bool write_file_atomic(const std::string& path, const std::string& text, bool sync) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    std::error_code ec;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    const std::string tmp = path + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (sync && ::fsync(fd) != 0) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::close(fd) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (sync) {
+        const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+        const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+    }
+    return true;
+}
+
+Prefs::Prefs(std::string file_path, Log& log) : path_(std::move(file_path)), log_(log) { load(); }
+
+void Prefs::load() {
+    std::string text;
+    if (!std::filesystem::exists(path_) || !read_file(path_, text)) return;
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        log_.warning("Preferences file " + path_ + " is unreadable; starting with empty preferences");
+        return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const auto& v = it.value();
+        // Stored as {"i": 1} / {"f": 0.5} / {"s": "text"} so an int never comes back as a float.
+        if (v.is_object() && v.size() == 1) {
+            if (v.contains("i") && v["i"].is_number_integer()) values_[it.key()] = v["i"].get<int>();
+            else if (v.contains("f") && v["f"].is_number()) values_[it.key()] = v["f"].get<float>();
+            else if (v.contains("s") && v["s"].is_string()) values_[it.key()] = v["s"].get<std::string>();
+        }
+    }
+}
+
+int Prefs::get_int(const std::string& key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (auto* i = std::get_if<int>(&it->second)) return *i;
+    return fallback;
+}
+
+float Prefs::get_float(const std::string& key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (auto* f = std::get_if<float>(&it->second)) return *f;
+    return fallback;
+}
+
+std::string Prefs::get_string(const std::string& key, const std::string& fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return fallback;
+}
+
+void Prefs::set_int(const std::string& key, int value) {
+    values_[key] = value;
+    dirty_ = true;
+}
+void Prefs::set_float(const std::string& key, float value) {
+    values_[key] = value;
+    dirty_ = true;
+}
+void Prefs::set_string(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    dirty_ = true;
+}
+bool Prefs::has_key(const std::string& key) const { return values_.count(key) != 0; }
+void Prefs::delete_key(const std::string& key) {
+    values_.erase(key);
+    dirty_ = true;
+}
+void Prefs::delete_all() {
+    values_.clear();
+    dirty_ = true;
+}
+
+bool Prefs::save() {
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : values_) {
+        if (auto* i = std::get_if<int>(&v)) doc[k] = {{"i", *i}};
+        else if (auto* f = std::get_if<float>(&v)) doc[k] = {{"f", *f}};
+        else doc[k] = {{"s", std::get<std::string>(v)}};
+    }
+    if (!write_file_atomic(path_, doc.dump(2) + "\n")) {
+        log_.warning("Could not write preferences file " + path_ + ": " + std::strerror(errno));
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+}  // namespace sy

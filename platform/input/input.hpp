@@ -1,0 +1,73 @@
+#pragma once
+// Input state for one frame: touches (the mouse acts as the first touch), mouse buttons, keys by name,
+// virtual buttons by name. Platform events and the scripted timeline both feed it through the same calls.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace sy {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int finger_id = 0;
+    glm::vec2 position{0.0f};  // pixels from the bottom-left corner, +y up
+    glm::vec2 delta_position{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// Implemented by UI elements that take a click (buttons, toggles); the scripted "click" and the pointer
+// event system call it.
+class PointerClickHandler {
+public:
+    virtual ~PointerClickHandler() = default;
+    virtual void on_pointer_click() = 0;
+};
+
+class Input {
+public:
+    // Feeding (from SDL events or the timeline), before the frame's behaviours run.
+    void touch(int finger, TouchPhase phase, glm::vec2 position);
+    void mouse_button(int button, bool down, glm::vec2 position);
+    void mouse_move(glm::vec2 position);
+    void key(const std::string& name, bool down);
+    void virtual_button(const std::string& name, bool down);
+    // Clears the per-frame edges; called by the App at the start of each frame.
+    void new_frame();
+
+    // Reading.
+    int touch_count() const { return static_cast<int>(touches_.size()); }
+    const Touch& get_touch(int index) const { return touches_.at(static_cast<size_t>(index)); }
+    const std::vector<Touch>& touches() const { return touches_; }
+    glm::vec2 mouse_position() const { return mouse_; }
+    bool get_mouse_button(int b) const { return mouse_held_.count(b) != 0; }
+    bool get_mouse_button_down(int b) const { return mouse_down_.count(b) != 0; }
+    bool get_mouse_button_up(int b) const { return mouse_up_.count(b) != 0; }
+    bool get_key(const std::string& k) const { return keys_held_.count(k) != 0; }
+    bool get_key_down(const std::string& k) const { return keys_down_.count(k) != 0; }
+    bool get_key_up(const std::string& k) const { return keys_up_.count(k) != 0; }
+    bool get_button(const std::string& b) const { return buttons_held_.count(b) != 0; }
+    bool get_button_down(const std::string& b) const { return buttons_down_.count(b) != 0; }
+    bool get_button_up(const std::string& b) const { return buttons_up_.count(b) != 0; }
+    // -1..1 from the arrow keys and A/D, plus the "Horizontal" virtual axis.
+    float horizontal_axis() const;
+    void set_virtual_axis(const std::string& name, float value) { axes_[name] = value; }
+    float virtual_axis(const std::string& name) const;
+    // Whether the mouse acts as the first touch (desktop).
+    bool mouse_as_touch = true;
+
+private:
+    std::vector<Touch> touches_;
+    std::map<int, glm::vec2> last_touch_pos_;
+    glm::vec2 mouse_{0.0f};
+    std::set<int> mouse_held_, mouse_down_, mouse_up_;
+    std::set<std::string> keys_held_, keys_down_, keys_up_;
+    std::set<std::string> buttons_held_, buttons_down_, buttons_up_;
+    std::map<std::string, float> axes_;
+    bool mouse_touch_active_ = false;
+};
+
+}  // namespace sy

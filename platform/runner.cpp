@@ -1,0 +1,178 @@
+#include "platform/runner.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/input/timeline.hpp"
+#include "platform/scene/scene_manager.hpp"
+
+namespace sy {
+
+PresentationFactory& presentation_factory() {
+    static PresentationFactory factory;  // set once by the presentation module at start-up
+    return factory;
+}
+
+std::string usage_text() {
+    return "usage: stuntyard [--headless] [--data-dir DIR] [--start-scene NAME] [--seconds S] [--input FILE]\n"
+           "                 [--screenshot T:FILE]... [--log FILE] [--device-memory MB] [--offline] [--window WxH]\n";
+}
+
+namespace {
+bool parse_double(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size();
+}
+bool parse_int(const std::string& s, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || end != s.c_str() + s.size() || v < 0 || v > 1 << 24) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+}  // namespace
+
+bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
+    out.app.headless = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) {
+                error = flag + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (flag == "--headless") {
+            out.app.headless = true;
+        } else if (flag == "--offline") {
+            out.app.offline = true;
+        } else if (flag == "--data-dir") {
+            if (!value(v)) return false;
+            out.app.data_dir = v;
+        } else if (flag == "--start-scene") {
+            if (!value(v)) return false;
+            out.start_scene = v;
+        } else if (flag == "--seconds") {
+            double s = 0;
+            if (!value(v)) return false;
+            if (!parse_double(v, s) || s < 0) {
+                error = "--seconds needs a number of seconds, got \"" + v + "\"";
+                return false;
+            }
+            out.seconds = s;
+        } else if (flag == "--input") {
+            if (!value(v)) return false;
+            out.input_file = v;
+        } else if (flag == "--screenshot") {
+            if (!value(v)) return false;
+            const auto colon = v.find(':');
+            double t = 0;
+            if (colon == std::string::npos || !parse_double(v.substr(0, colon), t) || t < 0 || colon + 1 >= v.size()) {
+                error = "--screenshot needs T:FILE, got \"" + v + "\"";
+                return false;
+            }
+            out.screenshots.push_back({t, v.substr(colon + 1)});
+        } else if (flag == "--log") {
+            if (!value(v)) return false;
+            out.app.log_file = v;
+        } else if (flag == "--device-memory") {
+            int mb = 0;
+            if (!value(v)) return false;
+            if (!parse_int(v, mb) || mb <= 0) {
+                error = "--device-memory needs megabytes, got \"" + v + "\"";
+                return false;
+            }
+            out.app.device_memory_mb = mb;
+        } else if (flag == "--window") {
+            if (!value(v)) return false;
+            const auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parse_int(v.substr(0, x), w) || !parse_int(v.substr(x + 1), h) || w < 64 || h < 64) {
+                error = "--window needs WxH, got \"" + v + "\"";
+                return false;
+            }
+            out.app.window_width = w;
+            out.app.window_height = h;
+        } else {
+            error = "unknown flag " + flag;
+            return false;
+        }
+    }
+    return true;
+}
+
+int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& register_types) {
+    std::vector<InputEvent> timeline;
+    if (!options.input_file.empty()) {
+        std::string err;
+        if (!load_timeline_file(options.input_file, timeline, err)) {
+            std::fprintf(stderr, "stuntyard: bad input timeline: %s\n", err.c_str());
+            return 2;
+        }
+    }
+    RunOptions opts = options;
+    std::unique_ptr<Presentation> presentation;
+    if (!opts.app.headless) {
+        if (presentation_factory()) presentation = presentation_factory()();
+        if (!presentation) opts.app.headless = true;  // a build without a window still plays
+    }
+    App app(opts.app);
+    register_types(app.types());
+    if (presentation) {
+        std::string err;
+        if (!presentation->open(app, err)) {
+            std::fprintf(stderr, "stuntyard: %s\n", err.c_str());
+            return 1;
+        }
+    }
+    TimelinePlayer player(app, std::move(timeline));
+    app.frame_start_hooks().push_back([&player] { player.feed(); });
+
+    if (!app.scenes().exists(opts.start_scene)) {
+        std::fprintf(stderr, "stuntyard: no scene named \"%s\" (%s)\n", opts.start_scene.c_str(),
+                     app.scenes().scene_path(opts.start_scene).c_str());
+        return 1;
+    }
+    if (!app.scenes().load_now(opts.start_scene)) {
+        std::fprintf(stderr, "stuntyard: %s\n", app.scenes().last_error().c_str());
+        return 1;
+    }
+    auto shots = opts.screenshots;
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    while (!app.quit_requested()) {
+        if (opts.seconds && app.time().unscaled_time + 1e-9 >= *opts.seconds) break;
+        if (presentation && !presentation->pump(app)) break;
+        double dt = 1.0 / 60.0;
+        if (!app.time().deterministic) {
+            const auto now = clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            if (dt <= 0.0) dt = 1e-4;
+        }
+        app.step(dt);
+        std::string shot;
+        for (auto it = shots.begin(); it != shots.end();) {
+            if (app.time().unscaled_time + 1e-9 >= it->t) {
+                shot = it->file;
+                it = shots.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (presentation) presentation->present(app, shot);
+        if (!app.time().deterministic && app.time().target_frame_rate > 0 && !presentation) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / app.time().target_frame_rate));
+        }
+    }
+    app.shutdown();
+    return 0;
+}
+
+}  // namespace sy

@@ -1,0 +1,48 @@
+#pragma once
+// The player binary's engine flags and its frame loop.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/app.hpp"
+
+namespace sy {
+
+struct Screenshot {
+    double t = 0.0;
+    std::string file;
+};
+
+struct RunOptions {
+    AppOptions app;
+    std::string start_scene = "Consent";
+    std::optional<double> seconds;
+    std::string input_file;
+    std::vector<Screenshot> screenshots;
+};
+
+// Parses the engine flags. On a wrong flag returns false with the reason in `error`.
+bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error);
+std::string usage_text();
+
+// What the windowed build adds to a run (window, renderer, audio device, event pump); null when headless.
+struct Presentation {
+    virtual ~Presentation() = default;
+    // Opens the window; false with one line in `error` on failure.
+    virtual bool open(App& app, std::string& error) = 0;
+    // Reads platform events into the App's input; false when the player closed the window.
+    virtual bool pump(App& app) = 0;
+    // Shows the frame just rendered; writes a screenshot when asked.
+    virtual void present(App& app, const std::string& screenshot_file) = 0;
+};
+
+// Set by the presentation module when it is linked in.
+using PresentationFactory = std::function<std::unique_ptr<Presentation>()>;
+PresentationFactory& presentation_factory();
+
+// Runs the game: 0 on a normal end, 1 when the first scene cannot be loaded or the window cannot open.
+// `register_types` lists the behaviours of the build.
+int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& register_types);
+
+}  // namespace sy

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# One entry point for a fresh machine:
+#   bash scripts/dev.sh play   sets up, builds and starts the game in a window
+#   bash scripts/dev.sh test   sets up, builds and runs every test
+set -euo pipefail
+cd "$(dirname "$0")/.."
+what="${1:-play}"; shift || true
+bash scripts/setup.sh
+BUILD_DIR="${BUILD_DIR:-build}"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)"
+case "$what" in
+  play)
+    exec "$BUILD_DIR/app/stuntyard" "$@" ;;
+  test)
+    # Screenshot tests need an X server; everything else runs headless.
+    jobs="$(nproc)"
+    if [ -z "${DISPLAY:-}" ]; then
+      exec xvfb-run -a -s '-screen 0 1280x720x24' ctest --test-dir "$BUILD_DIR" -j"$jobs" --output-on-failure "$@"
+    else
+      exec ctest --test-dir "$BUILD_DIR" -j"$jobs" --output-on-failure "$@"
+    fi ;;
+  bench)
+    cmake --build "$BUILD_DIR" --target benches
+    for b in "$BUILD_DIR"/bench/bench_*; do "$b" "$@"; done ;;
+  *) echo "usage: scripts/dev.sh play|test|bench [args]" >&2; exit 2 ;;
+esac
