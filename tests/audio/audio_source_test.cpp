@@ -62,7 +62,7 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndEndAfterTheirClip) {
     auto* s = source(R"("clip": "engine_loop.wav", "playOnAwake": false)");
     ASSERT_NE(s, nullptr);
     s->play_one_shot("click.wav", 0.5f);
-    s->play_one_shot("coin.wav");
+    ASSERT_TRUE(s->call("PlayOneShot", std::string("coin.wav")));  // as a button's event list calls it
     EXPECT_TRUE(s->is_playing());
     step();
     ASSERT_EQ(audio().last_mix().size(), 2u);
