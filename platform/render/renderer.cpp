@@ -67,6 +67,8 @@ glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 Renderer::Renderer(App& app) : app_(app) {
     drawable_w_ = app.device().screen_width();
     drawable_h_ = app.device().screen_height();
+    // Made on first use, perhaps after the scene loaded: take its settings now.
+    apply_scene_settings();
 }
 
 Renderer::~Renderer() { detach_gl(); }
