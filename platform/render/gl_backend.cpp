@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/render/mesh_builder.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/shaders.hpp"
 #include "platform/scene/app.hpp"
@@ -40,7 +41,7 @@ unsigned make_texture(int w, int h, const std::uint8_t* rgba, bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
@@ -67,7 +68,7 @@ GlBackend::~GlBackend() {
         if (auto rt = tt.owner.lock()) rt->gl_texture = 0;
     }
     free_target(scene_target_);
-    for (auto* p : {&lit_, &unlit_, &particle_, &sky_, &magenta_})
+    for (auto* p : {&lit_, &lit_tex_, &unlit_, &unlit_tex_, &particle_, &sky_, &dome_, &magenta_})
         if (p->id) glDeleteProgram(p->id);
     const GLuint vaos[] = {empty_vao_, stream_vao_};
     glDeleteVertexArrays(2, vaos);
@@ -136,10 +137,17 @@ bool GlBackend::init(std::string& error) {
     }
     header_ = desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     magenta_ = build_program("magenta", shaders::magenta_vs, shaders::magenta_fs);
-    lit_ = build_program("lit", std::string("#define LIT 1\n") + shaders::mesh_vs, std::string("#define LIT 1\n") + shaders::mesh_fs);
-    unlit_ = build_program("unlit", std::string("#define LIT 0\n") + shaders::mesh_vs, std::string("#define LIT 0\n") + shaders::mesh_fs);
+    auto variant = [this](const char* label, const char* defines) {
+        return build_program(label, std::string(defines) + shaders::mesh_vs, std::string(defines) + shaders::mesh_fs);
+    };
+    lit_ = variant("lit", "#define LIT 1\n#define TEX 0\n");
+    lit_tex_ = variant("lit textured", "#define LIT 1\n#define TEX 1\n");
+    unlit_ = variant("unlit", "#define LIT 0\n#define TEX 0\n");
+    unlit_tex_ = variant("unlit textured", "#define LIT 0\n#define TEX 1\n");
     particle_ = build_program("particles", shaders::particle_vs, shaders::particle_fs);
     sky_ = build_program("sky", shaders::sky_vs, shaders::sky_fs);
+    dome_ = build_program("sky dome", shaders::dome_vs, shaders::dome_fs);
+    dome_mesh_ = std::make_shared<Mesh>(mesh_builder::sphere(1.0f, 32, 16));
 
     glGenVertexArrays(1, &empty_vao_);
     glGenVertexArrays(1, &stream_vao_);
@@ -329,6 +337,52 @@ void GlBackend::set_material_uniforms(Program& p, const DrawItem& item, const Ca
     glUniform3f(p.loc("u_fog"), fog ? 1.0f : 0.0f, frame.fog.start, frame.fog.end);
 }
 
+void GlBackend::draw_sky(const CameraFrame& frame, FrameStats& stats) {
+    if (!sky_.id) {
+        // Without a sky program the background shows magenta, so the fault is seen.
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glDepthMask(GL_FALSE);
+    if (!frame.orthographic && dome_.id) {
+        // Perspective views get the dome, with the sun as a soft disc drawn among the particles.
+        Program& d = dome_;
+        glUseProgram(d.id);
+        glUniformMatrix4fv(d.loc("u_view_projection"), 1, GL_FALSE, glm::value_ptr(frame.view_projection));
+        glUniform3fv(d.loc("u_camera"), 1, glm::value_ptr(frame.camera_position));
+        glUniform3f(d.loc("u_top"), frame.sky.top.r, frame.sky.top.g, frame.sky.top.b);
+        glUniform3f(d.loc("u_horizon"), frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b);
+        glUniform3f(d.loc("u_ground"), frame.sky.ground.r, frame.sky.ground.g, frame.sky.ground.b);
+        glUniform3fv(d.loc("u_sun_dir"), 1, glm::value_ptr(frame.sun_direction));
+        glUniform3fv(d.loc("u_sun_color"), 1, glm::value_ptr(frame.sun_color));
+        glUniform3f(d.loc("u_fog"), frame.fog.enabled ? 1.0f : 0.0f, frame.fog.start, frame.fog.end);
+        glUniform3f(d.loc("u_fog_color"), frame.fog.color.r, frame.fog.color.g, frame.fog.color.b);
+        GpuMesh& g = upload(dome_mesh_);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr);
+        ++stats.draw_calls;
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    Program& p = sky_;
+    glUseProgram(p.id);
+    const glm::mat4 inv = glm::inverse(frame.view_projection);
+    glUniformMatrix4fv(p.loc("u_inverse_vp"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3f(p.loc("u_top"), frame.sky.top.r, frame.sky.top.g, frame.sky.top.b);
+    glUniform3f(p.loc("u_horizon"), frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b);
+    glUniform3f(p.loc("u_ground"), frame.sky.ground.r, frame.sky.ground.g, frame.sky.ground.b);
+    glUniform3fv(p.loc("u_sun_dir"), 1, glm::value_ptr(frame.sun_direction));
+    glUniform3fv(p.loc("u_sun_color"), 1, glm::value_ptr(frame.sun_color));
+    glUniform1f(p.loc("u_sun_size"), frame.sky.sunSize);
+    glUniform3f(p.loc("u_fog"), frame.fog.enabled ? 1.0f : 0.0f, frame.fog.start, frame.fog.end);
+    glUniform3f(p.loc("u_fog_color"), frame.fog.color.r, frame.fog.color.g, frame.fog.color.b);
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.draw_calls;
+    glDepthMask(GL_TRUE);
+}
+
 void GlBackend::draw(const CameraFrame& frame, FrameStats& stats) {
     const glm::ivec4 vp = frame.viewport;
     if (vp.z <= 0 || vp.w <= 0) return;
@@ -342,7 +396,9 @@ void GlBackend::draw(const CameraFrame& frame, FrameStats& stats) {
     glDepthMask(GL_TRUE);
     switch (frame.clear) {
         case CameraClear::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
+            // Colour is cleared too (cheap) so a failed sky program leaves a plain magenta background.
+            glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+            glClear(sky_.id ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClear::SolidColor:
             glClearColor(frame.background.r, frame.background.g, frame.background.b, frame.background.a);
@@ -354,34 +410,6 @@ void GlBackend::draw(const CameraFrame& frame, FrameStats& stats) {
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    if (frame.clear == CameraClear::Skybox) {
-        // The sky covers the whole view at the far plane; no depth needed.
-        Program& p = sky_.id ? sky_ : magenta_;
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glUseProgram(p.id);
-        if (&p == &sky_) {
-            const glm::mat4 inv = glm::inverse(frame.view_projection);
-            glUniformMatrix4fv(p.loc("u_inverse_vp"), 1, GL_FALSE, glm::value_ptr(inv));
-            glUniform3f(p.loc("u_top"), frame.sky.top.r, frame.sky.top.g, frame.sky.top.b);
-            glUniform3f(p.loc("u_horizon"), frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b);
-            glUniform3f(p.loc("u_ground"), frame.sky.ground.r, frame.sky.ground.g, frame.sky.ground.b);
-            glUniform3fv(p.loc("u_sun_dir"), 1, glm::value_ptr(frame.sun_direction));
-            glUniform3fv(p.loc("u_sun_color"), 1, glm::value_ptr(frame.sun_color));
-            glUniform1f(p.loc("u_sun_size"), frame.sky.sunSize);
-            glUniform3f(p.loc("u_fog"), frame.fog.enabled ? 1.0f : 0.0f, frame.fog.start, frame.fog.end);
-            glUniform3f(p.loc("u_fog_color"), frame.fog.color.r, frame.fog.color.g, frame.fog.color.b);
-            glBindVertexArray(empty_vao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-        } else {
-            // Without a sky program the clear colour stands in, magenta so the fault shows.
-            glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
-        ++stats.draw_calls;
-        glDepthMask(GL_TRUE);
-    }
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -392,7 +420,10 @@ void GlBackend::draw(const CameraFrame& frame, FrameStats& stats) {
 
     Program* current = nullptr;
     auto use = [&](Material& m) -> Program& {
-        Program* want = m.placeholder ? &magenta_ : m.shader == ShaderKind::Unlit ? &unlit_ : &lit_;
+        const bool textured = !m.texture.empty();
+        Program* want = m.placeholder                     ? &magenta_
+                        : m.shader == ShaderKind::Unlit ? (textured ? &unlit_tex_ : &unlit_)
+                                                        : (textured ? &lit_tex_ : &lit_);
         if (want->placeholder || !want->id) want = &magenta_;
         if (want != current) {
             current = want;
@@ -419,6 +450,13 @@ void GlBackend::draw(const CameraFrame& frame, FrameStats& stats) {
         stats.triangles += g.index_count / 3;
     };
     for (const auto& item : frame.opaque) draw_item(item);
+    // The sky goes in after the opaque geometry, at the far plane, so only the pixels it shows get shaded.
+    if (frame.clear == CameraClear::Skybox) {
+        glDisable(GL_CULL_FACE);
+        draw_sky(frame, stats);
+        glEnable(GL_CULL_FACE);
+        current = nullptr;
+    }
     if (!frame.transparent.empty()) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);

@@ -35,6 +35,7 @@ struct CameraFrame {
     glm::vec3 camera_position{0.0f};
     glm::ivec4 viewport{0};
     bool partial_viewport = false;
+    bool orthographic = false;
     CameraClear clear = CameraClear::Skybox;
     Color background;
     std::vector<DrawItem> opaque;
@@ -100,7 +101,9 @@ private:
     App& app_;
     Renderer& renderer_;
     std::string header_;  // "#version" line and precision, chosen for the context
-    Program lit_, unlit_, particle_, sky_, magenta_;
+    Program lit_, lit_tex_, unlit_, unlit_tex_, particle_, sky_, dome_, magenta_;
+    std::shared_ptr<Mesh> dome_mesh_;
+    void draw_sky(const CameraFrame& frame, FrameStats& stats);
     std::map<const Mesh*, GpuMesh> meshes_;
     unsigned empty_vao_ = 0;
     unsigned stream_vao_ = 0, stream_vbo_ = 0, stream_ibo_ = 0;

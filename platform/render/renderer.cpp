@@ -285,6 +285,7 @@ void Renderer::draw_camera(Camera& camera, bool to_screen) {
     frame.view_projection = frame.projection * frame.view;
     frame.camera_position = camera.game_object().position();
     frame.clear = camera.clearFlags;
+    frame.orthographic = camera.orthographic;
     frame.background = camera.backgroundColor;
     frame.ambient = rgb(settings_.ambientLight);
     frame.fog = settings_.fog;
@@ -332,7 +333,10 @@ void Renderer::draw_camera(Camera& camera, bool to_screen) {
         item.distance = glm::length(wb.center() - cam_pos);
         (item.material->transparent ? frame.transparent : frame.opaque).push_back(std::move(item));
     }
-    std::sort(frame.opaque.begin(), frame.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.material < b.material; });
+    // Opaque: grouped by material, near to far inside a group so hidden pixels fail the depth test early.
+    std::sort(frame.opaque.begin(), frame.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.material != b.material ? a.material < b.material : a.distance < b.distance;
+    });
     std::sort(frame.transparent.begin(), frame.transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
@@ -414,6 +418,14 @@ void Renderer::draw_camera(Camera& camera, bool to_screen) {
     }
     glm::vec3 right = glm::vec3(glm::inverse(frame.view)[0]);
     glm::vec3 up = glm::vec3(glm::inverse(frame.view)[1]);
+    if (gl_ && frame.clear == CameraClear::Skybox && !camera.orthographic && settings_.sky.sunSize > 0.0f &&
+        glm::length(frame.sun_color) > 0.0f) {
+        // The sun's disc: a soft quad far out against the light, inside the far plane.
+        const float dist = camera.farClipPlane * 0.9f;
+        const float r = dist * std::tan(settings_.sky.sunSize) * 1.6f;
+        const glm::vec3 c = glm::clamp(frame.sun_color, glm::vec3(0.0f), glm::vec3(1.0f));
+        add_quad(cam_pos - frame.sun_direction * dist, right * r, up * r, pack_color({c.r, c.g, c.b * 0.9f, 1.0f}));
+    }
     for (ParticleSystem* ps : particles_) {
         if (!camera.sees_layer(ps->game_object().layer)) continue;
         stats_.particles += ps->particle_count();

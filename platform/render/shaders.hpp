@@ -4,11 +4,13 @@
 namespace sy::shaders {
 
 extern const char* const mesh_vs;
-extern const char* const mesh_fs;  // lit when LIT is 1, else unlit
+extern const char* const mesh_fs;  // lit when LIT is 1, else unlit; textured when TEX is 1
 extern const char* const particle_vs;
 extern const char* const particle_fs;
 extern const char* const sky_vs;
 extern const char* const sky_fs;
+extern const char* const dome_vs;  // the sky of perspective cameras
+extern const char* const dome_fs;
 extern const char* const magenta_vs;
 extern const char* const magenta_fs;
 
