@@ -67,6 +67,13 @@ public:
     }
 
     bool pump(App& app) override {
+        // "Never sleep" keeps the screen saver away while the game runs.
+        const bool keep_awake = app.device().sleep_timeout == kSleepNever;
+        if (keep_awake != screensaver_off_) {
+            if (keep_awake) SDL_DisableScreenSaver();
+            else SDL_EnableScreenSaver();
+            screensaver_off_ = keep_awake;
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) return false;
@@ -101,6 +108,14 @@ private:
 
     void follow_device() {
         if (resizing_ || !window_) return;
+        const bool want_full = app_->device().fullscreen();
+        const bool is_full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (want_full != is_full) {
+            SDL_SetWindowFullscreen(window_, want_full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            update_drawable();
+            return;
+        }
+        if (is_full) return;  // a fullscreen window keeps the display's size
         const int w = app_->device().screen_width(), h = app_->device().screen_height();
         int cw = 0, ch = 0;
         SDL_GetWindowSize(window_, &cw, &ch);
@@ -139,6 +154,7 @@ private:
     SDL_GLContext context_ = nullptr;
     bool video_ = false;
     bool resizing_ = false;
+    bool screensaver_off_ = false;
 };
 
 }  // namespace
