@@ -418,7 +418,7 @@ void App::step(double real_dt) {
     const auto hooks = frame_start_hooks_;
     for (const auto& h : hooks) h();
     const int steps = clock_.begin_frame(real_dt);
-    for (auto& s : systems_) s->begin_frame();
+    for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->begin_frame();
     run_pending_starts();
 
     for (int i = 0; i < steps; ++i) {
