@@ -1,6 +1,7 @@
 #pragma once
 // A soft round shadow on the ground under its object. The ground height comes from the renderer's
-// ground probe when one is set (physics can provide it), else from `groundHeight`.
+// ground probe when one is set, else from a ray down through the 3D physics world when there is one
+// (the object's own colliders are skipped), else from `groundHeight`.
 #include "platform/scene/behaviour.hpp"
 
 namespace sy {

@@ -15,6 +15,7 @@
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
+#include "platform/physics3d/physics3d.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene_loader.hpp"
@@ -406,8 +407,17 @@ void Renderer::draw_camera(Camera& camera, bool to_screen) {
             if (!camera.sees_layer(go.layer)) continue;
             const glm::vec3 p = go.position();
             float ground = s->groundHeight;
-            if (ground_probe)
+            if (ground_probe) {
                 if (auto g = ground_probe(p)) ground = *g;
+            } else if (auto* physics = app_.find_system<Physics3D>()) {
+                // The first surface below that is not the object itself.
+                for (const auto& hit : physics->raycast_all(p, {0, -1, 0}, s->maxHeight)) {
+                    const GameObject* h = hit.game_object;
+                    if (h && (h == &go || h->is_child_of(&go))) continue;
+                    ground = hit.point.y;
+                    break;
+                }
+            }
             const float height = p.y - ground;
             if (height < -0.5f || height > s->maxHeight) continue;
             // Fainter and wider the higher the object is.
