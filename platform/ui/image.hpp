@@ -26,7 +26,7 @@ public:
     enum Origin { Left = 0, Right = 1, Bottom = 0, Top = 1 };
 
     std::string sprite;  // path below content/, e.g. "ui/coin.png"; empty: a flat colour
-    ImageType type = ImageType::Simple;
+    ImageType type = ImageType::Simple;  // "imageType" in scene files
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     float fillAmount = 1.0f;
