@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "platform/ui/texture_cache.hpp"
@@ -162,7 +163,15 @@ bool UiRenderer::init() {
 int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen) {
     if (list.indices.empty()) return 0;
     if (!program_ && (tried_ || !init())) return 0;
-    glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+    // The whole drawable, which may have more pixels than the screen size on a high-density display.
+    int dw = 0, dh = 0;
+    if (SDL_Window* w = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(w, &dw, &dh);
+    if (dw <= 0 || dh <= 0) {
+        dw = static_cast<int>(screen.x);
+        dh = static_cast<int>(screen.y);
+    }
+    glViewport(0, 0, dw, dh);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
