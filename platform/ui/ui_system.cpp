@@ -96,21 +96,52 @@ TextureCache& UiSystem::textures() {
     return *textures_;
 }
 
+void UiSystem::add_canvas(Canvas* c) {
+    for (const auto& h : canvases_)
+        if (h.get() == c) return;
+    canvases_.emplace_back(c);
+}
+
+void UiSystem::remove_canvas(Canvas* c) {
+    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [c](const Handle<Canvas>& h) { return !h || h.get() == c; }),
+                    canvases_.end());
+}
+
+// Root canvases in drawing order: by sorting order, then in hierarchy order.
 std::vector<Canvas*> UiSystem::sorted_canvases() {
-    std::vector<Canvas*> out;
-    app_.for_each_object(
-        [&](GameObject& g) {
-            if (!g.active_in_hierarchy()) return;
-            for (Canvas* c : g.get_components<Canvas>()) {
-                if (!c->is_active_and_enabled()) continue;
-                bool nested = false;
-                for (GameObject* p = g.parent(); p && !nested; p = p->parent())
-                    if (p->get_component<Canvas>()) nested = true;
-                if (!nested) out.push_back(c);
+    struct Entry {
+        Canvas* canvas;
+        std::vector<int> path;  // sibling indices from the root: hierarchy order
+    };
+    std::vector<Entry> list;
+    for (const auto& h : canvases_) {
+        Canvas* c = h.get();
+        if (!c || !c->is_active_and_enabled()) continue;
+        bool nested = false;
+        for (GameObject* p = c->game_object().parent(); p && !nested; p = p->parent())
+            if (p->get_component<Canvas>()) nested = true;
+        if (nested) continue;
+        Entry e{c, {}};
+        for (GameObject* g = &c->game_object(); g; g = g->parent()) {
+            int index = 0;
+            if (g->parent()) {
+                index = g->sibling_index();
+            } else {
+                const auto& roots = app_.roots();
+                for (size_t i = 0; i < roots.size(); ++i)
+                    if (roots[i].get() == g) index = static_cast<int>(i);
             }
-        },
-        false);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+            e.path.push_back(index);
+        }
+        std::reverse(e.path.begin(), e.path.end());
+        list.push_back(std::move(e));
+    }
+    std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.path < b.path;
+    });
+    std::vector<Canvas*> out;
+    for (const auto& e : list) out.push_back(e.canvas);
     return out;
 }
 
@@ -177,6 +208,10 @@ void UiSystem::layout() {
 
 std::vector<Graphic*> UiSystem::raycast_all(glm::vec2 p) {
     layout();
+    return hits(p);
+}
+
+std::vector<Graphic*> UiSystem::hits(glm::vec2 p) const {
     std::vector<Graphic*> out;
     for (auto c = layout_->canvases.rbegin(); c != layout_->canvases.rend(); ++c)
         for (auto it = c->items.rbegin(); it != c->items.rend(); ++it)
@@ -239,8 +274,10 @@ void UiSystem::begin_frame() {
 void UiSystem::process_pointer(int finger, int phase_value, glm::vec2 pos) {
     const auto phase = static_cast<TouchPhase>(phase_value);
     PointerState& s = pointers_[finger];
+    // Handlers of an earlier pointer may have moved things: lay out again before each hit test.
     layout();
-    Graphic* hit = raycast(pos);
+    const auto under = hits(pos);
+    Graphic* hit = under.empty() ? nullptr : under.front();
     GameObject* over = hit ? &hit->game_object() : nullptr;
     s.over_ui = over != nullptr;
 
