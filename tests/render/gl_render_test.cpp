@@ -40,16 +40,16 @@ protected:
         app_.reset();  // the renderer frees its GL objects while the context lives
         presentation_.reset();
     }
-    Image frame() {
+    PngImage frame() {
         app_->step(1.0 / 60.0);
         const std::string file = tmp_.file("frame.png");
         presentation_->present(*app_, file);
-        Image img;
+        PngImage img;
         std::string err;
         EXPECT_TRUE(read_png(file, img, err)) << err;
         return img;
     }
-    static glm::ivec3 at(const Image& img, int x, int y_from_top) {
+    static glm::ivec3 at(const PngImage& img, int x, int y_from_top) {
         const size_t i = (static_cast<size_t>(y_from_top) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
         return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
     }
@@ -77,7 +77,7 @@ const char* kLineScene = R"({"objects": [
 
 TEST_F(GlRender, OrthographicLinesMeshesAndMissingTextures) {
     ASSERT_TRUE(load(kLineScene)) << app_->scenes().last_error();
-    const Image img = frame();
+    const PngImage img = frame();
     ASSERT_EQ(img.width, 320);
     EXPECT_EQ(at(img, 5, 5), glm::ivec3(255, 255, 255));      // background
     EXPECT_EQ(at(img, 160, 120), glm::ivec3(255, 0, 0));      // the line across the middle
@@ -103,7 +103,7 @@ TEST_F(GlRender, OrthographicLinesMeshesAndMissingTextures) {
 TEST_F(GlRender, LowQualityRendersAtLowerResolutionAndStillFillsTheWindow) {
     ASSERT_TRUE(load(kLineScene)) << app_->scenes().last_error();
     app_->device().quality_level = 0;
-    const Image img = frame();
+    const PngImage img = frame();
     EXPECT_EQ(at(img, 5, 5), glm::ivec3(255, 255, 255));
     EXPECT_EQ(at(img, 315, 235), glm::ivec3(255, 255, 255));
     const glm::ivec3 mid = at(img, 160, 120);
@@ -138,7 +138,7 @@ TEST_F(GlRender, OrientationChangeTurnsTheWindow) {
     EXPECT_EQ(app_->device().screen_width(), 240);
     EXPECT_EQ(app_->device().screen_height(), 320);
     presentation_->pump(*app_);
-    const Image img = frame();
+    const PngImage img = frame();
     EXPECT_EQ(img.width, 240);
     EXPECT_EQ(img.height, 320);
 }
