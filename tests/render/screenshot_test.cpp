@@ -61,6 +61,13 @@ TEST(Screenshot, SampleSceneRendersSkyGroundAndRoad) {
     EXPECT_LT(road.g, 110);
     EXPECT_LT(road.b, 120);
     EXPECT_LT(std::abs(road.r - road.g), 20);
+    // The UI draws over the 3D view in the same frame: the dark title panel and the green button.
+    const Rgb panel = pixel(img, 40, 130);
+    EXPECT_LT(panel.r, 90);
+    EXPECT_LT(panel.g, 90);
+    const Rgb button = pixel(img, 1030, 665);
+    EXPECT_GT(button.g, button.r + 60);
+    EXPECT_GT(button.g, button.b + 60);
     // Nothing fell back to the magenta placeholder.
     int magenta = 0;
     for (int y = 0; y < img.height; y += 3)
