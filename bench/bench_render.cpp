@@ -168,19 +168,31 @@ BENCHMARK(BM_FrameTriangles)->Arg(10000)->Arg(50000)->Arg(80000)->UseManualTime(
 void BM_FrameDrawCalls(benchmark::State& state) { frame_loop(state, 20000, static_cast<int>(state.range(0)), false); }
 BENCHMARK(BM_FrameDrawCalls)->Arg(100)->Arg(400)->Arg(1000)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 
-// Process start to the first presented frame of the sample scene: the whole run of a one-frame process.
+// Process start to the first presented frame of the sample scene (the window, GL context, scene load and
+// first frame, shader compiles included): the game writes a screenshot of its first frame, and the
+// file's modification time tells when that frame was done. Writing the PNG is counted too (a few ms).
 void BM_StartToFirstFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY");
         return;
     }
     // The game binary of this build: build/app/stuntyard beside build/bench/.
-    const std::string bin = (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "stuntyard").string();
+    const auto build = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+    const std::string bin = (build / "app" / "stuntyard").string();
+    const std::string dir = "/tmp/stuntyard-bench-start";
+    std::filesystem::create_directories(dir);
+    const std::string shot = dir + "/first.png";
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const int rc = std::system((bin + " --start-scene Sample3D --seconds 0.001 --data-dir /tmp/stuntyard-bench-start >/dev/null 2>&1").c_str());
-        const auto t1 = std::chrono::steady_clock::now();
-        if (rc != 0) state.SkipWithError("the game did not run");
+        std::filesystem::remove(shot);
+        const auto t0 = std::filesystem::file_time_type::clock::now();
+        const int rc = std::system((bin + " --start-scene Sample3D --seconds 0.001 --screenshot 0:" + shot + " --data-dir " + dir +
+                                    " >/dev/null 2>&1")
+                                       .c_str());
+        if (rc != 0 || !std::filesystem::exists(shot)) {
+            state.SkipWithError("the game did not run");
+            break;
+        }
+        const auto t1 = std::filesystem::last_write_time(shot);
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
 }

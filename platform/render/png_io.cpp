@@ -34,6 +34,7 @@ bool write_png(const std::string& path, int width, int height, int channels, con
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = channels == 3 ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
+    image.flags = PNG_IMAGE_FLAG_FAST;  // screenshots are taken mid-game: speed over size
     const int stride = width * channels;
     // A negative stride tells libpng the rows run from the bottom up (it still wants the buffer's start).
     if (!png_image_write_to_file(&image, path.c_str(), 0, pixels, bottom_up ? -stride : stride, nullptr)) {
