@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/register_all.hpp"
+#include "platform/device/device.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/line_renderer.hpp"
+#include "platform/render/png_io.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/sdl_presentation.hpp"
+#include "platform/scene/game_object.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "tests/support/app_fixture.hpp"
+
+namespace sy {
+namespace {
+
+// Renders in a real window in this process (under Xvfb), then reads the frame back.
+class GlRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+        AppOptions o;
+        o.headless = false;
+        o.data_dir = tmp_.path();
+        o.log_to_stderr = false;
+        o.window_width = 320;
+        o.window_height = 240;
+        presentation_ = make_sdl_presentation();
+        app_ = std::make_unique<App>(o);
+        register_all_types(app_->types());
+        std::string err;
+        ASSERT_TRUE(presentation_->open(*app_, err)) << err;
+    }
+    void TearDown() override {
+        app_.reset();  // the renderer frees its GL objects while the context lives
+        presentation_.reset();
+    }
+    PngImage frame() {
+        app_->step(1.0 / 60.0);
+        const std::string file = tmp_.file("frame.png");
+        presentation_->present(*app_, file);
+        PngImage img;
+        std::string err;
+        EXPECT_TRUE(read_png(file, img, err)) << err;
+        return img;
+    }
+    static glm::ivec3 at(const PngImage& img, int x, int y_from_top) {
+        const size_t i = (static_cast<size_t>(y_from_top) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
+        return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
+    }
+    bool load(const std::string& text) { return app_->scenes().load_json_now(nlohmann::json::parse(text), "GlTest"); }
+
+    test::TempDir tmp_;
+    std::unique_ptr<Presentation> presentation_;
+    std::unique_ptr<App> app_;
+};
+
+// A side view as Draw Line uses it: orthographic camera, solid background, a world-space line.
+const char* kLineScene = R"({"objects": [
+  {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+   "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 5, "clearFlags": "SolidColor",
+                   "backgroundColor": "#ffffff"}]},
+  {"name": "Line", "components": [{"type": "LineRenderer", "startWidth": 1, "endWidth": 1,
+     "positions": [[-5, 0, 0], [5, 0, 0]], "colorGradient": {"keys": [{"time": 0, "color": "#ff0000"}]}}]},
+  {"name": "Box", "position": [0, 3, 0], "components": [
+     {"type": "ProceduralMesh", "shape": "Box", "size": [2, 2, 2]},
+     {"type": "MeshRenderer", "material": {"shader": "Unlit", "color": "#0000ff"}}]},
+  {"name": "Broken", "position": [0, -3, 0], "components": [
+     {"type": "ProceduralMesh", "shape": "Box", "size": [2, 2, 2]},
+     {"type": "MeshRenderer", "material": {"shader": "Unlit", "texture": "textures/missing.png"}}]}
+]})";
+
+TEST_F(GlRender, OrthographicLinesMeshesAndMissingTextures) {
+    ASSERT_TRUE(load(kLineScene)) << app_->scenes().last_error();
+    const PngImage img = frame();
+    ASSERT_EQ(img.width, 320);
+    EXPECT_EQ(at(img, 5, 5), glm::ivec3(255, 255, 255));      // background
+    EXPECT_EQ(at(img, 160, 120), glm::ivec3(255, 0, 0));      // the line across the middle
+    EXPECT_EQ(at(img, 45, 120), glm::ivec3(255, 0, 0));     // it starts at x = -5, 40 px in
+    EXPECT_EQ(at(img, 35, 120), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(at(img, 160, 120 - 72), glm::ivec3(0, 0, 255)); // the box 3 units up (24 px per unit)
+    EXPECT_EQ(at(img, 160, 120 + 72), glm::ivec3(255, 0, 255)); // the untextured stand-in is magenta
+    EXPECT_EQ(app_->log().count("missing.png"), 1);
+
+    // The state the renderer promises to leave for the UI.
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint program = -1, vao = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+    EXPECT_EQ(program, 0);
+    EXPECT_EQ(vao, 0);
+    EXPECT_GT(app_->system<Renderer>().last_frame().draw_calls, 2);
+}
+
+TEST_F(GlRender, LowQualityRendersAtLowerResolutionAndStillFillsTheWindow) {
+    ASSERT_TRUE(load(kLineScene)) << app_->scenes().last_error();
+    app_->device().quality_level = 0;
+    const PngImage img = frame();
+    EXPECT_EQ(at(img, 5, 5), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(at(img, 315, 235), glm::ivec3(255, 255, 255));
+    const glm::ivec3 mid = at(img, 160, 120);
+    EXPECT_GT(mid.x, 200);
+    EXPECT_LT(mid.y, 60);
+}
+
+TEST_F(GlRender, CameraRendersOnceIntoATexture) {
+    ASSERT_TRUE(load(R"({"objects": [
+      {"name": "Snap", "position": [0, 0, -10], "active": true,
+       "components": [{"type": "Camera", "enabled": false, "clearFlags": "SolidColor", "backgroundColor": "#00ff00",
+                       "targetTexture": {"width": 32, "height": 16}}]}]})"))
+        << app_->scenes().last_error();
+    auto* cam = app_->find_by_path("Snap")->get_component<Camera>();
+    frame();
+    EXPECT_EQ(cam->targetTexture->times_rendered, 0);
+    cam->render();
+    ASSERT_NE(cam->targetTexture->gl_texture, 0u);
+    EXPECT_EQ(cam->targetTexture->times_rendered, 1);
+    std::vector<std::uint8_t> px(32 * 16 * 4);
+    glBindTexture(GL_TEXTURE_2D, cam->targetTexture->gl_texture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(px[0], 0);
+    EXPECT_EQ(px[1], 255);
+    EXPECT_EQ(px[2], 0);
+}
+
+TEST_F(GlRender, OrientationChangeTurnsTheWindow) {
+    ASSERT_TRUE(load(kLineScene));
+    app_->device().set_orientation(Orientation::Portrait);
+    EXPECT_EQ(app_->device().screen_width(), 240);
+    EXPECT_EQ(app_->device().screen_height(), 320);
+    presentation_->pump(*app_);
+    const PngImage img = frame();
+    EXPECT_EQ(img.width, 240);
+    EXPECT_EQ(img.height, 320);
+}
+
+}  // namespace
+}  // namespace sy
