@@ -118,15 +118,22 @@ TEST_F(UiTest, InputFieldTypesWithinItsLimitAndEndsTheEdit) {
     EXPECT_EQ(comp<Text>("C/Name/Text").text, "Zoë<b");
     EXPECT_FALSE(comp<Text>("C/Name/Text").richText) << "typed markup is shown, never parsed";
     EXPECT_FALSE(comp<Text>("C/Name/Hint").enabled());
-    key("Backspace", true);
-    step();
-    key("Backspace", false);
+    type_text("\b");  // the platform's backspace
     step();
     EXPECT_EQ(field.text, "Zoë<");
+    type_text("x\by");
+    step();
+    EXPECT_EQ(field.text, "Zoë<y");
     // A press elsewhere ends the edit.
     tap(10, 10);
     EXPECT_FALSE(field.is_focused());
-    EXPECT_EQ(rec.calls, (std::vector<std::string>{"Named:Zoë<"}));
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"Named:Zoë<y"}));
+    // Return ends an edit too.
+    tap(960, 540);
+    type_text("\n");
+    step();
+    EXPECT_FALSE(field.is_focused());
+    EXPECT_EQ(rec.calls.size(), 2u);
 }
 
 TEST_F(UiTest, ImageFillAmountIsClampedAndDrivesTheGeometry) {
