@@ -256,6 +256,7 @@ void UiSystem::begin_frame() {
         seen.push_back(t.finger_id);
         process_pointer(t.finger_id, static_cast<int>(t.phase), t.position);
     }
+    if (!app_.options().headless && in.mouse_as_touch) hover_mouse();
     // A finger that vanished without ending is let go.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
         if (std::find(seen.begin(), seen.end(), it->first) == seen.end()) {
@@ -348,6 +349,27 @@ void UiSystem::process_pointer(int finger, int phase_value, glm::vec2 pos) {
     }
 }
 
+// The mouse highlights what it is over while no button is held (a held button is the first touch).
+void UiSystem::hover_mouse() {
+    const Input& in = app_.input();
+    GameObject* now = nullptr;
+    if (!in.get_mouse_button(0)) {
+        layout();
+        const auto under = hits(in.mouse_position());
+        if (!under.empty()) now = handler_object<PointerEnterExitHandler>(&under.front()->game_object());
+    }
+    GameObject* before = mouse_hover_.get();
+    if (now == before) return;
+    PointerEvent e;
+    e.pointer_id = -1;
+    e.position = in.mouse_position();
+    if (before)
+        if (auto* h = handler_on<PointerEnterExitHandler>(*before)) h->on_pointer_exit(e);
+    mouse_hover_ = now ? now->handle() : Handle<GameObject>();
+    if (now)
+        if (auto* h = handler_on<PointerEnterExitHandler>(*now)) h->on_pointer_enter(e);
+}
+
 void UiSystem::release(PointerState& s, const PointerEvent& e, bool) {
     if (GameObject* p = s.pressed.get())
         for (const auto& c : p->components())
@@ -367,6 +389,7 @@ void UiSystem::release(PointerState& s, const PointerEvent& e, bool) {
 
 void UiSystem::scene_unloading() {
     pointers_.clear();
+    mouse_hover_.reset();
     focused_.reset();
 }
 

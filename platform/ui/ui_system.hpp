@@ -88,6 +88,8 @@ private:
         bool down = false;
     };
     void process_pointer(int finger, int phase, glm::vec2 pos);
+    void hover_mouse();
+    Handle<GameObject> mouse_hover_;
     void release(PointerState& s, const PointerEvent& e, bool cancelled);
     std::vector<Canvas*> sorted_canvases();
     std::vector<Graphic*> hits(glm::vec2 p) const;
