@@ -227,6 +227,9 @@ Graphic* UiSystem::raycast(glm::vec2 p) {
 bool UiSystem::is_pointer_over_ui(int finger) const {
     for (const auto& [id, s] : pointers_)
         if ((finger < 0 || id == finger) && s.over_ui) return true;
+    // A finger lifted this frame still counts, so game code that acts on the release ignores it too.
+    for (const auto& [id, over] : released_over_ui_)
+        if ((finger < 0 || id == finger) && over) return true;
     return false;
 }
 
@@ -246,6 +249,7 @@ void UiSystem::set_focused_field(InputField* f) { focused_ = Handle<InputField>(
 InputField* UiSystem::focused_field() const { return focused_.get(); }
 
 void UiSystem::begin_frame() {
+    released_over_ui_.clear();
     if (!pending_text_.empty()) {
         if (InputField* f = focused_.get()) f->type(pending_text_);
         pending_text_.clear();
@@ -342,6 +346,7 @@ void UiSystem::process_pointer(int finger, int phase_value, glm::vec2 pos) {
         GameObject* up_over = handler_object<PointerClickHandler>(over);
         const bool click = phase == TouchPhase::Ended && up_over && s.click_target.get() == up_over;
         GameObject* click_obj = click ? up_over : nullptr;
+        released_over_ui_[finger] = s.over_ui;
         release(s, e, phase == TouchPhase::Canceled);
         if (click_obj && click_obj->active_in_hierarchy())
             if (auto* h = handler_on<PointerClickHandler>(*click_obj)) h->on_pointer_click();

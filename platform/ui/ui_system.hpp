@@ -99,6 +99,7 @@ private:
     App& app_;
     std::unique_ptr<Layout> layout_;
     std::map<int, PointerState> pointers_;
+    std::map<int, bool> released_over_ui_;  // fingers lifted this frame: whether they were over UI
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<UiRenderer> renderer_;
