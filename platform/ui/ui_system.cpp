@@ -13,6 +13,7 @@
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/font_cache.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/grid_layout_group.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/texture_cache.hpp"
@@ -160,6 +161,14 @@ struct LayoutWalk {
         if (!is_root) {
             glm::vec2 pivot{0.5f, 0.5f}, pivot_pos = parent_size * 0.5f;
             if (rt) {
+                if (GridLayoutGroup* grid = g.get_component<GridLayoutGroup>(); grid && grid->enabled() && grid->fitHeight &&
+                                                                                 rt->anchorMin.y == rt->anchorMax.y) {
+                    const float w = (rt->anchorMax.x - rt->anchorMin.x) * parent_size.x + rt->sizeDelta.x;
+                    int n = 0;
+                    for (const auto& k : g.children())
+                        if (k->active_self() && !k->destroyed()) ++n;
+                    rt->sizeDelta.y = grid->height_for(n, grid->columns_for(w));
+                }
                 const glm::vec2 a0 = rt->anchorMin * parent_size, a1 = rt->anchorMax * parent_size;
                 size = (a1 - a0) + rt->sizeDelta;
                 pivot = rt->pivot;
@@ -179,12 +188,13 @@ struct LayoutWalk {
         }
         if (rt) {
             alpha *= rt->animated_alpha;
-            rt->set_layout(size, m, alpha, canvas);
+            rt->set_layout(size, m, parent_m, alpha, canvas);
         }
         for (Graphic* gr : g.get_components<Graphic>()) {
             if (!gr->is_active_and_enabled() || !rt) continue;
             out.items.push_back({gr, rt, alpha, rays && gr->raycastTarget && canvas->raycastEnabled});
         }
+        if (GridLayoutGroup* grid = g.get_component<GridLayoutGroup>(); grid && grid->enabled()) grid->arrange(size.x);
         const auto kids = g.children();
         for (const auto& k : kids) object(*k, size, m, alpha, rays, false);
     }
