@@ -155,6 +155,17 @@ TEST_F(EventTest, TwoFingersHoldTwoControls) {
     EXPECT_EQ(rec->hits, 1);
 }
 
+TEST_F(EventTest, HeldButtonSwitchedOffLetsGo) {
+    touch(TouchPhase::Began, 150, 150);
+    step();
+    object("Low/Small").set_active(false);
+    EXPECT_EQ(rec->calls, (std::vector<std::string>{"Named:down", "Named:up"}));
+    touch(TouchPhase::Ended, 150, 150);
+    step();
+    EXPECT_EQ(rec->calls.size(), 2u) << "no second release and no click";
+    EXPECT_EQ(rec->hits, 0);
+}
+
 TEST_F(EventTest, MouseActsAsTheFirstTouch) {
     mouse(true, 150, 150);
     step();
