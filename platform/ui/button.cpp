@@ -28,4 +28,10 @@ void Button::on_pointer_up(const PointerEvent& e) {
     onPointerUp.invoke();
 }
 
+void Button::on_disable() {
+    const bool held = press_count_ > 0;
+    Selectable::on_disable();
+    if (held && !game_object().destroy_pending()) onPointerUp.invoke();
+}
+
 }  // namespace sy

@@ -21,6 +21,8 @@ public:
     void on_pointer_up(const PointerEvent& e) override;
     // Held down by at least one finger.
     bool is_held() const { return pressed(); }
+    // A held button that is switched off lets go: onPointerUp runs, so a held control never sticks.
+    void on_disable() override;
 };
 
 }  // namespace sy

@@ -60,7 +60,6 @@ FontFace::FontFace(void* ttf, int pixel_size, TextureCache& textures) : ttf_(ttf
     descent_ = TTF_FontDescent(f);
     line_ = TTF_FontLineSkip(f);
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    texture_ = textures_.create(atlas_w_, atlas_h_, 1);
 }
 
 FontFace::~FontFace() {
@@ -87,15 +86,26 @@ void FontFace::grow() {
     atlas_h_ = nh;
 }
 
-const GlyphInfo& FontFace::glyph(std::uint32_t cp) {
+const GlyphInfo& FontFace::metrics(std::uint32_t cp) {
     if (auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second;
     GlyphInfo& g = glyphs_[cp];
     auto* f = static_cast<TTF_Font*>(ttf_);
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
     if (!TTF_GlyphIsProvided32(f, cp) || TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) != 0) return g;
     g.advance = adv;
+    g.min_x = std::min(0, minx);
+    g.max_y = ascent_;
     g.present = true;
-    if (cp == ' ' || cp == '\t') return g;
+    return g;
+}
+
+const GlyphInfo& FontFace::glyph(std::uint32_t cp) {
+    metrics(cp);
+    GlyphInfo& g = glyphs_[cp];
+    if (!g.present || g.rasterized || cp == ' ' || cp == '\t') return g;
+    g.rasterized = true;  // tried once, whatever comes of it
+    auto* f = static_cast<TTF_Font*>(ttf_);
+    if (!texture_) texture_ = textures_.create(atlas_w_, atlas_h_, 1);
     SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
     if (!s) return g;
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -131,8 +141,6 @@ const GlyphInfo& FontFace::glyph(std::uint32_t cp) {
     g.atlas_y = pen_y_;
     g.width = w;
     g.height = h;
-    g.min_x = std::min(0, minx);
-    g.max_y = ascent_;
     pen_x_ += w + 1;
     row_h_ = std::max(row_h_, h);
     return g;

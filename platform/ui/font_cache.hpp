@@ -18,6 +18,7 @@ struct GlyphInfo {
     int min_x = 0, max_y = 0;                             // bearing: left edge and top above the baseline
     int advance = 0;
     bool present = false;
+    bool rasterized = false;
 };
 
 class FontFace {
@@ -32,9 +33,11 @@ public:
     int ascent() const { return ascent_; }
     int descent() const { return descent_; }   // negative
     int line_height() const { return line_; }
+    // Advance and bearings only (measuring); glyph() also puts the picture into the atlas (drawing).
+    const GlyphInfo& metrics(std::uint32_t codepoint);
     const GlyphInfo& glyph(std::uint32_t codepoint);
     int kerning(std::uint32_t a, std::uint32_t b) const;
-    int texture() const { return texture_; }
+    int texture() const { return texture_; }  // 0 until a glyph has been drawn
 
 private:
     void grow();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <glm/mat2x2.hpp>
 #include <glm/mat3x3.hpp>
+
+#include "platform/scene/game_object.hpp"
 
 namespace sy {
 
@@ -27,9 +30,11 @@ void RectTransform::set_size(glm::vec2 size) {
     sizeDelta = size - span;
 }
 
-void RectTransform::set_layout(glm::vec2 size, const glm::mat3& to_screen, float alpha, Canvas* canvas) {
+void RectTransform::set_layout(glm::vec2 size, const glm::mat3& to_screen, const glm::mat3& parent_to_screen, float alpha,
+                               Canvas* canvas) {
     size_ = size;
     to_screen_ = to_screen;
+    parent_to_screen_ = parent_to_screen;
     alpha_ = alpha;
     canvas_ = canvas;
 }
@@ -62,6 +67,19 @@ glm::vec2 RectTransform::screen_to_local(glm::vec2 p) const {
     const float det = glm::determinant(to_screen_);
     if (det == 0.0f) return {-1e9f, -1e9f};
     return apply(glm::inverse(to_screen_), p);
+}
+
+glm::vec2 RectTransform::screen_position() const { return apply(to_screen_, size_ * pivot); }
+
+void RectTransform::set_screen_position(glm::vec2 pixels) {
+    const glm::mat2 linear{glm::vec2(parent_to_screen_[0]), glm::vec2(parent_to_screen_[1])};
+    if (glm::determinant(linear) == 0.0f) return;
+    const glm::vec2 d = glm::inverse(linear) * (pixels - screen_position());
+    GameObject& g = game_object();
+    g.local_position.x += d.x;
+    g.local_position.y += d.y;
+    // Until the next layout pass the element reads as moved already.
+    to_screen_ = glm::mat3(1.0f, 0, 0, 0, 1.0f, 0, pixels.x - screen_position().x, pixels.y - screen_position().y, 1.0f) * to_screen_;
 }
 
 bool RectTransform::contains_screen_point(glm::vec2 p) const {

@@ -48,17 +48,22 @@ public:
     bool contains_screen_point(glm::vec2 p) const;
     glm::vec2 screen_to_local(glm::vec2 p) const;     // pixels → own rectangle coordinates
     float alpha() const { return alpha_; }            // product of the canvas groups above and animated fades
+    // The pivot in screen pixels, and moving the element (through its local_position offset) so that
+    // its pivot lands on a screen point: for things that fly from one element to another (coins).
+    glm::vec2 screen_position() const;
+    void set_screen_position(glm::vec2 pixels);
     Canvas* canvas() const { return canvas_; }
 
     // A fade that multiplies into this element and its children (animator blink).
     float animated_alpha = 1.0f;
 
     // Internal: set by the layout pass.
-    void set_layout(glm::vec2 size, const glm::mat3& to_screen, float alpha, Canvas* canvas);
+    void set_layout(glm::vec2 size, const glm::mat3& to_screen, const glm::mat3& parent_to_screen, float alpha, Canvas* canvas);
 
 private:
     glm::vec2 size_{0.0f};
     glm::mat3 to_screen_{1.0f};
+    glm::mat3 parent_to_screen_{1.0f};
     float alpha_ = 1.0f;
     Canvas* canvas_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/ui/grid_layout_group.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -27,6 +28,7 @@ void register_ui_types(TypeRegistry& types) {
     types.add<Slider>("Slider");
     types.add<InputField>("InputField");
     types.add<ScrollRect>("ScrollRect");
+    types.add<GridLayoutGroup>("GridLayoutGroup");
     types.add<Animator>("Animator");
 }
 

@@ -93,8 +93,8 @@ Laid lay_out(const std::vector<TextRun>& runs, const Text& t, FontCache& fonts, 
             if (cp == '\r') continue;
             float adv = size_px * 0.6f;
             if (face) {
-                const GlyphInfo& g = face->glyph(cp);
-                adv = g.present ? static_cast<float>(g.advance) : static_cast<float>(face->glyph(0xFFFD).advance);
+                const GlyphInfo& g = face->metrics(cp);
+                adv = g.present ? static_cast<float>(g.advance) : static_cast<float>(face->metrics(0xFFFD).advance);
                 if (prev && face == last_face) line->width += static_cast<float>(face->kerning(prev, cp));
             }
             line_metrics(*line, face, size_px);
@@ -159,12 +159,30 @@ void Text::populate(UiDrawList& list, UiSystem& ui, const RectTransform& rt, flo
         return runs;
     };
     if (bestFit && maxSize > 0) {
-        const int lo = std::max(1, std::min(minSize, maxSize));
-        for (int sz = maxSize; sz >= lo; --sz) {
-            chosen = static_cast<float>(sz);
-            laid = lay_out(run_list(chosen), *this, fonts, s, wrap ? size_px.x : 0.0f, color);
-            if (laid.height <= size_px.y + 0.5f && laid.width <= size_px.x + 0.5f) break;
+        // The largest size from minSize to maxSize that fits, by halving the range.
+        const int lo_size = std::max(1, std::min(minSize, maxSize));
+        auto fits = [&](int sz, Laid& out) {
+            out = lay_out(run_list(static_cast<float>(sz)), *this, fonts, s, wrap ? size_px.x : 0.0f, color);
+            return out.height <= size_px.y + 0.5f && out.width <= size_px.x + 0.5f;
+        };
+        int lo = lo_size, hi = maxSize;
+        Laid best;
+        if (!fits(lo, best)) {
+            hi = lo;  // even the smallest size overflows: use it
+        } else {
+            while (lo < hi) {
+                const int mid = (lo + hi + 1) / 2;
+                Laid trial;
+                if (fits(mid, trial)) {
+                    lo = mid;
+                    best = std::move(trial);
+                } else {
+                    hi = mid - 1;
+                }
+            }
         }
+        chosen = static_cast<float>(lo);
+        laid = std::move(best);
     } else {
         laid = lay_out(run_list(chosen), *this, fonts, s, wrap ? size_px.x : 0.0f, color);
     }

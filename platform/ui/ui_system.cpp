@@ -13,6 +13,7 @@
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/font_cache.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/grid_layout_group.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/texture_cache.hpp"
@@ -160,6 +161,14 @@ struct LayoutWalk {
         if (!is_root) {
             glm::vec2 pivot{0.5f, 0.5f}, pivot_pos = parent_size * 0.5f;
             if (rt) {
+                if (GridLayoutGroup* grid = g.get_component<GridLayoutGroup>(); grid && grid->enabled() && grid->fitHeight &&
+                                                                                 rt->anchorMin.y == rt->anchorMax.y) {
+                    const float w = (rt->anchorMax.x - rt->anchorMin.x) * parent_size.x + rt->sizeDelta.x;
+                    int n = 0;
+                    for (const auto& k : g.children())
+                        if (k->active_self() && !k->destroyed()) ++n;
+                    rt->sizeDelta.y = grid->height_for(n, grid->columns_for(w));
+                }
                 const glm::vec2 a0 = rt->anchorMin * parent_size, a1 = rt->anchorMax * parent_size;
                 size = (a1 - a0) + rt->sizeDelta;
                 pivot = rt->pivot;
@@ -179,12 +188,13 @@ struct LayoutWalk {
         }
         if (rt) {
             alpha *= rt->animated_alpha;
-            rt->set_layout(size, m, alpha, canvas);
+            rt->set_layout(size, m, parent_m, alpha, canvas);
         }
         for (Graphic* gr : g.get_components<Graphic>()) {
             if (!gr->is_active_and_enabled() || !rt) continue;
             out.items.push_back({gr, rt, alpha, rays && gr->raycastTarget && canvas->raycastEnabled});
         }
+        if (GridLayoutGroup* grid = g.get_component<GridLayoutGroup>(); grid && grid->enabled()) grid->arrange(size.x);
         const auto kids = g.children();
         for (const auto& k : kids) object(*k, size, m, alpha, rays, false);
     }
@@ -227,6 +237,9 @@ Graphic* UiSystem::raycast(glm::vec2 p) {
 bool UiSystem::is_pointer_over_ui(int finger) const {
     for (const auto& [id, s] : pointers_)
         if ((finger < 0 || id == finger) && s.over_ui) return true;
+    // A finger lifted this frame still counts, so game code that acts on the release ignores it too.
+    for (const auto& [id, over] : released_over_ui_)
+        if ((finger < 0 || id == finger) && over) return true;
     return false;
 }
 
@@ -246,6 +259,7 @@ void UiSystem::set_focused_field(InputField* f) { focused_ = Handle<InputField>(
 InputField* UiSystem::focused_field() const { return focused_.get(); }
 
 void UiSystem::begin_frame() {
+    released_over_ui_.clear();
     if (!pending_text_.empty()) {
         if (InputField* f = focused_.get()) f->type(pending_text_);
         pending_text_.clear();
@@ -256,6 +270,7 @@ void UiSystem::begin_frame() {
         seen.push_back(t.finger_id);
         process_pointer(t.finger_id, static_cast<int>(t.phase), t.position);
     }
+    if (!app_.options().headless && in.mouse_as_touch) hover_mouse();
     // A finger that vanished without ending is let go.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
         if (std::find(seen.begin(), seen.end(), it->first) == seen.end()) {
@@ -341,11 +356,33 @@ void UiSystem::process_pointer(int finger, int phase_value, glm::vec2 pos) {
         GameObject* up_over = handler_object<PointerClickHandler>(over);
         const bool click = phase == TouchPhase::Ended && up_over && s.click_target.get() == up_over;
         GameObject* click_obj = click ? up_over : nullptr;
+        released_over_ui_[finger] = s.over_ui;
         release(s, e, phase == TouchPhase::Canceled);
         if (click_obj && click_obj->active_in_hierarchy())
             if (auto* h = handler_on<PointerClickHandler>(*click_obj)) h->on_pointer_click();
         pointers_.erase(finger);
     }
+}
+
+// The mouse highlights what it is over while no button is held (a held button is the first touch).
+void UiSystem::hover_mouse() {
+    const Input& in = app_.input();
+    GameObject* now = nullptr;
+    if (!in.get_mouse_button(0)) {
+        layout();
+        const auto under = hits(in.mouse_position());
+        if (!under.empty()) now = handler_object<PointerEnterExitHandler>(&under.front()->game_object());
+    }
+    GameObject* before = mouse_hover_.get();
+    if (now == before) return;
+    PointerEvent e;
+    e.pointer_id = -1;
+    e.position = in.mouse_position();
+    if (before)
+        if (auto* h = handler_on<PointerEnterExitHandler>(*before)) h->on_pointer_exit(e);
+    mouse_hover_ = now ? now->handle() : Handle<GameObject>();
+    if (now)
+        if (auto* h = handler_on<PointerEnterExitHandler>(*now)) h->on_pointer_enter(e);
 }
 
 void UiSystem::release(PointerState& s, const PointerEvent& e, bool) {
@@ -367,6 +404,7 @@ void UiSystem::release(PointerState& s, const PointerEvent& e, bool) {
 
 void UiSystem::scene_unloading() {
     pointers_.clear();
+    mouse_hover_.reset();
     focused_.reset();
 }
 

@@ -88,6 +88,8 @@ private:
         bool down = false;
     };
     void process_pointer(int finger, int phase, glm::vec2 pos);
+    void hover_mouse();
+    Handle<GameObject> mouse_hover_;
     void release(PointerState& s, const PointerEvent& e, bool cancelled);
     std::vector<Canvas*> sorted_canvases();
     std::vector<Graphic*> hits(glm::vec2 p) const;
@@ -97,6 +99,7 @@ private:
     App& app_;
     std::unique_ptr<Layout> layout_;
     std::map<int, PointerState> pointers_;
+    std::map<int, bool> released_over_ui_;  // fingers lifted this frame: whether they were over UI
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<UiRenderer> renderer_;

@@ -112,6 +112,8 @@ TEST_F(EventTest, OverlayBlocksAndPointerOverUiIsReported) {
     touch(TouchPhase::Ended, 1500, 540);
     step();
     EXPECT_TRUE(rec->calls.empty()) << "the overlay covers the big button";
+    EXPECT_TRUE(ui().is_pointer_over_ui(0)) << "the frame of the release still counts";
+    step();
     EXPECT_FALSE(ui().is_pointer_over_ui());
 }
 
@@ -151,6 +153,17 @@ TEST_F(EventTest, TwoFingersHoldTwoControls) {
     touch(TouchPhase::Ended, 150, 150, 0);
     step();
     EXPECT_EQ(rec->hits, 1);
+}
+
+TEST_F(EventTest, HeldButtonSwitchedOffLetsGo) {
+    touch(TouchPhase::Began, 150, 150);
+    step();
+    object("Low/Small").set_active(false);
+    EXPECT_EQ(rec->calls, (std::vector<std::string>{"Named:down", "Named:up"}));
+    touch(TouchPhase::Ended, 150, 150);
+    step();
+    EXPECT_EQ(rec->calls.size(), 2u) << "no second release and no click";
+    EXPECT_EQ(rec->hits, 0);
 }
 
 TEST_F(EventTest, MouseActsAsTheFirstTouch) {

@@ -89,5 +89,53 @@ TEST_F(UiTest, ScreenTurnChangesTheLayoutOnTheNextPass) {
     EXPECT_NEAR(obj("Canvas")->get_component<Canvas>()->scale_factor(), k23, 1e-4f);
 }
 
+TEST_F(UiTest, GridPlacesLevelButtonsRowByRowAndGrowsToFit) {
+    set_screen(1920, 1080);
+    std::string buttons;
+    for (int i = 1; i <= 7; ++i)
+        buttons += std::string(i > 1 ? "," : "") + R"({"name": ")" + std::to_string(i) + R"(", "components": [{"type": "Image"}]})";
+    ASSERT_TRUE(load_scene_json(R"({"objects": [{"name": "C", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Grid", "components": [
+           {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [700, 0]},
+           {"type": "GridLayoutGroup", "cellSize": [200, 100], "spacing": [20, 10], "padding": [10, 10, 5, 5], "fitHeight": true}],
+         "children": [)" + buttons + "]}]}]}"));
+    step();
+    ui().layout();
+    // 700 wide holds three 200-unit cells with 20 between them: rows of 3, 3 and 1.
+    EXPECT_NEAR(comp<RectTransform>("C/Grid").size().y, 5 + 3 * 100 + 2 * 10 + 5, 1e-3f);
+    const UiRect first = comp<RectTransform>("C/Grid/1").screen_rect();
+    const UiRect third = comp<RectTransform>("C/Grid/3").screen_rect();
+    const UiRect fourth = comp<RectTransform>("C/Grid/4").screen_rect();
+    const UiRect seventh = comp<RectTransform>("C/Grid/7").screen_rect();
+    EXPECT_NEAR(first.x, 10, 1e-3f);
+    EXPECT_NEAR(first.y + first.height, 1080 - 5, 1e-3f);
+    EXPECT_NEAR(third.x, 10 + 2 * 220, 1e-3f);
+    EXPECT_NEAR(fourth.x, 10, 1e-3f);
+    EXPECT_NEAR(fourth.y, first.y - 110, 1e-3f);
+    EXPECT_NEAR(seventh.y, first.y - 220, 1e-3f);
+    // A hidden button leaves no gap.
+    object("C/Grid/2").set_active(false);
+    ui().layout();
+    EXPECT_NEAR(comp<RectTransform>("C/Grid/3").screen_rect().x, 10 + 220, 1e-3f);
+}
+
+TEST_F(UiTest, ScreenPositionRoundTripsThroughAScaledCanvas) {
+    set_screen(1280, 720);
+    ASSERT_TRUE(load_scene_json(R"({"objects": [{"name": "C", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Counter", "components": [{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "anchoredPosition": [-100, -50]}]},
+        {"name": "Parent", "scale": [2, 2, 1], "components": [{"type": "RectTransform"}], "children": [
+          {"name": "Coin", "components": [{"type": "RectTransform", "sizeDelta": [20, 20]}]}]}]}]})"));
+    ui().layout();
+    auto& coin = comp<RectTransform>("C/Parent/Coin");
+    EXPECT_NEAR(coin.screen_position().x, 640, 1e-3f);
+    const glm::vec2 target = comp<RectTransform>("C/Counter").screen_position();
+    EXPECT_NEAR(target.x, 1280 - 100 * k23, 1e-3f);
+    coin.set_screen_position(target);
+    EXPECT_NEAR(coin.screen_position().x, target.x, 1e-3f);
+    ui().layout();
+    EXPECT_NEAR(coin.screen_position().x, target.x, 1e-3f);
+    EXPECT_NEAR(coin.screen_position().y, target.y, 1e-3f);
+}
+
 }  // namespace
 }  // namespace sy::test

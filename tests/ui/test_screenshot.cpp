@@ -74,6 +74,11 @@ TEST(UiScreenshot, PanelTextButtonAndFillsShowWhereLaidOut) {
     EXPECT_TRUE(near(pixel(img, 900, 270), background)) << str(pixel(img, 900, 270));
     EXPECT_TRUE(near(pixel(img, 1060, 270), red)) << str(pixel(img, 1060, 270));
     EXPECT_TRUE(near(pixel(img, 900, 450), red)) << str(pixel(img, 900, 450));
+    EXPECT_TRUE(near(pixel(img, 1140, 200), background)) << "a round timer: " << str(pixel(img, 1140, 200));
+    // A small fill, counter-clockwise from the right, 30 %: up and to the right of its centre only.
+    EXPECT_TRUE(near(pixel(img, 1213, 67), {255, 255, 255})) << str(pixel(img, 1213, 67));
+    EXPECT_TRUE(near(pixel(img, 1133, 122), background)) << str(pixel(img, 1133, 122));
+    EXPECT_TRUE(near(pixel(img, 1213, 147), background)) << str(pixel(img, 1213, 147));
     // Horizontal fill at half: the left half of the bar.
     EXPECT_TRUE(near(pixel(img, 560, 660), blue)) << str(pixel(img, 560, 660));
     EXPECT_TRUE(near(pixel(img, 900, 660), background)) << str(pixel(img, 900, 660));
