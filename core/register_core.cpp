@@ -1,7 +1,13 @@
 #include "core/consent_script.hpp"
+#include "core/delayed_counter.hpp"
 #include "core/dont_destroy_on_load.hpp"
 #include "core/fps_maintainer.hpp"
 #include "core/portrait_handler.hpp"
+#include "core/royal_collecting_animation.hpp"
+#include "core/royal_collecting_controller.hpp"
+#include "core/royal_item_displayer.hpp"
+#include "core/screen_fader.hpp"
+#include "core/star_fx_controller.hpp"
 #include "core/vela_demo.hpp"
 #include "core/vela_splash_screen.hpp"
 #include "platform/scene/type_registry.hpp"
@@ -15,6 +21,12 @@ void register_core_types(TypeRegistry& types) {
     types.add<PortraitHandler>("PortraitHandler");
     types.add<FPSMaintainer>("FPSMaintainer");
     types.add<DontDestroyOnLoad>("DontDestroyOnLoad");
+    types.add<ScreenFader>("ScreenFader");
+    types.add<DelayedCounter>("DelayedCounter");
+    types.add<starFxController>("starFxController");
+    types.add<RoyalCollectingController>("RoyalCollectingController");
+    types.add<RoyalCollectingAnimation>("RoyalCollectingAnimation");
+    types.add<RoyalItemDisplayer>("RoyalItemDisplayer");
 }
 
 }  // namespace sy
