@@ -1,5 +1,7 @@
 #include "core/scene_directory.hpp"
 
+#include "ads/analytics_logger.hpp"
+
 #include "core/game_manager.hpp"
 #include "core/save_data.hpp"
 #include "core/vela_save_load.hpp"
@@ -35,6 +37,7 @@ void SceneDirectory::start() {
         if (app().scenes().exists(e.scene) && app().scenes().exists(e.load)) present.push_back(e);
     if (GameObject* area = buttonArea.get())
         for (size_t i = 0; i < present.size(); ++i) add_button(*area, present[i], static_cast<int>(i), static_cast<int>(present.size()));
+    AnalyticsLogger::Event("main_menu_started", "main_menu_started", "started");
     app().log().log("Main menu ready with " + std::to_string(present.size()) + " scenes, " +
                     std::to_string(SaveData::Instance().Coins) + " coins");
 }
