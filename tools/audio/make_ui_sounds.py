@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Synthesises the small interface sounds of content/audio/: the counter tick, the coin arrival and the
+result star. Deterministic: running it again writes the same files."""
+import math
+import struct
+import sys
+import wave
+from pathlib import Path
+
+RATE = 44100
+
+
+def write(path, samples):
+    peak = max(1e-9, max(abs(s) for s in samples))
+    scale = 0.8 / peak
+    with wave.open(str(path), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s * scale)) * 32767)) for s in samples))
+
+
+def tone(freq, seconds, decay, harmonics=((1, 1.0),), attack=0.002):
+    n = int(RATE * seconds)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, t / attack) * math.exp(-t * decay)
+        out.append(env * sum(a * math.sin(2 * math.pi * freq * h * t) for h, a in harmonics))
+    return out
+
+
+def mix(*parts):
+    n = max(len(p) for p, _ in parts)
+    out = [0.0] * n
+    for p, offset in parts:
+        start = int(offset * RATE)
+        for i, s in enumerate(p):
+            if start + i < n:
+                out[start + i] += s
+    return out
+
+
+def pad(samples, seconds):
+    return samples + [0.0] * int(RATE * seconds)
+
+
+def main(folder):
+    folder = Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    # A short wooden tick, looped while a counter runs: one tick every 0.1 s.
+    tick = tone(1800, 0.03, 160, ((1, 1.0), (2.7, 0.35)))
+    write(folder / "tick.wav", pad(tick, 0.1 - len(tick) / RATE))
+    # Coin: two bright bell partials, the second a fourth above, 60 ms apart.
+    bell = ((1, 1.0), (2.76, 0.3), (5.4, 0.12))
+    coin = mix((tone(1568, 0.35, 14, bell), 0.0), (tone(2093, 0.45, 11, bell), 0.06))
+    write(folder / "coin.wav", coin)
+    # Star: a rising sparkle of three partials.
+    star = mix((tone(1047, 0.5, 9, bell), 0.0), (tone(1319, 0.5, 9, bell), 0.05), (tone(1568, 0.6, 8, bell), 0.1))
+    write(folder / "star.wav", star)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parents[2] / "content" / "audio")
