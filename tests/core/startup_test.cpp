@@ -7,6 +7,7 @@
 #include "core/save_data.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/device/device.hpp"
+#include "platform/ui/text.hpp"
 #include "tests/support/app_fixture.hpp"
 
 namespace sy {
@@ -191,6 +192,35 @@ TEST_F(DontDestroyTest, KeepsItsObjectAcrossLoads) {
     EXPECT_EQ(app().scenes().active_name(), "MainMenu");
     EXPECT_NE(obj("Keep"), nullptr);
     EXPECT_EQ(obj("Drop"), nullptr);
+}
+
+}  // namespace
+}  // namespace sy
+
+namespace sy {
+namespace {
+
+using HubTest = test::AppTest;
+
+TEST_F(HubTest, FirstSceneLoadsTheSaveAndOffersTheScenesThatExist) {
+    SaveData::Instance().Coins = 0;
+    test::write_text(data_.file("SavedGame.json"), "not json");  // recovered, then shown
+    ASSERT_TRUE(load_scene("MainMenu"));
+    step();
+    EXPECT_TRUE(GameManager::Instance().Initialized);
+    EXPECT_TRUE(log_has("Main menu ready"));
+    SaveData::Instance().Coins = 250;
+    SaveData::Instance().playerName = "Ayşe";
+    step();
+    EXPECT_EQ(obj("Canvas/TopBar/CoinCounter/Coins")->get_component<Text>()->text, "250");
+    EXPECT_EQ(obj("Canvas/TopBar/PlayerName")->get_component<Text>()->text, "Ayşe");
+
+    ASSERT_NE(obj("Canvas/Buttons/Go_SplashScreen"), nullptr);
+    EXPECT_EQ(obj("Canvas/Buttons/Go_GamePlay") != nullptr, app().scenes().exists("GamePlay"));
+    ASSERT_TRUE(click("Canvas/Buttons/Go_DummyPortrait"));
+    step();
+    EXPECT_EQ(app().scenes().active_name(), "DummyPortrait");
+    EXPECT_FALSE(GameManager::Instance().isPortrait);
 }
 
 }  // namespace
