@@ -1,9 +1,12 @@
+#include "ads/ads_remote_config_manager.hpp"
+#include "ads/analytics_logger.hpp"
 #include "platform/scene/type_registry.hpp"
 
 namespace sy {
 
 void register_ads_types(TypeRegistry& types) {
-    (void)types;
+    types.add<AnalyticsLogger>("AnalyticsLogger");
+    types.add<AdsRemoteConfigManager>("AdsRemoteConfigManager");
 }
 
 }  // namespace sy

@@ -1,0 +1,82 @@
+// The start-up screens in a real window (under Xvfb): each one really draws what a player should see.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/render/png_io.hpp"
+#include "tests/support/app_fixture.hpp"
+
+namespace sy {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class ScreensScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    }
+    // Runs `scene` in a 1280x720 window and reads the frame shown at time `t`.
+    Image shot(const std::string& scene, double t, const std::string& timeline = "") {
+        std::string extra;
+        if (!timeline.empty()) {
+            test::write_text(tmp_.file("timeline.json"), timeline);
+            extra = " --input " + tmp_.file("timeline.json");
+        }
+        const std::string file = tmp_.file(scene + ".png");
+        std::string out;
+        const int rc = test::run_command(test::stuntyard_binary() + " --start-scene " + scene + " --data-dir " + tmp_.path() +
+                                             " --seconds " + std::to_string(t + 0.2) + " --screenshot " + std::to_string(t) + ":" +
+                                             file + extra,
+                                         out);
+        EXPECT_EQ(rc, 0) << out;
+        Image img;
+        std::string err;
+        EXPECT_TRUE(read_png(file, img, err)) << err << "\n" << out;
+        return img;
+    }
+    static Rgb at(const Image& img, int x, int y) {  // y from the top
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
+        return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
+    }
+    static bool yellow(Rgb p) { return p.r > 200 && p.g > 150 && p.b < 110; }
+    static int count(const Image& img, int x0, int y0, int x1, int y1, bool (*pred)(Rgb)) {
+        int n = 0;
+        for (int y = y0; y < y1; y += 2)
+            for (int x = x0; x < x1; x += 2) n += pred(at(img, x, y));
+        return n;
+    }
+    test::TempDir tmp_;
+};
+
+TEST_F(ScreensScreenshot, ConsentDialogShowsItsPanelAndButtons) {
+    const Image img = shot("Consent", 1.0);
+    ASSERT_EQ(img.width, 1280);
+    const Rgb accept = at(img, 793, 540);
+    EXPECT_GT(accept.g, accept.r + 80) << "the Accept button is green";
+    const Rgb decline = at(img, 420, 540);
+    EXPECT_GT(decline.r, 170) << "the Decline button is light grey";
+    EXPECT_LT(std::abs(decline.r - decline.b), 40);
+    const Rgb panel = at(img, 280, 600);
+    EXPECT_GT(panel.r + panel.g + panel.b, 700) << "the panel is near white";
+    EXPECT_GT(count(img, 260, 150, 1020, 240, yellow), 1000) << "the yellow header";
+}
+
+TEST_F(ScreensScreenshot, SplashShowsTheTitle) {
+    const Image img = shot("SplashScreen", 1.0);
+    EXPECT_GT(count(img, 200, 130, 1080, 250, yellow), 3000) << "STUNTYARD in yellow";
+    const Rgb sky = at(img, 40, 40);
+    EXPECT_GT(sky.b, sky.r + 20) << "a dark blue sky";
+}
+
+TEST_F(ScreensScreenshot, ResultStarsAndFlyingCoinsShow) {
+    const Image img = shot("EffectsShowcase", 1.5,
+                           R"([{"t": 0.3, "click": "Canvas/Result/Stars3"}, {"t": 0.4, "click": "Canvas/Result/Coins10"}])");
+    for (int x : {493, 640, 787}) EXPECT_TRUE(yellow(at(img, x, 255))) << "star at " << x << " is lit";
+    EXPECT_GT(count(img, 1040, 20, 1200, 80, yellow), 50) << "the counter shows the arrived coins";
+}
+
+}  // namespace
+}  // namespace sy
