@@ -1,6 +1,7 @@
 #include "ads/ad_context.hpp"
 
 #include "core/game_manager.hpp"
+#include "core/save_data.hpp"
 #include "platform/device/device.hpp"
 #include "platform/scene/app.hpp"
 
@@ -8,7 +9,7 @@ namespace sy::ad_context {
 
 bool online() { return App::current().device().online(); }
 
-bool remove_ads_saved() { return false; }
+bool remove_ads_saved() { return SaveData::Instance().RemoveAds; }
 bool save_exists() { return true; }
 
 bool session_ad_free() { return GameManager::Instance().SessionAd || remove_ads_saved(); }
