@@ -1,5 +1,6 @@
 #include "ads/ad_context.hpp"
 
+#include "ads/ads_remote_config_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/save_data.hpp"
 #include "platform/device/device.hpp"
@@ -16,13 +17,18 @@ bool session_ad_free() { return GameManager::Instance().SessionAd || remove_ads_
 bool portrait() { return GameManager::Instance().isPortrait; }
 bool parking_jam_mode() { return GameManager::Instance().currentGameMode == GameMode::ParkingJam; }
 
-bool remote_exists() { return false; }
-bool banner_show() { return true; }
-bool hide_all_ads() { return false; }
-bool rewarded_interstitial() { return false; }
-bool can_show_interstitial(PlaceholderName) { return true; }
-bool show_adaptive(PlaceholderName) { return true; }
-bool show_app_open(PlaceholderName) { return true; }
-bool admob_priority(PlaceholderName) { return true; }
+namespace {
+// Where the manager is expected but missing, the switches read as their stored defaults.
+const AdsRemoteConfigManager* remote() { return AdsRemoteConfigManager::Instance(); }
+}  // namespace
+
+bool remote_exists() { return remote() != nullptr; }
+bool banner_show() { return remote() ? remote()->BannerShow : true; }
+bool hide_all_ads() { return remote() ? remote()->HideAllAds : false; }
+bool rewarded_interstitial() { return remote() ? remote()->RewardedInterstitial : false; }
+bool can_show_interstitial(PlaceholderName id) { return remote() ? remote()->CanShowInterstitialAd(id) : true; }
+bool show_adaptive(PlaceholderName id) { return remote() ? remote()->isShowAdaptive(id) : true; }
+bool show_app_open(PlaceholderName id) { return remote() ? remote()->isShowAppOpen(id) : true; }
+bool admob_priority(PlaceholderName id) { return remote() ? remote()->SetAdPriority(id) : true; }
 
 }  // namespace sy::ad_context

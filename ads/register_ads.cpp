@@ -1,9 +1,13 @@
+#include "ads/ads_remote_config_manager.hpp"
+#include "ads/analytics_logger.hpp"
 #include "ads/my_ads_manager.hpp"
 #include "platform/scene/type_registry.hpp"
 
 namespace sy {
 
 void register_ads_types(TypeRegistry& types) {
+    types.add<AnalyticsLogger>("AnalyticsLogger");
+    types.add<AdsRemoteConfigManager>("AdsRemoteConfigManager");
     types.add<MyAdsManager>("MyAdsManager");
 }
 

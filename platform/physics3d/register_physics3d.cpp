@@ -1,10 +1,16 @@
+#include "platform/physics3d/collider3d.hpp"
+#include "platform/physics3d/rigidbody.hpp"
 #include "platform/register_platform.hpp"
 #include "platform/scene/type_registry.hpp"
 
 namespace sy {
 
 void register_physics3d_types(TypeRegistry& types) {
-    (void)types;
+    types.add<Rigidbody>("Rigidbody");
+    types.add<BoxCollider>("BoxCollider");
+    types.add<SphereCollider>("SphereCollider");
+    types.add<CapsuleCollider>("CapsuleCollider");
+    types.add<MeshCollider>("MeshCollider");
 }
 
 }  // namespace sy

@@ -1,0 +1,50 @@
+#pragma once
+// Stand-in for the analytics service. Its dependency check runs on a thread of its own and reports a
+// status (0: available); once collection is on, logged events are appended to "analytics.jsonl" in the
+// data folder, one JSON object per line: {"time", "name", "parameter_name", "parameter_value"}.
+//
+// "analytics_sandbox.json" in the data folder can change the check: {"dependency_status": 2,
+// "check_seconds": 0.1}. A missing or unreadable sandbox file means status 0 after 0.1 s.
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/scene/engine_system.hpp"
+
+namespace sy {
+
+class App;
+
+class AnalyticsService : public EngineSystem {
+public:
+    explicit AnalyticsService(App& app);
+    ~AnalyticsService() override;
+
+    // Starts the check; `done(status)` is called once on the service's own thread. A check already
+    // running is not started again (its result still goes to its own callback).
+    void check_and_fix_dependencies(std::function<void(int status)> done);
+    // Safe from any thread.
+    void set_collection_enabled(bool on) { collecting_ = on; }
+    bool collection_enabled() const { return collecting_; }
+
+    // Main thread. Dropped while collection is off.
+    void log_event(const std::string& name, const std::string& parameter_name, const std::string& parameter_value);
+    void set_user_property(const std::string& name, const std::string& value);
+
+    std::string events_path() const;
+    int checks_started() const { return checks_started_; }
+
+private:
+    App& app_;
+    std::atomic<bool> collecting_{false};
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable stop_cv_;
+    bool stopping_ = false;
+    int checks_started_ = 0;
+};
+
+}  // namespace sy
