@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/register_all.hpp"
+#include "platform/render/sdl_presentation.hpp"
 #include "platform/runner.hpp"
 
 int main(int argc, char** argv) {
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stuntyard: %s\n%s", error.c_str(), sy::usage_text().c_str());
         return 2;
     }
+    sy::presentation_factory() = [] { return sy::make_sdl_presentation(); };
     return sy::run(options, sy::register_all_types);
 }

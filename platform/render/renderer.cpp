@@ -1,0 +1,454 @@
+#include "platform/render/renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include <glm/geometric.hpp>
+
+#include "platform/device/device.hpp"
+#include "platform/render/blob_shadow.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/gl_backend.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/line_renderer.hpp"
+#include "platform/render/mesh_filter.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/particle_system.hpp"
+#include "platform/scene/app.hpp"
+#include "platform/scene/game_object.hpp"
+#include "platform/scene/scene_loader.hpp"
+#include "platform/scene/scene_manager.hpp"
+
+namespace sy {
+
+void FogSettings::describe(Describer<FogSettings, FogSettings>& d) {
+    d.field("enabled", &FogSettings::enabled)
+        .field("color", &FogSettings::color)
+        .field("start", &FogSettings::start)
+        .field("end", &FogSettings::end);
+}
+
+void SkySettings::describe(Describer<SkySettings, SkySettings>& d) {
+    d.field("top", &SkySettings::top)
+        .field("horizon", &SkySettings::horizon)
+        .field("ground", &SkySettings::ground)
+        .field("sunSize", &SkySettings::sunSize);
+}
+
+namespace {
+
+// Settings and material files name no objects; a path in them is an error.
+class PlainLoadContext : public LoadContext {
+public:
+    explicit PlainLoadContext(App& app) : app_(app) {}
+    void resolve_later(std::string path, std::function<void(GameObject&)>) override {
+        throw FieldError("object paths are not allowed here (\"" + path + "\")");
+    }
+    App& app() override { return app_; }
+
+private:
+    App& app_;
+};
+
+template <class T>
+void add_unique(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+template <class T>
+void remove_item(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+Renderer::Renderer(App& app) : app_(app) {
+    drawable_w_ = app.device().screen_width();
+    drawable_h_ = app.device().screen_height();
+    // Made on first use, perhaps after the scene loaded: take its settings now.
+    apply_scene_settings();
+}
+
+Renderer::~Renderer() { detach_gl(); }
+
+void Renderer::add(Camera* c) { add_unique(cameras_, c); }
+void Renderer::remove(Camera* c) { remove_item(cameras_, c); }
+void Renderer::add(MeshRenderer* r) {
+    add_unique(renderers_, r);
+    if (r->isStatic) static_dirty_ = true;
+}
+void Renderer::remove(MeshRenderer* r) {
+    remove_item(renderers_, r);
+    if (r->isStatic) static_dirty_ = true;
+}
+void Renderer::add(Light* l) { add_unique(lights_, l); }
+void Renderer::remove(Light* l) { remove_item(lights_, l); }
+void Renderer::add(LineRenderer* l) { add_unique(lines_, l); }
+void Renderer::remove(LineRenderer* l) { remove_item(lines_, l); }
+void Renderer::add(ParticleSystem* p) { add_unique(particles_, p); }
+void Renderer::remove(ParticleSystem* p) { remove_item(particles_, p); }
+void Renderer::add(BlobShadow* s) { add_unique(shadows_, s); }
+void Renderer::remove(BlobShadow* s) { remove_item(shadows_, s); }
+
+bool Renderer::attach_gl(std::string& error) {
+    auto backend = std::make_unique<GlBackend>(app_, *this);
+    if (!backend->init(error)) return false;
+    gl_ = std::move(backend);
+    return true;
+}
+
+void Renderer::detach_gl() {
+    if (!gl_) return;
+    for (auto& [path, tex] : textures_) tex->gl_id = 0;
+    gl_.reset();
+}
+
+void Renderer::set_drawable_size(int w, int h) {
+    drawable_w_ = w;
+    drawable_h_ = h;
+}
+
+void Renderer::scene_loaded() {
+    apply_scene_settings();
+    static_dirty_ = true;
+}
+
+void Renderer::apply_scene_settings() {
+    settings_ = RenderSettings{};
+    const auto& s = app_.scenes().settings();
+    if (!s.is_object()) return;
+    PlainLoadContext ctx(app_);
+    const std::string where = "scene \"" + app_.scenes().active_name() + "\" settings: ";
+    try {
+        if (s.contains("ambientLight")) Codec<Color>::read(settings_.ambientLight, s["ambientLight"], ctx);
+    } catch (const FieldError& e) {
+        app_.log().warning(where + "ambientLight: " + e.what());
+    }
+    try {
+        if (s.contains("fog")) Codec<FogSettings>::read(settings_.fog, s["fog"], ctx);
+    } catch (const FieldError& e) {
+        app_.log().warning(where + "fog: " + e.what());
+    }
+    try {
+        if (s.contains("sky")) Codec<SkySettings>::read(settings_.sky, s["sky"], ctx);
+    } catch (const FieldError& e) {
+        app_.log().warning(where + "sky: " + e.what());
+    }
+}
+
+const Light* Renderer::sun() const {
+    if (Light* l = settings_.sun.get(); l && l->is_active_and_enabled()) return l;
+    for (Light* l : lights_)
+        if (l->type == LightType::Directional) return l;
+    return nullptr;
+}
+
+std::shared_ptr<Material> Renderer::material(const std::string& name) {
+    if (auto it = materials_.find(name); it != materials_.end()) return it->second;
+    auto m = std::make_shared<Material>();
+    m->name = name;
+    const std::string path = app_.content_path("materials/" + name + ".json");
+    try {
+        const auto doc = read_json_file(path);
+        PlainLoadContext ctx(app_);
+        Codec<Material>::read(*m, doc, ctx);
+        m->name = name;
+    } catch (const std::exception& e) {
+        app_.log().warning("Material \"" + name + "\" could not be loaded (" + e.what() + "); drawing it magenta");
+        *m = Material{};
+        m->name = name;
+        m->shader = ShaderKind::Unlit;
+        m->color = Color(1.0f, 0.0f, 1.0f, 1.0f);
+        m->placeholder = true;
+    }
+    materials_[name] = m;
+    return m;
+}
+
+std::shared_ptr<Texture> Renderer::texture(const std::string& path) {
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+    auto t = std::make_shared<Texture>();
+    t->path = path;
+    std::string error;
+    const std::string full = std::filesystem::path(path).is_absolute() ? path : app_.content_path(path);
+    if (!read_png(full, t->image, error)) {
+        app_.log().warning("Texture \"" + path + "\" could not be loaded (" + error + "); drawing it magenta");
+        t->placeholder = true;
+        t->image.width = t->image.height = 2;
+        t->image.rgba.assign(16, 0);
+        for (int i = 0; i < 4; ++i) {
+            t->image.rgba[static_cast<size_t>(i * 4 + 0)] = 255;
+            t->image.rgba[static_cast<size_t>(i * 4 + 2)] = 255;
+            t->image.rgba[static_cast<size_t>(i * 4 + 3)] = 255;
+        }
+    }
+    textures_[path] = t;
+    return t;
+}
+
+float Renderer::resolution_scale() const {
+    const int q = app_.device().quality_level;
+    return q <= 0 ? 0.5f : q == 1 ? 0.75f : 1.0f;
+}
+
+float Renderer::particle_budget_scale() const {
+    const int q = app_.device().quality_level;
+    return q <= 0 ? 0.4f : q == 1 ? 0.7f : 1.0f;
+}
+
+bool Renderer::shadows_enabled() const { return app_.device().quality_level >= 1; }
+
+const std::vector<StaticBatch>& Renderer::static_batches() {
+    if (static_dirty_) rebuild_static_batches();
+    return static_batches_;
+}
+
+void Renderer::rebuild_static_batches() {
+    static_dirty_ = false;
+    static_batches_.clear();
+    // Batches are split into cells so culling still skips what is out of view.
+    constexpr float kCell = 80.0f;
+    std::map<std::tuple<const Material*, int, int, int>, size_t> index;
+    for (MeshRenderer* r : renderers_) {
+        if (!r->isStatic || !r->material) continue;
+        MeshFilter* f = r->filter();
+        if (!f || !f->mesh || f->mesh->indices.empty()) continue;
+        const GameObject& go = r->game_object();
+        const glm::mat4 m = go.world_matrix();
+        const Bounds wb = f->mesh->bounds().transformed(m);
+        const auto cx = static_cast<int>(std::floor(wb.center().x / kCell));
+        const auto cz = static_cast<int>(std::floor(wb.center().z / kCell));
+        const auto key = std::make_tuple(r->material.get(), go.layer, cx, cz);
+        auto it = index.find(key);
+        if (it == index.end()) {
+            StaticBatch b;
+            b.material = r->material;
+            b.layer = go.layer;
+            b.mesh = std::make_shared<Mesh>();
+            static_batches_.push_back(std::move(b));
+            it = index.emplace(key, static_batches_.size() - 1).first;
+        }
+        StaticBatch& batch = static_batches_[it->second];
+        const size_t first = batch.mesh->vertices.size();
+        batch.mesh->append(*f->mesh, m);
+        // Bake the renderer's tint (and the vertex colours when the material uses them) into the vertices.
+        const glm::vec4 tint = r->color.vec();
+        for (size_t i = first; i < batch.mesh->vertices.size(); ++i) {
+            auto& v = batch.mesh->vertices[i];
+            v.color = pack_color(r->material->vertexColors ? unpack_color(v.color) * tint : tint);
+        }
+        ++batch.sources;
+    }
+    for (auto& b : static_batches_) b.mesh->changed();
+}
+
+void Renderer::render() {
+    stats_ = FrameStats{};
+    if (static_dirty_) rebuild_static_batches();
+    std::vector<Camera*> order = cameras_;
+    std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Cameras that draw into textures go first, so the screen cameras (and the UI) can show them.
+    for (Camera* c : order)
+        if (c->targetTexture) draw_camera(*c, false);
+    if (gl_) gl_->begin_screen(drawable_w_, drawable_h_, resolution_scale());
+    for (Camera* c : order)
+        if (!c->targetTexture) draw_camera(*c, true);
+    if (gl_) {
+        gl_->end_screen();
+        if (app_.time().frame_count % 300 == 0) gl_->collect_garbage();
+    }
+}
+
+void Renderer::render_camera_once(Camera& camera) {
+    if (static_dirty_) rebuild_static_batches();
+    if (camera.targetTexture) {
+        draw_camera(camera, false);
+        return;
+    }
+    if (gl_) gl_->begin_screen(drawable_w_, drawable_h_, resolution_scale());
+    draw_camera(camera, true);
+    if (gl_) gl_->end_screen();
+}
+
+void Renderer::draw_camera(Camera& camera, bool to_screen) {
+    ++stats_.cameras;
+    std::vector<CameraRenderListener*> listeners;
+    for (const auto& c : camera.game_object().components())
+        if (auto* l = dynamic_cast<CameraRenderListener*>(c.get()); l && c->is_active_and_enabled()) listeners.push_back(l);
+    for (auto* l : listeners) l->on_pre_render();
+
+    CameraFrame frame;
+    frame.view = camera.view_matrix();
+    frame.projection = camera.projection_matrix();
+    frame.view_projection = frame.projection * frame.view;
+    frame.camera_position = camera.game_object().position();
+    frame.clear = camera.clearFlags;
+    frame.background = camera.backgroundColor;
+    frame.ambient = rgb(settings_.ambientLight);
+    frame.fog = settings_.fog;
+    frame.sky = settings_.sky;
+    if (const Light* s = sun()) {
+        frame.sun_direction = glm::normalize(s->direction());
+        frame.sun_color = rgb(s->color) * s->intensity;
+    }
+    const Frustum frustum = Frustum::from_matrix(frame.view_projection);
+    const glm::vec3 cam_pos = frame.camera_position;
+    const glm::vec3 cam_fwd = camera.game_object().forward();
+
+    auto visible = [&](const Bounds& b, int layer) {
+        if (!camera.sees_layer(layer)) return false;
+        if (!frustum.intersects(b)) {
+            ++stats_.culled;
+            return false;
+        }
+        ++stats_.visible_renderers;
+        return true;
+    };
+
+    for (auto& b : static_batches_) {
+        if (!visible(b.mesh->bounds(), b.layer)) continue;
+        DrawItem item;
+        item.mesh = b.mesh;
+        item.material = b.material.get();
+        item.baked_colors = true;
+        item.distance = glm::length(b.mesh->bounds().center() - cam_pos);
+        (b.material->transparent ? frame.transparent : frame.opaque).push_back(std::move(item));
+    }
+    for (MeshRenderer* r : renderers_) {
+        if (r->isStatic && r->material) continue;  // drawn in a batch
+        MeshFilter* f = r->filter();
+        if (!f || !f->mesh || f->mesh->indices.empty()) continue;
+        const GameObject& go = r->game_object();
+        const glm::mat4 m = go.world_matrix();
+        const Bounds wb = f->mesh->bounds().transformed(m);
+        if (!visible(wb, go.layer)) continue;
+        DrawItem item;
+        item.mesh = f->mesh;
+        item.material = r->material ? r->material.get() : material("Default").get();
+        item.tint = r->color.vec();
+        item.model = m;
+        item.distance = glm::length(wb.center() - cam_pos);
+        (item.material->transparent ? frame.transparent : frame.opaque).push_back(std::move(item));
+    }
+    std::sort(frame.opaque.begin(), frame.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.material < b.material; });
+    std::sort(frame.transparent.begin(), frame.transparent.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+
+    // Lines: a band per segment chain, its sides in the plane facing the camera.
+    for (LineRenderer* l : lines_) {
+        if (!camera.sees_layer(l->game_object().layer) || l->positions.size() < 2) continue;
+        std::vector<glm::vec3> pts = l->world_positions();
+        if (l->loop) pts.push_back(pts.front());
+        stats_.line_points += static_cast<int>(pts.size());
+        if (!gl_) continue;
+        float total = 0.0f;
+        std::vector<float> along(pts.size(), 0.0f);
+        for (size_t i = 1; i < pts.size(); ++i) along[i] = total += glm::length(pts[i] - pts[i - 1]);
+        const auto base = static_cast<std::uint32_t>(frame.line_vertices.size());
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const glm::vec3 prev = pts[i > 0 ? i - 1 : i];
+            const glm::vec3 next = pts[i + 1 < pts.size() ? i + 1 : i];
+            glm::vec3 tangent = next - prev;
+            if (glm::length(tangent) < 1e-6f) tangent = glm::vec3(1, 0, 0);
+            tangent = glm::normalize(tangent);
+            const glm::vec3 view = camera.orthographic ? cam_fwd : pts[i] - cam_pos;
+            glm::vec3 side = glm::cross(tangent, view);
+            if (glm::length(side) < 1e-6f) side = glm::cross(tangent, glm::vec3(0, 1, 0));
+            side = glm::normalize(side);
+            // Keep the band's width through corners (miter), but not beyond twice the width.
+            float miter = 1.0f;
+            if (i > 0 && i + 1 < pts.size()) {
+                const glm::vec3 d0 = pts[i] - prev, d1 = next - pts[i];
+                if (glm::length(d0) > 1e-6f && glm::length(d1) > 1e-6f) {
+                    const float c = glm::dot(glm::normalize(d0), tangent);
+                    miter = 1.0f / std::max(0.5f, c);
+                }
+            }
+            const float t = total > 0.0f ? along[i] / total : 0.0f;
+            const float w = (l->startWidth + (l->endWidth - l->startWidth) * t) * 0.5f * miter;
+            const std::uint32_t col = pack_color(l->colorGradient.evaluate(t).vec());
+            Vertex a, b;
+            a.position = pts[i] - side * w;
+            b.position = pts[i] + side * w;
+            a.color = b.color = col;
+            a.uv = {0.0f, t};
+            b.uv = {1.0f, t};
+            frame.line_vertices.push_back(a);
+            frame.line_vertices.push_back(b);
+        }
+        for (std::uint32_t i = 0; i + 1 < pts.size(); ++i) {
+            const std::uint32_t k = base + i * 2;
+            frame.line_indices.insert(frame.line_indices.end(), {k, k + 1, k + 3, k, k + 3, k + 2});
+        }
+    }
+
+    // Soft quads: blob shadows lying on the ground, then camera-facing particles.
+    auto add_quad = [&frame](const glm::vec3& c, const glm::vec3& ax, const glm::vec3& ay, std::uint32_t col) {
+        const glm::vec3 corners[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
+        const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k) {
+            Vertex v;
+            v.position = corners[k];
+            v.color = col;
+            v.uv = uvs[k];
+            frame.quad_vertices.push_back(v);
+        }
+    };
+    if (shadows_enabled() && gl_) {
+        for (BlobShadow* s : shadows_) {
+            const GameObject& go = s->game_object();
+            if (!camera.sees_layer(go.layer)) continue;
+            const glm::vec3 p = go.position();
+            float ground = s->groundHeight;
+            if (ground_probe)
+                if (auto g = ground_probe(p)) ground = *g;
+            const float height = p.y - ground;
+            if (height < -0.5f || height > s->maxHeight) continue;
+            // Fainter and wider the higher the object is.
+            const float k = std::clamp(1.0f - height / std::max(s->maxHeight, 0.01f), 0.0f, 1.0f);
+            const float r = s->size * 0.5f * (1.0f + (1.0f - k) * 0.5f);
+            add_quad({p.x, ground + 0.03f, p.z}, {r, 0, 0}, {0, 0, r}, pack_color({0.0f, 0.0f, 0.0f, s->opacity * k}));
+        }
+    }
+    glm::vec3 right = glm::vec3(glm::inverse(frame.view)[0]);
+    glm::vec3 up = glm::vec3(glm::inverse(frame.view)[1]);
+    for (ParticleSystem* ps : particles_) {
+        if (!camera.sees_layer(ps->game_object().layer)) continue;
+        stats_.particles += ps->particle_count();
+        if (!gl_) continue;
+        const Color end = ps->endColor;
+        for (const Particle& p : ps->particles()) {
+            const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+            const glm::vec4 start = p.color.vec();
+            const glm::vec4 c = start * glm::mix(glm::vec4(1.0f), end.vec(), t);
+            const float h = p.size * 0.5f;
+            add_quad(ps->world_position(p), right * h, up * h, pack_color(c));
+        }
+    }
+
+    if (gl_) {
+        if (to_screen) {
+            const glm::vec4 pr = camera.pixel_rect();
+            const glm::ivec2 ts = gl_->target_size();
+            const float sx = static_cast<float>(ts.x) / std::max(1.0f, static_cast<float>(app_.device().screen_width()));
+            const float sy = static_cast<float>(ts.y) / std::max(1.0f, static_cast<float>(app_.device().screen_height()));
+            frame.viewport = glm::ivec4(std::lround(pr.x * sx), std::lround(pr.y * sy), std::lround(pr.z * sx), std::lround(pr.w * sy));
+            frame.partial_viewport = frame.viewport.x > 0 || frame.viewport.y > 0 || frame.viewport.z < ts.x || frame.viewport.w < ts.y;
+            gl_->draw(frame, stats_);
+        } else {
+            gl_->begin_texture(camera.targetTexture);
+            const glm::vec4 pr = camera.pixel_rect();
+            frame.viewport = glm::ivec4(std::lround(pr.x), std::lround(pr.y), std::lround(pr.z), std::lround(pr.w));
+            frame.partial_viewport = frame.viewport.x > 0 || frame.viewport.y > 0 || frame.viewport.z < camera.targetTexture->width ||
+                                     frame.viewport.w < camera.targetTexture->height;
+            gl_->draw(frame, stats_);
+            gl_->end_texture();
+        }
+    }
+    if (!to_screen && camera.targetTexture) ++camera.targetTexture->times_rendered;
+    for (auto* l : listeners) l->on_post_render();
+}
+
+}  // namespace sy

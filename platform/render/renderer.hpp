@@ -1,0 +1,143 @@
+#pragma once
+// The 3D renderer: an engine system (order 100) that draws every enabled camera in depth order once per
+// frame. Components (cameras, mesh renderers, lights, lines, particles, blob shadows) register
+// themselves while enabled. Headless runs have no GL context: the renderer then keeps its lists, builds
+// static batches and culls, but issues no GL call, so every component behaves the same way.
+//
+// GL state left behind after render() (what a later system such as the UI can rely on):
+//   framebuffer 0 bound, viewport = the whole drawable, scissor test off, depth test off, depth writes
+//   on, blending off (blend function SRC_ALPHA / ONE_MINUS_SRC_ALPHA), face culling off, front face
+//   CCW, no program bound (0), no vertex array bound (0), active texture unit 0 with no 2D texture
+//   bound, clear colour black.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/render/frustum.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/mesh.hpp"
+#include "platform/render/png_io.hpp"
+#include "platform/render/render_settings.hpp"
+#include "platform/scene/engine_system.hpp"
+
+namespace sy {
+
+class App;
+class Camera;
+class MeshRenderer;
+class Light;
+class LineRenderer;
+class ParticleSystem;
+class BlobShadow;
+class GlBackend;
+
+// A texture loaded from a PNG file under content/. A missing or broken file gives a magenta placeholder.
+struct Texture {
+    std::string path;
+    Image image;
+    bool placeholder = false;
+    unsigned gl_id = 0;
+};
+
+struct FrameStats {
+    int cameras = 0;
+    int draw_calls = 0;
+    long long triangles = 0;
+    int visible_renderers = 0;  // dynamic renderers and static batches that passed culling
+    int culled = 0;             // that did not
+    int particles = 0;
+    int line_points = 0;
+};
+
+// A group of static meshes of one material merged in world space.
+struct StaticBatch {
+    std::shared_ptr<Material> material;
+    int layer = 0;
+    std::shared_ptr<Mesh> mesh;
+    int sources = 0;
+};
+
+class Renderer : public EngineSystem {
+public:
+    explicit Renderer(App& app);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    int order() const override { return 100; }
+    void scene_loaded() override;
+    void render() override;
+
+    // The presentation calls these once the GL context exists and before it goes away.
+    bool attach_gl(std::string& error);
+    void detach_gl();
+    bool has_gl() const { return gl_ != nullptr; }
+    void set_drawable_size(int w, int h);
+
+    RenderSettings& settings() { return settings_; }
+    // Re-reads the active scene's "settings" object (done on every scene load).
+    void apply_scene_settings();
+    const Light* sun() const;
+
+    // Shared assets.
+    std::shared_ptr<Material> material(const std::string& name);
+    std::shared_ptr<Texture> texture(const std::string& path);
+
+    // Draws one camera now (into its target texture when it has one), outside the frame's camera pass.
+    void render_camera_once(Camera& camera);
+
+    // Level of detail by Device::quality_level (0 Low, 1 Medium, 2 High and above).
+    float resolution_scale() const;
+    float particle_budget_scale() const;
+    bool shadows_enabled() const;
+
+    // Where blob shadows land: the ground height under a point, if the probe knows one.
+    std::function<std::optional<float>(const glm::vec3&)> ground_probe;
+
+    const FrameStats& last_frame() const { return stats_; }
+    const std::vector<StaticBatch>& static_batches();
+    void mark_static_dirty() { static_dirty_ = true; }
+
+    // Registration by the components while they are enabled.
+    void add(Camera* c);
+    void remove(Camera* c);
+    void add(MeshRenderer* r);
+    void remove(MeshRenderer* r);
+    void add(Light* l);
+    void remove(Light* l);
+    void add(LineRenderer* l);
+    void remove(LineRenderer* l);
+    void add(ParticleSystem* p);
+    void remove(ParticleSystem* p);
+    void add(BlobShadow* s);
+    void remove(BlobShadow* s);
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+
+private:
+    friend class GlBackend;
+    void draw_camera(Camera& camera, bool into_scene_target);
+    void rebuild_static_batches();
+
+    App& app_;
+    RenderSettings settings_;
+    std::unique_ptr<GlBackend> gl_;
+    int drawable_w_ = 0, drawable_h_ = 0;
+    FrameStats stats_;
+    std::vector<Camera*> cameras_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Light*> lights_;
+    std::vector<LineRenderer*> lines_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<BlobShadow*> shadows_;
+    std::vector<StaticBatch> static_batches_;
+    bool static_dirty_ = true;
+    std::map<std::string, std::shared_ptr<Material>> materials_;
+    std::map<std::string, std::shared_ptr<Texture>> textures_;
+};
+
+}  // namespace sy

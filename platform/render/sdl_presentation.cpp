@@ -1,0 +1,148 @@
+#include "platform/render/sdl_presentation.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "platform/device/device.hpp"
+#include "platform/input/sdl_events.hpp"
+#include "platform/render/png_io.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/scene/app.hpp"
+
+namespace sy {
+
+namespace {
+
+class SdlPresentation : public Presentation {
+public:
+    ~SdlPresentation() override { close(); }
+
+    bool open(App& app, std::string& error) override {
+        app_ = &app;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("could not start the video system: ") + SDL_GetError();
+            return false;
+        }
+        video_ = true;
+        const int w = app.device().screen_width(), h = app.device().screen_height();
+        const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        // Desktop GL 3.3 core first; a device without it gets GLES 3.0.
+        for (int attempt = 0; attempt < 2 && !context_; ++attempt) {
+            SDL_GL_ResetAttributes();
+            if (attempt == 0) {
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+            } else {
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+            }
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+            window_ = SDL_CreateWindow("Stuntyard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+            if (!window_) {
+                error = std::string("could not open a window: ") + SDL_GetError();
+                continue;
+            }
+            context_ = SDL_GL_CreateContext(window_);
+            if (!context_) {
+                error = std::string("could not create an OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError();
+                SDL_DestroyWindow(window_);
+                window_ = nullptr;
+            }
+        }
+        if (!context_) return false;
+        SDL_GL_MakeCurrent(window_, context_);
+        SDL_GL_SetSwapInterval(1);
+        Renderer& renderer = app.system<Renderer>();
+        if (!renderer.attach_gl(error)) return false;
+        update_drawable();
+        // The device turning (portrait/landscape) turns the window.
+        app.device().screen_listeners().push_back([this] { follow_device(); });
+        return true;
+    }
+
+    bool pump(App& app) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) return false;
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                update_drawable();
+                int dw = 0, dh = 0;
+                SDL_GL_GetDrawableSize(window_, &dw, &dh);
+                if (dw != app.device().screen_width() || dh != app.device().screen_height()) {
+                    resizing_ = true;
+                    app.device().set_resolution(dw, dh, app.device().fullscreen());
+                    resizing_ = false;
+                }
+                continue;
+            }
+            feed_sdl_event(app, e);
+        }
+        return true;
+    }
+
+    void present(App& app, const std::string& screenshot_file) override {
+        if (!screenshot_file.empty()) write_screenshot(app, screenshot_file);
+        SDL_GL_SwapWindow(window_);
+    }
+
+private:
+    void update_drawable() {
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        if (auto* r = app_->find_system<Renderer>()) r->set_drawable_size(dw, dh);
+    }
+
+    void follow_device() {
+        if (resizing_ || !window_) return;
+        const int w = app_->device().screen_width(), h = app_->device().screen_height();
+        int cw = 0, ch = 0;
+        SDL_GetWindowSize(window_, &cw, &ch);
+        if (cw != w || ch != h) {
+            SDL_SetWindowSize(window_, w, h);
+            update_drawable();
+        }
+    }
+
+    void write_screenshot(App& app, const std::string& file) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (epoxy_is_desktop_gl()) glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window has no transparency
+        std::string error;
+        if (write_png(file, w, h, 4, pixels.data(), true, error)) app.log().log("Screenshot written to " + file);
+        else app.log().warning("Could not write the screenshot " + file + ": " + error);
+    }
+
+    // The App (and with it the renderer's GL objects) is gone by now: the runner destroys it first.
+    void close() {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        context_ = nullptr;
+        window_ = nullptr;
+        video_ = false;
+    }
+
+    App* app_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool video_ = false;
+    bool resizing_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Presentation> make_sdl_presentation() { return std::make_unique<SdlPresentation>(); }
+
+}  // namespace sy

@@ -1,0 +1,129 @@
+#include "platform/ui/texture_cache.hpp"
+
+#include <epoxy/gl.h>
+#include <png.h>
+#include <SDL.h>
+
+#include "platform/scene/app.hpp"
+
+namespace sy {
+
+bool read_png_rgba(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        error = image.message[0] ? image.message : "cannot read the file";
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    // Refuse absurd sizes before allocating.
+    if (image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192) {
+        png_image_free(&image);
+        error = "unsupported picture size";
+        return false;
+    }
+    rgba.assign(PNG_IMAGE_SIZE(image), 0);
+    // Rows bottom-up, so row 0 of the texture is the bottom of the picture (GL's order).
+    const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), stride, nullptr)) {
+        error = image.message[0] ? image.message : "cannot decode the picture";
+        png_image_free(&image);
+        return false;
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return true;
+}
+
+bool write_png_rgba(const std::string& path, int width, int height, const std::uint8_t* rgba, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, rgba, 0, nullptr)) {
+        error = image.message[0] ? image.message : "cannot write the file";
+        return false;
+    }
+    return true;
+}
+
+TextureCache::~TextureCache() { release_gl(); }
+
+int TextureCache::create(int width, int height, int channels) {
+    const int id = next_++;
+    UiTexture& t = textures_[id];
+    t.width = width;
+    t.height = height;
+    t.channels = channels;
+    t.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels), 0);
+    return id;
+}
+
+int TextureCache::picture(const std::string& path) {
+    if (path.empty()) return 0;
+    if (auto it = by_path_.find(path); it != by_path_.end()) return it->second;
+    const int id = next_++;
+    by_path_[path] = id;
+    UiTexture& t = textures_[id];
+    std::string err;
+    // Paths are below content/; a path that climbs out of it is refused.
+    if (path.find("..") != std::string::npos || path.front() == '/' ||
+        !read_png_rgba(app_.content_path(path), t.width, t.height, t.pixels, err)) {
+        if (err.empty()) err = "the path must stay below content/";
+        app_.log().warning("UI picture " + path + " cannot be loaded: " + err);
+        // A visible stand-in: a 2x2 magenta and black check.
+        t.width = t.height = 2;
+        t.channels = 4;
+        t.pixels = {255, 0, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 0, 255, 255};
+        t.failed = true;
+    }
+    t.dirty = true;
+    return id;
+}
+
+UiTexture* TextureCache::get(int id) {
+    auto it = textures_.find(id);
+    return it == textures_.end() ? nullptr : &it->second;
+}
+
+unsigned TextureCache::bind(int id) {
+    UiTexture* t = get(id);
+    if (!t) return 0;
+    if (!t->gl_name) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        t->gl_name = name;
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        t->dirty = true;
+    } else {
+        glBindTexture(GL_TEXTURE_2D, t->gl_name);
+    }
+    if (t->dirty) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const GLint fmt = t->channels == 1 ? GL_R8 : GL_RGBA8;
+        const GLenum src = t->channels == 1 ? GL_RED : GL_RGBA;
+        glTexImage2D(GL_TEXTURE_2D, 0, fmt, t->width, t->height, 0, src, GL_UNSIGNED_BYTE, t->pixels.data());
+        t->dirty = false;
+    }
+    return t->gl_name;
+}
+
+void TextureCache::release_gl() {
+    if (!SDL_GL_GetCurrentContext()) {
+        for (auto& [id, t] : textures_) t.gl_name = 0;
+        return;
+    }
+    for (auto& [id, t] : textures_)
+        if (t.gl_name) {
+            GLuint n = t.gl_name;
+            glDeleteTextures(1, &n);
+            t.gl_name = 0;
+        }
+}
+
+}  // namespace sy

@@ -1,0 +1,50 @@
+#pragma once
+// Pictures and glyph atlases the UI draws with, by id (0 is none). Pixels live in memory; the GL texture
+// is made or refreshed when a frame is drawn, so loading works headless too. Pictures are PNG files read
+// with libpng; a picture that cannot be read gives one warning and draws as a magenta box.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sy {
+
+class App;
+
+struct UiTexture {
+    int width = 0, height = 0;
+    int channels = 4;                  // 4 RGBA pictures, 1 glyph coverage
+    std::vector<std::uint8_t> pixels;
+    bool dirty = true;
+    unsigned gl_name = 0;
+    bool failed = false;               // the picture could not be read
+};
+
+class TextureCache {
+public:
+    explicit TextureCache(App& app) : app_(app) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // A picture below content/; the same path gives the same id. 0 only for an empty path.
+    int picture(const std::string& content_path);
+    int create(int width, int height, int channels);
+    UiTexture* get(int id);
+    // Makes and refreshes GL textures; needs a current GL context. Returns the GL name.
+    unsigned bind(int id);
+    void release_gl();
+
+private:
+    App& app_;
+    std::map<int, UiTexture> textures_;
+    std::map<std::string, int> by_path_;
+    int next_ = 1;
+};
+
+// Reads a PNG file into RGBA pixels; false with a reason in `error`.
+bool read_png_rgba(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba, std::string& error);
+// Writes RGBA pixels (top row first) as a PNG file.
+bool write_png_rgba(const std::string& path, int width, int height, const std::uint8_t* rgba, std::string& error);
+
+}  // namespace sy

@@ -1,0 +1,41 @@
+#include "platform/ui/ui_draw.hpp"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+namespace sy {
+
+void UiDrawList::clear() {
+    vertices.clear();
+    indices.clear();
+    batches.clear();
+}
+
+void UiDrawList::quad(const glm::mat3& m, glm::vec2 r0, glm::vec2 r1, glm::vec2 uv0, glm::vec2 uv1, const Color& c,
+                      const UiQuadStyle& style, glm::vec2 full_origin, glm::vec2 full_size) {
+    if (c.a <= 0.0f) return;
+    // Flat quads sample nothing, so they share any batch; a batch of only flat quads takes the next texture.
+    if (batches.empty() || (style.mode != 0 && batches.back().texture != style.texture && batches.back().texture != 0)) {
+        batches.push_back({style.mode != 0 ? style.texture : 0, static_cast<int>(indices.size()), 0});
+    } else if (style.mode != 0 && batches.back().texture == 0) {
+        batches.back().texture = style.texture;
+    }
+    const float sx = glm::length(glm::vec2(m[0])), sy = glm::length(glm::vec2(m[1]));
+    const glm::vec2 px_scale{sx, sy};
+    const glm::vec2 centre = full_origin + full_size * 0.5f;
+    const glm::vec2 half = full_size * 0.5f * px_scale;
+    const glm::vec4 col{c.r, c.g, c.b, c.a};
+    const glm::vec4 st{static_cast<float>(style.mode), style.radius_px * std::min(sx, sy), style.radial_amount, style.radial_start};
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    const glm::vec2 corners[4] = {{r0.x, r0.y}, {r1.x, r0.y}, {r1.x, r1.y}, {r0.x, r1.y}};
+    const glm::vec2 uvs[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 p = m * glm::vec3(corners[i], 1.0f);
+        vertices.push_back({{p.x, p.y}, uvs[i], col, (corners[i] - centre) * px_scale, half, st, style.clockwise ? 1.0f : 0.0f});
+    }
+    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + k);
+    batches.back().index_count += 6;
+}
+
+}  // namespace sy

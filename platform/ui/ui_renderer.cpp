@@ -1,0 +1,197 @@
+#include "platform/ui/ui_renderer.hpp"
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include <epoxy/gl.h>
+
+#include "platform/ui/texture_cache.hpp"
+#include "platform/ui/ui_draw.hpp"
+
+namespace sy {
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_local;
+layout(location = 4) in vec2 a_half;
+layout(location = 5) in vec4 a_style;
+layout(location = 6) in float a_cw;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_local;
+out vec2 v_half;
+out vec4 v_style;
+out float v_cw;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_local = a_local;
+    v_half = a_half;
+    v_style = a_style;
+    v_cw = a_cw;
+    gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_local;
+in vec2 v_half;
+in vec4 v_style;
+in float v_cw;
+uniform sampler2D u_tex;
+out vec4 frag;
+void main() {
+    vec4 c = v_color;
+    int mode = int(v_style.x + 0.5);
+    if (mode == 1) c *= texture(u_tex, v_uv);
+    else if (mode == 2) c.a *= texture(u_tex, v_uv).r;
+    float r = v_style.y;
+    if (r > 0.0) {
+        vec2 q = abs(v_local) - (v_half - vec2(r));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (v_style.z >= 0.0 && v_style.z < 1.0) {
+        const float tau = 6.28318530718;
+        float rel = atan(v_local.y, v_local.x) - v_style.w;
+        if (v_cw > 0.5) rel = -rel;
+        rel = mod(rel + 4.0 * tau, tau);
+        if (rel > v_style.z * tau) discard;
+    }
+    if (c.a <= 0.0) discard;
+    frag = vec4(c.rgb * c.a, c.a);
+}
+)";
+
+GLuint compile(GLenum kind, const std::string& src) {
+    GLuint s = glCreateShader(kind);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {0};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        std::fprintf(stderr, "UI shader: %s\n", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(TextureCache& textures) : textures_(textures) {}
+
+UiRenderer::~UiRenderer() {
+    if (!program_) return;
+    glDeleteProgram(program_);
+    GLuint bufs[2] = {vbo_, ibo_};
+    glDeleteBuffers(2, bufs);
+    GLuint vao = vao_;
+    glDeleteVertexArrays(1, &vao);
+    GLuint w = white_;
+    glDeleteTextures(1, &w);
+}
+
+bool UiRenderer::init() {
+    tried_ = true;
+    const std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+    GLuint vs = compile(GL_VERTEX_SHADER, header + kVertex);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, header + kFragment);
+    if (!vs || !fs) return false;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(p);
+        return false;
+    }
+    program_ = p;
+    u_screen_ = glGetUniformLocation(p, "u_screen");
+    u_tex_ = glGetUniformLocation(p, "u_tex");
+
+    GLuint vao = 0, bufs[2] = {0, 0};
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(2, bufs);
+    vao_ = vao;
+    vbo_ = bufs[0];
+    ibo_ = bufs[1];
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+    auto attr = [&](GLuint index, GLint n, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    };
+    attr(0, 2, offsetof(UiVertex, pos));
+    attr(1, 2, offsetof(UiVertex, uv));
+    attr(2, 4, offsetof(UiVertex, color));
+    attr(3, 2, offsetof(UiVertex, local));
+    attr(4, 2, offsetof(UiVertex, half));
+    attr(5, 4, offsetof(UiVertex, style));
+    attr(6, 1, offsetof(UiVertex, clockwise));
+    glBindVertexArray(0);
+
+    GLuint w = 0;
+    glGenTextures(1, &w);
+    white_ = w;
+    glBindTexture(GL_TEXTURE_2D, w);
+    const unsigned char px[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen) {
+    if (list.indices.empty()) return 0;
+    if (!program_ && (tried_ || !init())) return 0;
+    glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(u_screen_, screen.x, screen.y);
+    glUniform1i(u_tex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+    int calls = 0;
+    for (const auto& b : list.batches) {
+        if (b.index_count == 0) continue;
+        GLuint tex = b.texture ? textures_.bind(b.texture) : 0;
+        glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
+        glDrawElements(GL_TRIANGLES, b.index_count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(b.first_index) * sizeof(std::uint32_t)));
+        ++calls;
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDepthMask(GL_TRUE);
+    return calls;
+}
+
+}  // namespace sy

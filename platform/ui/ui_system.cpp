@@ -1,0 +1,357 @@
+#include "platform/ui/ui_system.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/device/device.hpp"
+#include "platform/input/input.hpp"
+#include "platform/scene/app.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_group.hpp"
+#include "platform/ui/font_cache.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/input_field.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/texture_cache.hpp"
+#include "platform/ui/ui_draw.hpp"
+#include "platform/ui/ui_renderer.hpp"
+
+namespace sy {
+
+namespace {
+
+glm::mat3 translate2(glm::vec2 t) {
+    glm::mat3 m(1.0f);
+    m[2] = glm::vec3(t, 1.0f);
+    return m;
+}
+
+glm::mat3 scale2(glm::vec2 s) {
+    glm::mat3 m(1.0f);
+    m[0][0] = s.x;
+    m[1][1] = s.y;
+    return m;
+}
+
+// The turn of the object's rotation in the screen plane (about z).
+glm::mat3 rotate2(const glm::quat& q) {
+    const glm::mat3 r = glm::mat3_cast(q);
+    glm::mat3 m(1.0f);
+    m[0][0] = r[0][0];
+    m[0][1] = r[0][1];
+    m[1][0] = r[1][0];
+    m[1][1] = r[1][1];
+    return m;
+}
+
+template <class H>
+H* handler_on(GameObject& g) {
+    for (const auto& c : g.components()) {
+        if (c->destroyed() || !c->is_active_and_enabled()) continue;
+        if (auto* h = dynamic_cast<H*>(c.get())) return h;
+    }
+    return nullptr;
+}
+
+// The nearest object from `from` upwards that takes events of kind H.
+template <class H>
+GameObject* handler_object(GameObject* from) {
+    for (GameObject* g = from; g; g = g->parent())
+        if (handler_on<H>(*g)) return g;
+    return nullptr;
+}
+
+}  // namespace
+
+// What one canvas holds after layout, in drawing order.
+struct CanvasItems {
+    Canvas* canvas = nullptr;
+    struct Item {
+        Graphic* graphic;
+        RectTransform* rect;
+        float alpha;
+        bool raycastable;
+    };
+    std::vector<Item> items;
+};
+
+struct UiSystem::Layout {
+    std::vector<CanvasItems> canvases;  // in drawing order
+};
+
+UiSystem::UiSystem(App& app) : app_(app), layout_(std::make_unique<Layout>()) {}
+
+UiSystem::~UiSystem() = default;
+
+FontCache& UiSystem::fonts() {
+    if (!fonts_) fonts_ = std::make_unique<FontCache>(app_, textures());
+    return *fonts_;
+}
+
+TextureCache& UiSystem::textures() {
+    if (!textures_) textures_ = std::make_unique<TextureCache>(app_);
+    return *textures_;
+}
+
+std::vector<Canvas*> UiSystem::sorted_canvases() {
+    std::vector<Canvas*> out;
+    app_.for_each_object(
+        [&](GameObject& g) {
+            if (!g.active_in_hierarchy()) return;
+            for (Canvas* c : g.get_components<Canvas>()) {
+                if (!c->is_active_and_enabled()) continue;
+                bool nested = false;
+                for (GameObject* p = g.parent(); p && !nested; p = p->parent())
+                    if (p->get_component<Canvas>()) nested = true;
+                if (!nested) out.push_back(c);
+            }
+        },
+        false);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+namespace {
+
+struct LayoutWalk {
+    CanvasItems& out;
+    Canvas* canvas;
+
+    void object(GameObject& g, glm::vec2 parent_size, const glm::mat3& parent_m, float parent_alpha, bool parent_rays,
+                bool is_root) {
+        if (!g.active_self() || g.destroyed()) return;
+        RectTransform* rt = g.get_component<RectTransform>();
+        glm::vec2 size = parent_size;
+        glm::mat3 m = parent_m;
+        if (!is_root) {
+            glm::vec2 pivot{0.5f, 0.5f}, pivot_pos = parent_size * 0.5f;
+            if (rt) {
+                const glm::vec2 a0 = rt->anchorMin * parent_size, a1 = rt->anchorMax * parent_size;
+                size = (a1 - a0) + rt->sizeDelta;
+                pivot = rt->pivot;
+                pivot_pos = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition;
+            }
+            const glm::vec2 offset{g.local_position.x, g.local_position.y};
+            m = parent_m * translate2(pivot_pos + offset) * rotate2(g.local_rotation) *
+                scale2({g.local_scale.x, g.local_scale.y}) * translate2(-size * pivot);
+        }
+        float alpha = parent_alpha;
+        bool rays = parent_rays;
+        for (CanvasGroup* cg : g.get_components<CanvasGroup>()) {
+            if (!cg->enabled()) continue;
+            alpha = cg->ignoreParentGroups ? cg->alpha : alpha * cg->alpha;
+            if (!cg->blocksRaycasts) rays = false;
+            else if (cg->ignoreParentGroups) rays = true;
+        }
+        if (rt) {
+            alpha *= rt->animated_alpha;
+            rt->set_layout(size, m, alpha, canvas);
+        }
+        for (Graphic* gr : g.get_components<Graphic>()) {
+            if (!gr->is_active_and_enabled() || !rt) continue;
+            out.items.push_back({gr, rt, alpha, rays && gr->raycastTarget && canvas->raycastEnabled});
+        }
+        const auto kids = g.children();
+        for (const auto& k : kids) object(*k, size, m, alpha, rays, false);
+    }
+};
+
+}  // namespace
+
+void UiSystem::layout() {
+    const glm::vec2 screen{static_cast<float>(app_.device().screen_width()), static_cast<float>(app_.device().screen_height())};
+    layout_->canvases.clear();
+    for (Canvas* c : sorted_canvases()) {
+        const float s = c->scale_for(screen);
+        c->set_scale_factor(s);
+        CanvasItems items;
+        items.canvas = c;
+        LayoutWalk walk{items, c};
+        walk.object(c->game_object(), screen / s, scale2({s, s}), 1.0f, true, true);
+        layout_->canvases.push_back(std::move(items));
+    }
+}
+
+std::vector<Graphic*> UiSystem::raycast_all(glm::vec2 p) {
+    layout();
+    std::vector<Graphic*> out;
+    for (auto c = layout_->canvases.rbegin(); c != layout_->canvases.rend(); ++c)
+        for (auto it = c->items.rbegin(); it != c->items.rend(); ++it)
+            if (it->raycastable && it->rect->contains_screen_point(p)) out.push_back(it->graphic);
+    return out;
+}
+
+Graphic* UiSystem::raycast(glm::vec2 p) {
+    auto all = raycast_all(p);
+    return all.empty() ? nullptr : all.front();
+}
+
+bool UiSystem::is_pointer_over_ui(int finger) const {
+    for (const auto& [id, s] : pointers_)
+        if ((finger < 0 || id == finger) && s.over_ui) return true;
+    return false;
+}
+
+bool UiSystem::pointer_over_ui() {
+    App* a = App::current_or_null();
+    if (!a) return false;
+    UiSystem* ui = a->find_system<UiSystem>();
+    return ui && ui->is_pointer_over_ui();
+}
+
+bool is_pointer_over_ui() { return UiSystem::pointer_over_ui(); }
+
+void UiSystem::text_input(const std::string& utf8) { pending_text_ += utf8; }
+
+void UiSystem::set_focused_field(InputField* f) { focused_ = Handle<InputField>(f); }
+
+InputField* UiSystem::focused_field() const { return focused_.get(); }
+
+void UiSystem::begin_frame() {
+    if (!pending_text_.empty()) {
+        if (InputField* f = focused_.get()) f->type(pending_text_);
+        pending_text_.clear();
+    }
+    const Input& in = app_.input();
+    std::vector<int> seen;
+    for (const Touch& t : in.touches()) {
+        seen.push_back(t.finger_id);
+        process_pointer(t.finger_id, static_cast<int>(t.phase), t.position);
+    }
+    // A finger that vanished without ending is let go.
+    for (auto it = pointers_.begin(); it != pointers_.end();) {
+        if (std::find(seen.begin(), seen.end(), it->first) == seen.end()) {
+            PointerEvent e;
+            e.pointer_id = it->first;
+            e.position = it->second.last_position;
+            e.press_position = it->second.press_position;
+            release(it->second, e, true);
+            it = pointers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void UiSystem::process_pointer(int finger, int phase_value, glm::vec2 pos) {
+    const auto phase = static_cast<TouchPhase>(phase_value);
+    PointerState& s = pointers_[finger];
+    layout();
+    Graphic* hit = raycast(pos);
+    GameObject* over = hit ? &hit->game_object() : nullptr;
+    s.over_ui = over != nullptr;
+
+    PointerEvent e;
+    e.pointer_id = finger;
+    e.position = pos;
+    e.delta = s.down ? pos - s.last_position : glm::vec2(0.0f);
+    e.press_position = s.press_position;
+
+    if (phase == TouchPhase::Began || !s.down) {
+        s = PointerState{};
+        s.over_ui = over != nullptr;
+        s.down = true;
+        s.press_position = pos;
+        s.last_position = pos;
+        e.press_position = pos;
+        e.delta = {0, 0};
+        // A press anywhere but on the focused field ends its edit.
+        if (InputField* f = focused_.get())
+            if (!over || !over->is_child_of(&f->game_object())) f->deactivate();
+        if (GameObject* h = handler_object<PointerEnterExitHandler>(over)) {
+            s.hovered = h->handle();
+            handler_on<PointerEnterExitHandler>(*h)->on_pointer_enter(e);
+        }
+        GameObject* pressed = handler_object<PointerDownHandler>(over);
+        if (!pressed) pressed = handler_object<PointerClickHandler>(over);
+        if (pressed) {
+            s.pressed = pressed->handle();
+            if (auto* h = handler_on<PointerDownHandler>(*pressed)) h->on_pointer_down(e);
+        }
+        if (GameObject* c = handler_object<PointerClickHandler>(over)) s.click_target = c->handle();
+        if (GameObject* d = handler_object<DragHandler>(over)) s.drag_target = d->handle();
+        if (phase != TouchPhase::Ended && phase != TouchPhase::Canceled) return;
+    }
+
+    if (phase == TouchPhase::Moved || phase == TouchPhase::Stationary) {
+        if (GameObject* d = s.drag_target.get(); d && !s.dragging && glm::length(pos - s.press_position) >= drag_threshold) {
+            s.dragging = true;
+            // A drag taken by another element (a list around a button) gives up the press: no click.
+            if (GameObject* p = s.pressed.get(); p != d) {
+                if (p)
+                    if (auto* h = handler_on<PointerUpHandler>(*p)) h->on_pointer_up(e);
+                s.pressed.reset();
+                s.click_target.reset();
+            }
+            if (auto* h = handler_on<DragHandler>(*d)) h->on_begin_drag(e);
+        }
+        if (s.dragging && e.delta != glm::vec2(0.0f))
+            if (GameObject* d = s.drag_target.get())
+                if (auto* h = handler_on<DragHandler>(*d)) h->on_drag(e);
+        s.last_position = pos;
+        return;
+    }
+
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) {
+        if (s.dragging && e.delta != glm::vec2(0.0f))
+            if (GameObject* d = s.drag_target.get())
+                if (auto* h = handler_on<DragHandler>(*d)) h->on_drag(e);
+        s.last_position = pos;
+        // The click goes to the element pressed if the finger lifts over it.
+        GameObject* up_over = handler_object<PointerClickHandler>(over);
+        const bool click = phase == TouchPhase::Ended && up_over && s.click_target.get() == up_over;
+        GameObject* click_obj = click ? up_over : nullptr;
+        release(s, e, phase == TouchPhase::Canceled);
+        if (click_obj && click_obj->active_in_hierarchy())
+            if (auto* h = handler_on<PointerClickHandler>(*click_obj)) h->on_pointer_click();
+        pointers_.erase(finger);
+    }
+}
+
+void UiSystem::release(PointerState& s, const PointerEvent& e, bool) {
+    if (GameObject* p = s.pressed.get())
+        for (const auto& c : p->components())
+            if (auto* h = dynamic_cast<PointerUpHandler*>(c.get()); h && !c->destroyed()) h->on_pointer_up(e);
+    if (s.dragging)
+        if (GameObject* d = s.drag_target.get())
+            if (auto* h = handler_on<DragHandler>(*d)) h->on_end_drag(e);
+    if (GameObject* hv = s.hovered.get())
+        if (auto* h = handler_on<PointerEnterExitHandler>(*hv)) h->on_pointer_exit(e);
+    s.pressed.reset();
+    s.click_target.reset();
+    s.drag_target.reset();
+    s.hovered.reset();
+    s.dragging = false;
+    s.down = false;
+}
+
+void UiSystem::scene_unloading() {
+    pointers_.clear();
+    focused_.reset();
+}
+
+void UiSystem::after_late_update() {}
+
+int UiSystem::build_draw_list() {
+    layout();
+    if (!draw_list_) draw_list_ = std::make_unique<UiDrawList>();
+    draw_list_->clear();
+    for (auto& c : layout_->canvases)
+        for (auto& it : c.items) it.graphic->populate(*draw_list_, *this, *it.rect, it.alpha);
+    quads_ = draw_list_->quad_count();
+    return quads_;
+}
+
+void UiSystem::render() {
+    if (app_.options().headless) return;
+    if (!SDL_GL_GetCurrentContext()) return;
+    build_draw_list();
+    if (!renderer_) renderer_ = std::make_unique<UiRenderer>(textures());
+    const glm::vec2 screen{static_cast<float>(app_.device().screen_width()), static_cast<float>(app_.device().screen_height())};
+    draw_calls_ = renderer_->draw(*draw_list_, screen);
+}
+
+}  // namespace sy

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "platform/render/png_io.hpp"
+#include "platform/render/renderer.hpp"
+#include "tests/support/app_fixture.hpp"
+
+namespace sy {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(const Image& img, int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
+    return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
+}
+
+// The real executable in a window (under Xvfb on CI): the sample scene must really render.
+TEST(Screenshot, SampleSceneRendersSkyGroundAndRoad) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    test::TempDir tmp;
+    const std::string shot = tmp.file("shot.png"), shot2 = tmp.file("later.png");
+    std::string out;
+    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene Sample3D --seconds 1 --screenshot 0.5:" + shot +
+                                         " --screenshot 0.8:" + shot2 + " --data-dir " + tmp.path(),
+                                     out);
+    ASSERT_EQ(rc, 0) << out;
+    Image img;
+    std::string err;
+    ASSERT_TRUE(read_png(shot, img, err)) << err << "\n" << out;
+    EXPECT_EQ(img.width, 1280);
+    EXPECT_EQ(img.height, 720);
+    Image img2;
+    EXPECT_TRUE(read_png(shot2, img2, err)) << "a second screenshot is written too";
+
+    std::set<int> colours;
+    for (int y = 0; y < img.height; y += 7)
+        for (int x = 0; x < img.width; x += 7) {
+            const Rgb p = pixel(img, x, y);
+            colours.insert((p.r << 16) | (p.g << 8) | p.b);
+        }
+    EXPECT_GT(colours.size(), 200u) << "the frame looks blank";
+
+    // Rows in the file run from the top. Sky at the top: blue above the others.
+    const Rgb sky = pixel(img, 640, 5);
+    EXPECT_GT(sky.b, sky.r + 40);
+    EXPECT_GT(sky.b, sky.g);
+    // Grass in the bottom corners: green.
+    for (int x : {20, 1260}) {
+        const Rgb grass = pixel(img, x, 700);
+        EXPECT_GT(grass.g, grass.r + 30) << x;
+        EXPECT_GT(grass.g, grass.b + 30) << x;
+    }
+    // The dark asphalt road runs down the middle.
+    const Rgb road = pixel(img, 640, 700);
+    EXPECT_LT(road.r, 110);
+    EXPECT_LT(road.g, 110);
+    EXPECT_LT(road.b, 120);
+    EXPECT_LT(std::abs(road.r - road.g), 20);
+    // Nothing fell back to the magenta placeholder.
+    int magenta = 0;
+    for (int y = 0; y < img.height; y += 3)
+        for (int x = 0; x < img.width; x += 3) {
+            const Rgb p = pixel(img, x, y);
+            if (p.r > 240 && p.g < 20 && p.b > 240) ++magenta;
+        }
+    EXPECT_EQ(magenta, 0);
+    EXPECT_EQ(out.find("magenta"), std::string::npos) << out;
+}
+
+TEST(Screenshot, NoDisplayMeansOneLineAndExitOne) {
+    test::TempDir tmp;
+    std::string out;
+    const int rc = test::run_command("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + test::stuntyard_binary() +
+                                         " --start-scene Sample3D --seconds 0.2 --data-dir " + tmp.path(),
+                                     out);
+    EXPECT_EQ(rc, 1) << out;
+    EXPECT_EQ(out.find("stuntyard: could not"), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
+TEST(Screenshot, HeadlessRunOpensNoWindow) {
+    test::TempDir tmp;
+    std::string out;
+    const int rc = test::run_command("env -u DISPLAY SDL_VIDEODRIVER=x11 " + test::stuntyard_binary() +
+                                         " --headless --start-scene Sample3D --seconds 0.5 --data-dir " + tmp.path(),
+                                     out);
+    EXPECT_EQ(rc, 0) << out;
+}
+
+class SampleScene : public test::AppTest {};
+
+TEST_F(SampleScene, LoadsAndRunsHeadlessWithoutWarnings) {
+    ASSERT_TRUE(load_scene("Sample3D")) << app().scenes().last_error();
+    step(30);
+    EXPECT_EQ(log().count_level(LogLevel::Warning), 0);
+    EXPECT_EQ(log().count_level(LogLevel::Error), 0);
+    auto& r = app().system<Renderer>();
+    EXPECT_TRUE(r.settings().fog.enabled);
+    EXPECT_NE(r.sun(), nullptr);
+    EXPECT_GT(r.last_frame().particles, 0);
+    EXPECT_GT(r.last_frame().line_points, 0);
+}
+
+}  // namespace
+}  // namespace sy
