@@ -24,8 +24,8 @@ void AdOverlay::build_view() {
     GameObject& root = game_object();
     GameObject* panel = app().create_object("Panel", &root);
     GameObject* close = app().create_object("Close", panel);
-    close->add_component<AdCloseButton>();
     ad_view::full_screen(root, *panel, *close, title_);
+    close->add_component<AdCloseButton>();
 }
 
 void AdOverlay::refresh_texts() {
