@@ -1,4 +1,5 @@
 #include "ads/ads_remote_config_manager.hpp"
+#include "ads/ads_demo_offer.hpp"
 #include "ads/analytics_logger.hpp"
 #include "ads/interstitial_rewarded_work.hpp"
 #include "ads/my_ads_manager.hpp"
@@ -11,6 +12,7 @@ void register_ads_types(TypeRegistry& types) {
     types.add<AdsRemoteConfigManager>("AdsRemoteConfigManager");
     types.add<MyAdsManager>("MyAdsManager");
     types.add<InterstitialRewardedWork>("InterstitialRewardedWork");
+    types.add<AdsDemoOffer>("AdsDemoOffer");
 }
 
 }  // namespace sy

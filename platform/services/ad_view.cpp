@@ -58,7 +58,7 @@ void full_screen(GameObject& root, GameObject& panel, GameObject& close, const s
 
     // The panel swallows every touch, so nothing of the game below takes a click while the ad is up.
     rect(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    fill(panel, Color{0.06f, 0.07f, 0.10f, 0.96f}, true);
+    fill(panel, Color{0.06f, 0.07f, 0.10f, 1.0f}, true);
 
     Text& t = label(app, panel, "Title", title, 72, Color::white());
     t.fontStyle = FontStyle::Bold;
