@@ -104,6 +104,21 @@ void MyAdsManager::SetAdIds() {
         admobRewardedInterstitalId = nets.unit_id(set, "admobRewardedInterstitalId");
         admobOpenAppAdsId = nets.unit_id(set, "admobOpenAppAdsId");
     } else {
+        // Live units the scene leaves empty come from the live set of the configuration.
+        const std::string set = "live";
+        auto live = [&nets, &set](std::string& field, const char* key) {
+            if (field.empty()) field = nets.unit_id(set, key);
+        };
+        live(appID, "appID");
+        live(admobInterstitalId, "admobInterstitalId");
+        live(admobInterstitalIdLowerDevices, "admobInterstitalIdLowerDevices");
+        live(admobBannerId, "admobBannerId");
+        live(admobBannerIdLowerDevices, "admobBannerIdLowerDevices");
+        live(admobAdaptiveId, "admobAdaptiveId");
+        live(admobAdaptiveIdLowerDevices, "admobAdaptiveIdLowerDevices");
+        live(admobRewardedId, "admobRewardedId");
+        live(admobRewardedInterstitalId, "admobRewardedInterstitalId");
+        live(admobOpenAppAdsId, "admobOpenAppAdsId");
         if (app().device().system_memory_mb() <= 2048) {
             admobInterstitalId = admobInterstitalIdLowerDevices;
             admobBannerId = admobBannerIdLowerDevices;

@@ -189,3 +189,58 @@ TEST_F(BannersTest, AdaptiveBannerRetriesOncePerFailureStreak) {
 
 }  // namespace
 }  // namespace sy::test
+
+namespace sy::test {
+namespace {
+
+// Which full-screen ads bring the standard banner back when they end.
+TEST_F(BannersTest, BannerAfterRewardedVideosAndAppOpen) {
+    struct Case {
+        const char* what;
+        bool videonet;
+        bool watch;
+        bool back;
+    };
+    for (const Case c : {Case{"Admob rewarded watched", false, true, true}, Case{"Admob rewarded closed early", false, false, true},
+                         Case{"VideoNet rewarded completed", true, true, true}, Case{"VideoNet rewarded skipped", true, false, false}}) {
+        SCOPED_TRACE(c.what);
+        restart_app();
+        start(c.videonet ? nlohmann::json{{"adPriority", "VideoNet"}} : nlohmann::json::object());
+        show_banner();
+        Vela_AdsManager::ShowRewardedVideo();
+        ASSERT_TRUE(wait_overlay(2));
+        EXPECT_EQ(overlay()->presentation().network, c.videonet ? "VideoNet" : "Admob");
+        if (c.watch) {
+            ASSERT_TRUE(step_until([this] { return overlay()->watched(); }, 5));
+        }
+        close_overlay();
+        step_seconds(1);
+        EXPECT_EQ(banner_visible(), c.back);
+    }
+}
+
+TEST_F(BannersTest, FailedRewardedShowOnAdmobBringsTheBannerBack) {
+    sandbox({{"latency", 0.3}, {"init_latency", 0.2}, {"Admob", {{"app_open", {{"fill", 0.0}}}, {"rewarded", {{"show_failure", 1.0}}}}}});
+    start();
+    show_banner();
+    Vela_AdsManager::ShowRewardedVideo();
+    step(5);
+    EXPECT_FALSE(banner_visible());
+    step_seconds(1);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_TRUE(banner_visible());
+}
+
+TEST_F(BannersTest, AppOpenAdLeavesTheBannerAlone) {
+    sandbox({{"latency", 0.3}, {"init_latency", 0.2}, {"duration", 1.0}});
+    load_manager();
+    step_seconds(4.5);
+    show_banner();
+    ASSERT_TRUE(banner_visible());
+    ASSERT_TRUE(wait_overlay(5));
+    EXPECT_EQ(overlay()->title(), "Admob App Open");
+    EXPECT_TRUE(banner_visible()) << "an app-open ad does not hide the banner";
+}
+
+}  // namespace
+}  // namespace sy::test

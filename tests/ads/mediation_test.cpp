@@ -261,3 +261,17 @@ TEST_F(MediationTest, DuplicateManagerDestroysItself) {
 
 }  // namespace
 }  // namespace sy::test
+
+namespace sy::test {
+namespace {
+
+TEST_F(AdsTest, LiveAdsTakeEmptyUnitsFromTheLiveSet) {
+    load_manager({{"adType", "LiveAds"}, {"admobRewardedId", "scene-unit"}});
+    EXPECT_EQ(mgr().admobRewardedId, "scene-unit") << "the scene's value wins";
+    EXPECT_EQ(mgr().admobInterstitalId, nets().unit_id("live", "admobInterstitalId"));
+    EXPECT_FALSE(mgr().admobInterstitalId.empty());
+    EXPECT_EQ(mgr().videoNetId, nets().unit_id("live", "videoNetId"));
+}
+
+}  // namespace
+}  // namespace sy::test
