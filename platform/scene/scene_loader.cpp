@@ -95,7 +95,8 @@ void read_fields(Behaviour& b, const TypeInfo& info, const json& comp, FileConte
                  bool allow_type_key) {
     for (auto it = comp.begin(); it != comp.end(); ++it) {
         const std::string& key = it.key();
-        // A key that starts with "_" is a comment unless the type has a field of that name.
+        // Game fields may start with an underscore ("_image"); such a key is a comment only when the type
+        // has no field of that name.
         if ((allow_type_key && key == "type") || (is_comment_key(key) && !info.find_field(key))) continue;
         if (key == "enabled") {
             if (!it.value().is_boolean()) ctx.fail(where + ": " + info.name + ".enabled", "expected a boolean");
