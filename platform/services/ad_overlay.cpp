@@ -33,7 +33,9 @@ void AdOverlay::refresh_texts() {
         countdown_ = p_.rewarded ? "Reward earned" : "";
     } else {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%d", static_cast<int>(std::ceil(remaining_ - 1e-9)));
+        const int secs = static_cast<int>(std::ceil(remaining_ - 1e-9));
+        if (p_.rewarded) std::snprintf(buf, sizeof buf, "Reward in %d", secs);
+        else std::snprintf(buf, sizeof buf, "%d", secs);
         countdown_ = buf;
     }
     ad_view::set_countdown(game_object(), countdown_);
