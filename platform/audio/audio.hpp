@@ -86,6 +86,8 @@ public:
     std::uint64_t next_voice_id() { return ++voice_serial_; }
     // Voices sent to the backend at the last frame.
     int sounding_voices() const { return last_voice_count_; }
+    // What was handed to the backend at the end of the last frame.
+    const std::vector<VoiceMix>& last_mix() const { return mix_; }
 
 private:
     App& app_;

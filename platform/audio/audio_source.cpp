@@ -22,7 +22,8 @@ void AudioSource::describe(Describe<AudioSource>& d) {
         .op("Play", &AudioSource::play)
         .op("Stop", &AudioSource::stop)
         .op("Pause", &AudioSource::pause)
-        .op("UnPause", &AudioSource::unpause);
+        .op("UnPause", &AudioSource::unpause)
+        .op("PlayOneShot", &AudioSource::PlayOneShot);
 }
 
 Audio& AudioSource::audio() {

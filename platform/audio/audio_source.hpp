@@ -7,7 +7,7 @@
 // clip's time runs), "mute", "playOnAwake" (plays whenever the source becomes enabled), "output" (mixer
 // group name, empty for "Master"), "priority" (0 most important .. 256; decides who keeps a device channel
 // when too many sounds play at once), "ignoreListenerPause".
-// Operations: "Play", "Stop", "Pause", "UnPause".
+// Operations: "Play", "Stop", "Pause", "UnPause", "PlayOneShot" (clip name; for buttons and event lists).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,6 +42,7 @@ public:
     void unpause();
     // Plays `clip_name` once over whatever plays, at `volume_scale` times the source volume.
     void play_one_shot(const std::string& clip_name, float volume_scale = 1.0f);
+    void PlayOneShot(const std::string& clip_name) { play_one_shot(clip_name); }
     // Changes the clip; a different clip stops what plays.
     void set_clip(const std::string& clip_name);
 

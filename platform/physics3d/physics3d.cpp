@@ -183,6 +183,13 @@ void Physics3D::remove_body(Rigidbody& b) {
 
 void Physics3D::mark_dirty(Rigidbody& b) { b.dirty = true; }
 
+void Physics3D::ensure_built(Rigidbody& b) {
+    if (b.dirty && b.is_active_and_enabled()) b.rebuild(*this);
+}
+
+void Physics3D::add_action(btActionInterface* a) { world_->addAction(a); }
+void Physics3D::remove_action(btActionInterface* a) { world_->removeAction(a); }
+
 void Physics3D::sync_before_step() {
     for (auto* b : bodies_)
         if (b->dirty) b->rebuild(*this);
@@ -206,6 +213,7 @@ void Physics3D::sync_after_step() {
 
 void Physics3D::physics_step(float dt) {
     if (colliders_.empty() && bodies_.empty() && previous_.empty()) return;
+    ++steps_;
     sync_before_step();
     world_->stepSimulation(dt, 0, dt);
     sync_after_step();

@@ -21,6 +21,7 @@ class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
 struct btOverlapFilterCallback;
+class btActionInterface;
 
 namespace sy {
 
@@ -85,9 +86,15 @@ public:
     void add_body(Rigidbody& b);
     void remove_body(Rigidbody& b);
     void mark_dirty(Rigidbody& b);
+    // Builds the body now if it waits for a rebuild (for code that needs the Bullet body this step).
+    void ensure_built(Rigidbody& b);
+    // Things stepped with the world (a raycast vehicle), added and removed by their owners.
+    void add_action(btActionInterface* a);
+    void remove_action(btActionInterface* a);
     btDiscreteDynamicsWorld& world() { return *world_; }
     static Collider3D* collider_of(const btCollisionObject* o, int child_index);
     size_t contact_pair_count() const { return previous_.size(); }
+    long long steps() const { return steps_; }
 
 private:
     void sync_before_step();
@@ -114,6 +121,7 @@ private:
     };
     using PairKey = std::pair<const Collider3D*, const Collider3D*>;
     std::map<PairKey, PairInfo> previous_;
+    long long steps_ = 0;
 };
 
 }  // namespace sy

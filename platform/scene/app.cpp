@@ -58,6 +58,7 @@ void App::shutdown() {
     const auto all = roots_;
     for (const auto& r : all) destroy_now(*r);
     roots_.clear();
+    prefab_templates_.clear();
 }
 
 std::string App::content_path(const std::string& relative) const {
@@ -203,13 +204,20 @@ GameObject* App::instantiate(GameObject& original, const glm::vec3& position, co
 }
 
 GameObject* App::instantiate_prefab(const std::string& prefab_name, GameObject* parent) {
-    std::shared_ptr<GameObject> obj;
-    try {
-        obj = build_prefab(*this, prefab_name);
-    } catch (const SceneError& e) {
-        log_.error(e.what());
-        return nullptr;
+    // Each template is built from its file once per run and then copied like a scene object: building it
+    // from the document again for every copy costs several times as much.
+    auto cached = prefab_templates_.find(prefab_name);
+    if (cached == prefab_templates_.end()) {
+        std::shared_ptr<GameObject> built;
+        try {
+            built = build_prefab(*this, prefab_name);
+        } catch (const SceneError& e) {
+            log_.error(e.what());
+            return nullptr;
+        }
+        cached = prefab_templates_.emplace(prefab_name, std::move(built)).first;
     }
+    std::shared_ptr<GameObject> obj = clone_tree(*cached->second, nullptr);
     obj->name += "(Clone)";
     GameObject* raw = obj.get();
     if (parent) {
@@ -418,7 +426,7 @@ void App::step(double real_dt) {
     const auto hooks = frame_start_hooks_;
     for (const auto& h : hooks) h();
     const int steps = clock_.begin_frame(real_dt);
-    for (auto& s : systems_) s->begin_frame();
+    for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->begin_frame();
     run_pending_starts();
 
     for (int i = 0; i < steps; ++i) {

@@ -62,6 +62,7 @@ RoutineId RoutineScheduler::start(Behaviour* owner, Routine routine) {
     s->current = s->root;
     s->scheduler = this;
     SequenceState& ref = *s;
+    by_owner_[owner].push_back(s.get());
     seqs_.push_back(std::move(s));
     const RoutineId id = ref.id;
     resume(ref);
@@ -114,25 +115,46 @@ void RoutineScheduler::stop(RoutineId id) {
 }
 
 void RoutineScheduler::stop_all(const Behaviour* owner) {
-    bool any = false;
-    for (auto& s : seqs_)
-        if (s->owner == owner && !s->finished) {
-            finish(*s);
-            any = true;
-        }
-    if (any && depth_ == 0) compact();
+    // Stopped sequences are destroyed at once; their records go at the next compaction, so tearing down
+    // many behaviours costs no more than one pass over the list.
+    auto it = by_owner_.find(owner);
+    if (it == by_owner_.end()) return;
+    for (SequenceState* s : it->second)
+        if (!s->finished) finish(*s);
 }
 
 int RoutineScheduler::count(const Behaviour* owner) const {
+    auto it = by_owner_.find(owner);
+    if (it == by_owner_.end()) return 0;
     int n = 0;
+    for (const SequenceState* s : it->second)
+        if (!s->finished && !s->stop_requested) ++n;
+    return n;
+}
+
+size_t RoutineScheduler::size() const {
+    size_t n = 0;
     for (const auto& s : seqs_)
-        if (s->owner == owner && !s->finished && !s->stop_requested) ++n;
+        if (!s->finished && !s->stop_requested) ++n;
     return n;
 }
 
 void RoutineScheduler::compact() {
-    seqs_.erase(std::remove_if(seqs_.begin(), seqs_.end(), [](const auto& s) { return s->finished && !s->running; }),
-                seqs_.end());
+    const auto gone = [](const SequenceState* s) { return s->finished && !s->running; };
+    const Behaviour* last_owner = nullptr;
+    bool any = false;
+    for (const auto& s : seqs_) {
+        if (!gone(s.get()) || (any && s->owner == last_owner)) continue;
+        any = true;
+        last_owner = s->owner;
+        auto it = by_owner_.find(s->owner);
+        if (it == by_owner_.end()) continue;
+        auto& list = it->second;
+        list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+        if (list.empty()) by_owner_.erase(it);
+    }
+    if (!any) return;
+    seqs_.erase(std::remove_if(seqs_.begin(), seqs_.end(), [&gone](const auto& s) { return gone(s.get()); }), seqs_.end());
 }
 
 template <class Pred>

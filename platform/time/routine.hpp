@@ -16,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace sy {
@@ -111,7 +112,8 @@ public:
     void stop(RoutineId id);
     void stop_all(const Behaviour* owner);
     int count(const Behaviour* owner) const;
-    size_t size() const { return seqs_.size(); }
+    // Sequences still running.
+    size_t size() const;
 
     // Frame phases.
     void resume_after_update();
@@ -130,6 +132,9 @@ private:
     Clock& clock_;
     Log& log_;
     std::vector<std::unique_ptr<SequenceState>> seqs_;
+    // The sequences of each behaviour, so stopping one behaviour's sequences (every deactivation and
+    // destroy does) does not walk all of them. Stopped sequences leave both lists at the next compaction.
+    std::unordered_map<const Behaviour*, std::vector<SequenceState*>> by_owner_;
     RoutineId next_id_ = 1;
     int depth_ = 0;
 };

@@ -74,6 +74,7 @@ public:
     // Running or waiting out its delay; false once complete, killed, or its target is gone.
     bool is_active() const;
 
+    // Setters are meant for right after the create call; a delay set once the tween has started is ignored.
     Tween& set_ease(Ease ease);
     Tween& set_delay(float seconds);
     Tween& set_unscaled(bool unscaled = true);

@@ -8,10 +8,8 @@ namespace sy {
 
 namespace {
 
-// The tags the text renderer understands; anything else between angle brackets is ordinary text.
-constexpr std::array kTagNames{"b",     "i",    "u",     "s",     "color", "size",  "material", "quad",
-                               "sup",   "sub",  "mark",  "alpha", "font",  "align", "link",     "nobr",
-                               "style", "indent", "voffset", "sprite", "lowercase", "uppercase", "smallcaps"};
+// The tags of the game's rich text; anything else between angle brackets is ordinary text.
+constexpr std::array kTagNames{"b", "i", "color", "size", "material", "quad"};
 
 size_t utf8_length(unsigned char lead) {
     if (lead < 0x80) return 1;

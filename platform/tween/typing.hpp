@@ -1,7 +1,7 @@
 #pragma once
 // Text that types itself out: how many characters a text shows, and the part of it that is visible after
 // n characters. Characters are UTF-8 code points; with rich text on, tags such as <color=#ff0000>, <size=40>,
-// <b> and </b> take no time to type and always appear whole.
+// <b>, <i>, <material>, <quad> and the closing tags take no time to type and always appear whole.
 #include <string>
 #include <string_view>
 #include <vector>

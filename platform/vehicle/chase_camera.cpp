@@ -1,0 +1,72 @@
+#include "platform/vehicle/chase_camera.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/app.hpp"
+#include "platform/scene/math.hpp"
+
+namespace sy {
+
+void ChaseCamera::start() {
+    if (!pivot && game_object().child_count() > 0) pivot = Handle<GameObject>(game_object().child(0));
+    if (GameObject* p = pivot.get()) {
+        pivot_home_pos_ = p->local_position;
+        pivot_home_rot_ = p->local_rotation;
+    }
+    snap();
+}
+
+void ChaseCamera::set_target(GameObject* car) {
+    target = Handle<GameObject>(car);
+    snap();
+}
+
+void ChaseCamera::move_pivot(const glm::vec3& local_position, const glm::quat& local_rotation, float speed, bool unscaled) {
+    has_pivot_goal_ = true;
+    pivot_goal_pos_ = local_position;
+    pivot_goal_rot_ = local_rotation;
+    pivot_speed_ = std::max(0.01f, speed);
+    pivot_unscaled_ = unscaled;
+}
+
+void ChaseCamera::reset_pivot() { move_pivot(pivot_home_pos_, pivot_home_rot_, 4.0f, true); }
+
+namespace {
+glm::quat follow_heading(const GameObject& car, bool follow_x, bool follow_y) {
+    const glm::vec3 e = quat_to_euler(car.rotation());
+    return euler_to_quat({follow_x ? e.x : 0.0f, follow_y ? e.y : 0.0f, 0.0f});
+}
+}  // namespace
+
+void ChaseCamera::snap() {
+    GameObject* car = target.get();
+    if (!car) return;
+    heading_ = follow_heading(*car, follow_rotation_x, follow_rotation_y);
+    GameObject& rig = game_object();
+    rig.set_position(car->position() + heading_ * glm::vec3(0.0f, height, -distance));
+    rig.look_at(car->position() + glm::vec3(0.0f, height * 0.35f, 0.0f));
+}
+
+void ChaseCamera::late_update() {
+    const Clock& c = app().time();
+    if (GameObject* p = pivot.get(); p && has_pivot_goal_) {
+        const float dt = pivot_unscaled_ ? c.unscaled_delta_time : c.delta_time;
+        const float t = std::clamp(pivot_speed_ * dt * 4.0f, 0.0f, 1.0f);
+        p->local_position = glm::mix(p->local_position, pivot_goal_pos_, t);
+        p->local_rotation = glm::slerp(p->local_rotation, pivot_goal_rot_, t);
+        if (glm::length(p->local_position - pivot_goal_pos_) < 1e-3f) has_pivot_goal_ = false;
+    }
+    GameObject* car = target.get();
+    if (!car) return;  // without a target it stays where it is and watches nothing new
+    const float dt = c.delta_time;
+    if (dt <= 0.0f) return;
+    const glm::quat want = follow_heading(*car, follow_rotation_x, follow_rotation_y);
+    heading_ = glm::slerp(heading_, want, std::clamp(rotation_damping * dt, 0.0f, 1.0f));
+    GameObject& rig = game_object();
+    const glm::vec3 goal = car->position() + heading_ * glm::vec3(0.0f, height, -distance);
+    rig.set_position(glm::mix(rig.position(), goal, std::clamp(position_damping * dt, 0.0f, 1.0f)));
+    rig.look_at(car->position() + glm::vec3(0.0f, height * 0.35f, 0.0f));
+}
+
+}  // namespace sy

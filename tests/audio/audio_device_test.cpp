@@ -1,0 +1,235 @@
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "app/register_all.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/audio/voice_renderer.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "tests/support/app_fixture.hpp"
+
+namespace sy::test {
+namespace {
+
+// A stereo clip whose left sample i is i and right sample is -i.
+std::vector<std::int16_t> ramp(int frames) {
+    std::vector<std::int16_t> s(static_cast<size_t>(frames) * 2);
+    for (int i = 0; i < frames; ++i) {
+        s[static_cast<size_t>(2 * i)] = static_cast<std::int16_t>(i);
+        s[static_cast<size_t>(2 * i + 1)] = static_cast<std::int16_t>(-i);
+    }
+    return s;
+}
+
+TEST(VoiceRenderer, PitchResamplesAndEndsEarlierOrWraps) {
+    auto clip = ramp(100);
+    ChannelVoice v;
+    v.samples = clip.data();
+    v.frames = 100;
+    v.voice = 1;
+    v.gain = v.target_gain = 1.0f;
+    v.step = 2.0;
+    std::vector<std::int16_t> out(2 * 64);
+    EXPECT_EQ(render_voice(v, out.data(), 64), 50);  // twice as fast: the clip is done after 50 frames
+    EXPECT_EQ(out[2 * 10], 20);
+    EXPECT_EQ(out[2 * 10 + 1], -20);
+    EXPECT_EQ(out[2 * 60], 0);  // silence after the end
+    EXPECT_TRUE(v.ended);
+
+    v = ChannelVoice{};
+    v.samples = clip.data();
+    v.frames = 100;
+    v.voice = 1;
+    v.gain = v.target_gain = 1.0f;
+    v.step = 0.5;  // half speed reads between samples
+    v.position = 10.0;
+    render_voice(v, out.data(), 4);
+    EXPECT_EQ(out[0], 10);
+    EXPECT_EQ(out[2], 10);  // 10.5 rounds toward zero in the cast
+    EXPECT_EQ(out[4], 11);
+
+    v.loop = true;
+    v.step = 1.0;
+    v.position = 98.0;
+    render_voice(v, out.data(), 4);
+    EXPECT_EQ(out[0], 98);
+    EXPECT_EQ(out[2], 99);
+    EXPECT_EQ(out[4], 0);  // a loop goes round
+    EXPECT_FALSE(v.ended);
+}
+
+TEST(VoiceRenderer, GainGlidesOverABufferAndPausedIsSilentInPlace) {
+    std::vector<std::int16_t> loud(2 * 100, 10000);
+    ChannelVoice v;
+    v.samples = loud.data();
+    v.frames = 100;
+    v.voice = 1;
+    v.gain = 0.0f;
+    v.target_gain = 1.0f;
+    std::vector<std::int16_t> out(2 * 10);
+    render_voice(v, out.data(), 10);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_NEAR(out[2 * 9], 9000, 1);
+    EXPECT_EQ(v.gain, 1.0f);
+    v.paused = true;
+    const double at = v.position;
+    EXPECT_EQ(render_voice(v, out.data(), 10), 0);
+    EXPECT_EQ(out[5], 0);
+    EXPECT_EQ(v.position, at);
+}
+
+// The shipped sounds: readable, mono 16-bit at 22050 Hz, small, and the loops join without a click.
+TEST(AudioContent, ShippedClipsAreSmallMonoAndLoopsAreSeamless) {
+    const std::filesystem::path dir = std::filesystem::path(SY_CONTENT_DIR) / "audio";
+    std::uintmax_t total = 0;
+    int count = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        if (e.path().extension() != ".wav") continue;
+        ++count;
+        total += e.file_size();
+        SDL_AudioSpec spec{};
+        Uint8* buf = nullptr;
+        Uint32 len = 0;
+        ASSERT_NE(SDL_LoadWAV(e.path().c_str(), &spec, &buf, &len), nullptr) << e.path();
+        EXPECT_EQ(spec.freq, 22050) << e.path();
+        EXPECT_EQ(spec.channels, 1) << e.path();
+        EXPECT_EQ(spec.format, AUDIO_S16LSB) << e.path();
+        const auto name = e.path().filename().string();
+        if (name == "engine_loop.wav" || name.rfind("music_", 0) == 0) {
+            const auto* s = reinterpret_cast<const std::int16_t*>(buf);
+            const size_t n = len / 2;
+            // The step from the last sample to the first is no bigger than the steps inside the loop.
+            int biggest = 0;
+            for (size_t i = 1; i < n; ++i) biggest = std::max(biggest, std::abs(s[i] - s[i - 1]));
+            EXPECT_LE(std::abs(s[0] - s[n - 1]), biggest / 2 + 1) << name;
+        }
+        SDL_FreeWAV(buf);
+    }
+    EXPECT_GE(count, 19);
+    EXPECT_LT(total, 5u * 1024 * 1024);
+}
+
+// The real device through SDL2_mixer, on SDL's dummy driver (no sound card needed).
+class AudioDeviceTest : public AppTest {
+protected:
+    AppOptions options() override {
+        AppOptions o = AppTest::options();
+        o.headless = false;
+        return o;
+    }
+    void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        AppTest::SetUp();
+    }
+};
+
+TEST_F(AudioDeviceTest, OpensSdlMixerAndPlaysClips) {
+    Audio& audio = app().system<Audio>();
+    ASSERT_STREQ(audio.backend_name(), "sdl2_mixer") << "the dummy audio driver did not open";
+    ASSERT_TRUE(load_scene_json(R"({"objects": [
+        {"name": "Engine", "components": [{"type": "AudioSource", "clip": "engine_loop.wav", "loop": true, "pitch": 1.7}]},
+        {"name": "Fx", "components": [{"type": "AudioSource", "playOnAwake": false}]}]})"));
+    auto* engine = obj("Engine")->get_component<AudioSource>();
+    auto* fx = obj("Fx")->get_component<AudioSource>();
+    // Clip lengths are the same as the silent backend reads them.
+    EXPECT_NEAR(engine->clip_length(), 2.0, 1e-3);
+    step();
+    // The effect on the channel renders the voice on SDL's audio thread.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (audio.backend().rendered_frames() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        step();
+    }
+    EXPECT_GT(audio.backend().rendered_frames(), 0);
+    EXPECT_TRUE(engine->is_playing());
+
+    // More sounds than channels: the extra ones stay silent, with one warning, and nothing breaks.
+    for (int i = 0; i < Audio::kChannels + 8; ++i) fx->play_one_shot("coin.wav");
+    step();
+    EXPECT_EQ(audio.backend().dropped_voices(), 9);
+    step();
+    EXPECT_EQ(log().count("more sounds at once than the 32 device channels"), 1);
+    step_seconds(0.6);
+    EXPECT_EQ(audio.backend().dropped_voices(), 0);
+    EXPECT_FALSE(fx->is_playing());
+    EXPECT_FALSE(log().contains("cannot", LogLevel::Warning));
+}
+
+TEST(AudioDeviceFallback, NoDeviceMeansOneWarningAndSilence) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    TempDir dir;
+    AppOptions o;
+    o.headless = false;
+    o.data_dir = dir.path();
+    o.log_to_stderr = false;
+    App app(o);
+    Audio& audio = app.system<Audio>();
+    EXPECT_STREQ(audio.backend_name(), "silent");
+    EXPECT_EQ(app.log().count("Audio: cannot open the audio device"), 1);
+    EXPECT_EQ(app.log().count_level(LogLevel::Warning), 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace
+}  // namespace sy::test
+
+namespace sy::test {
+namespace {
+
+// SDL's disk driver writes the device output to a file: what the player would hear, sample for sample.
+// Returns the sign changes per second of sound of a looped 880 Hz beep played at `pitch`.
+double captured_crossing_rate(float pitch, int& peak) {
+    TempDir dir;
+    const std::string raw = dir.file("out.raw");
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "1", 1);
+    {
+        AppOptions o;
+        o.headless = false;
+        o.data_dir = dir.path();
+        o.log_to_stderr = false;
+        App app(o);
+        register_all_types(app.types());
+        Audio& audio = app.system<Audio>();
+        EXPECT_STREQ(audio.backend_name(), "sdl2_mixer");
+        const std::string scene = R"({"objects": [{"name": "Beep", "components": [{"type": "AudioSource",
+            "clip": "countdown_beep.wav", "loop": true, "pitch": )" + std::to_string(pitch) + "}]}]}";
+        EXPECT_TRUE(app.scenes().load_json_now(nlohmann::json::parse(scene), "T"));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (audio.backend().rendered_frames() < 44100 / 4 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            app.step(1.0 / 60.0);
+        }
+    }
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string bytes = read_text(raw);
+    const auto* s = reinterpret_cast<const std::int16_t*>(bytes.data());
+    const size_t frames = bytes.size() / 4;
+    peak = 0;
+    long crossings = 0;
+    size_t sounding = 0;
+    for (size_t i = 1; i < frames; ++i) {
+        peak = std::max(peak, std::abs(static_cast<int>(s[2 * i])));
+        if (s[2 * i] != 0) ++sounding;
+        if ((s[2 * i - 2] < 0) != (s[2 * i] < 0)) ++crossings;
+    }
+    const double seconds = static_cast<double>(sounding) / 44100.0;
+    return seconds > 0.1 ? static_cast<double>(crossings) / seconds : 0.0;
+}
+
+TEST(AudioDeviceOutput, DiskDriverHearsTheVoiceAtItsPitch) {
+    int peak = 0;
+    // 880 Hz: about 1760 sign changes a second; twice the pitch, twice as many.
+    EXPECT_NEAR(captured_crossing_rate(1.0f, peak), 1760.0, 250.0);
+    EXPECT_GT(peak, 8000);
+    EXPECT_NEAR(captured_crossing_rate(2.0f, peak), 3520.0, 400.0);
+}
+
+}  // namespace
+}  // namespace sy::test

@@ -1,0 +1,126 @@
+#include "platform/physics3d/rigidbody.hpp"
+#include "platform/vehicle/ai_driver.hpp"
+#include "platform/vehicle/car_controller.hpp"
+#include "platform/vehicle/chase_camera.hpp"
+#include "platform/vehicle/vehicle_settings.hpp"
+#include "platform/vehicle/waypoint_path.hpp"
+#include "tests/support/app_fixture.hpp"
+
+namespace sy::test {
+namespace {
+
+const char* kTrack = R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [400, 1, 400]}]},
+    {"name": "Car", "tag": "Player", "position": [0, 1.0, 0], "components": [
+        {"type": "Rigidbody", "mass": 1200, "centerOfMass": [0, 0.3, 0]},
+        {"type": "BoxCollider", "size": [1.8, 0.8, 4.0], "center": [0, 0.7, 0]},
+        {"type": "CarController"}]},
+    {"name": "Rig", "components": [{"type": "ChaseCamera", "target": "Car"}], "children": [{"name": "Cam"}]}
+    EXTRA]})";
+
+class VehicleTest : public AppTest {
+protected:
+    bool load(const std::string& extra = "") {
+        std::string doc = kTrack;
+        doc.replace(doc.find("EXTRA"), 5, extra);
+        return load_scene_json(doc);
+    }
+    CarController* car() { return obj("Car")->get_component<CarController>(); }
+    void hold(const std::string& key, double seconds) {
+        app().input().key(key, true);
+        // Keys stay held across frames; release at the end.
+        step_seconds(seconds);
+        app().input().key(key, false);
+    }
+};
+
+TEST_F(VehicleTest, TheCarSettlesOnItsWheelsThenDrivesSteersAndBrakes) {
+    ASSERT_TRUE(load()) << app().scenes().last_error();
+    step_seconds(1.0);
+    EXPECT_EQ(car()->wheels_on_ground(), 4);
+    EXPECT_LT(car()->speed_kmh(), 1.0f);
+    EXPECT_EQ(VehicleSettings::of(app()).active_player.get(), car());
+
+    hold("Up", 4.0);
+    EXPECT_GT(car()->speed_kmh(), 40.0f);
+    EXPECT_GT(obj("Car")->position().z, 20.0f);
+    EXPECT_NEAR(obj("Car")->position().x, 0.0f, 1.0f);
+
+    const float x0 = obj("Car")->position().x;
+    app().input().key("Up", true);
+    hold("Right", 1.5);
+    app().input().key("Up", false);
+    EXPECT_GT(obj("Car")->position().x, x0 + 2.0f);  // right is +x seen from behind the car
+
+    hold("Down", 4.0);
+    EXPECT_LT(std::abs(car()->forward_speed()), 12.0f);
+}
+
+TEST_F(VehicleTest, HoldingTheBrakeAtAStandstillReversesUnlessSwitchedOff) {
+    ASSERT_TRUE(load());
+    step_seconds(1.0);
+    hold("Down", 3.0);
+    EXPECT_LT(car()->forward_speed(), -1.0f);
+    EXPECT_EQ(car()->direction(), -1);
+    step_seconds(3.0);
+
+    restart_app();
+    ASSERT_TRUE(load());
+    VehicleSettings::of(app()).auto_reverse = false;
+    step_seconds(1.0);
+    hold("Down", 3.0);
+    EXPECT_GT(car()->forward_speed(), -0.5f);
+}
+
+TEST_F(VehicleTest, NoControlOrNoEngineMeansNoDrive) {
+    ASSERT_TRUE(load());
+    step_seconds(1.0);
+    car()->SetCanControl(false);
+    hold("Up", 2.0);
+    EXPECT_LT(car()->speed_kmh(), 2.0f);
+    car()->SetCanControl(true);
+    car()->KillEngine();
+    hold("Up", 2.0);
+    EXPECT_LT(car()->speed_kmh(), 2.0f);
+    car()->StartEngine();
+    app().input().virtual_button("Gas", true);
+    step_seconds(2.0);
+    EXPECT_GT(car()->speed_kmh(), 15.0f);
+}
+
+TEST_F(VehicleTest, AComputerDriverFollowsThePath) {
+    ASSERT_TRUE(load(R"(,
+        {"name": "Path", "components": [{"type": "WaypointPath"}], "children": [
+            {"name": "W0", "position": [0, 0, 40]}, {"name": "W1", "position": [40, 0, 80]}, {"name": "W2", "position": [80, 0, 80]}]},
+        {"name": "Rival", "position": [5, 1.0, 0], "components": [
+            {"type": "Rigidbody", "mass": 1200, "centerOfMass": [0, 0.3, 0]},
+            {"type": "BoxCollider", "size": [1.8, 0.8, 4.0], "center": [0, 0.7, 0]},
+            {"type": "CarController", "isPlayer": false}, {"type": "AIDriver", "targetSpeed": 60}]})"));
+    auto* ai = obj("Rival")->get_component<AIDriver>();
+    EXPECT_NEAR(obj("Path")->get_component<WaypointPath>()->length(), std::sqrt(3200.0f) + 40.0f, 0.01f);
+    EXPECT_NEAR(obj("Path")->get_component<WaypointPath>()->length_from(1), 40.0f, 0.01f);
+    ASSERT_TRUE(step_until([ai] { return ai->finished(); }, 40.0));
+    EXPECT_EQ(ai->current_waypoint(), 3);
+    EXPECT_NEAR(obj("Rival")->position().x, 80.0f, 10.0f);
+    EXPECT_NEAR(obj("Rival")->position().z, 80.0f, 10.0f);
+    EXPECT_EQ(VehicleSettings::of(app()).active_player.get(), car());  // a computer car never takes the player's place
+}
+
+TEST_F(VehicleTest, TheChaseCameraStaysBehindTheCarAndStopsWhenItLosesTheTarget) {
+    ASSERT_TRUE(load());
+    step_seconds(1.0);
+    hold("Up", 3.0);
+    const glm::vec3 car_pos = obj("Car")->position();
+    const glm::vec3 rig = obj("Rig")->position();
+    EXPECT_LT(rig.z, car_pos.z - 3.0f);
+    EXPECT_GT(rig.y, car_pos.y + 1.0f);
+    EXPECT_GT(glm::dot(obj("Rig")->forward(), glm::normalize(car_pos - rig)), 0.95f);
+    obj("Rig")->get_component<ChaseCamera>()->RemoveTarget();
+    const glm::vec3 stay = obj("Rig")->position();
+    app().input().key("Up", true);
+    step_seconds(1.0);
+    EXPECT_EQ(obj("Rig")->position(), stay);
+}
+
+}  // namespace
+}  // namespace sy::test
