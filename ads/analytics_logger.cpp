@@ -49,7 +49,8 @@ Routine AnalyticsLogger::StartUp() {
         }
         status->store(result);
     });
-    co_await wait_until([status] { return status->load() != -1; });
+    // Polled rather than awaited on a capturing predicate: g++ 12 mishandles such temporaries.
+    while (status->load() == -1) co_await next_frame();
     const int result = status->load();
     if (result != 0)
         app().log().error("Could not resolve all analytics dependencies: status " + std::to_string(result));

@@ -45,20 +45,47 @@ AnalyticsService::~AnalyticsService() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    stop_cv_.notify_all();
+    cv_.notify_all();
     if (worker_.joinable()) worker_.join();
 }
 
 void AnalyticsService::check_and_fix_dependencies(std::function<void(int)> done) {
+    if (in_flight_) {
+        app_.log().warning("Analytics: a dependency check is already running");
+        return;
+    }
     const SandboxSettings s = read_sandbox(app_);
-    if (worker_.joinable()) worker_.join();  // an earlier check has long finished or finishes now
+    if (worker_.joinable()) worker_.join();  // the earlier check has answered already
     ++checks_started_;
-    worker_ = std::thread([this, s, done = std::move(done)] {
+    {
+        std::lock_guard lock(mutex_);
+        released_ = false;
+        answered_ = false;
+    }
+    in_flight_ = true;
+    due_ = app_.time().unscaled_time + s.seconds;
+    worker_ = std::thread([this, status = s.status, done = std::move(done)] {
         std::unique_lock lock(mutex_);
-        const bool stopped = stop_cv_.wait_for(lock, std::chrono::duration<double>(s.seconds), [this] { return stopping_; });
+        cv_.wait(lock, [this] { return released_ || stopping_; });
+        if (stopping_) return;
         lock.unlock();
-        if (!stopped && done) done(s.status);
+        if (done) done(status);
+        lock.lock();
+        answered_ = true;
+        lock.unlock();
+        cv_.notify_all();
     });
+}
+
+void AnalyticsService::begin_frame() {
+    if (!in_flight_ || app_.time().unscaled_time + 1e-9 < due_) return;
+    in_flight_ = false;
+    std::unique_lock lock(mutex_);
+    released_ = true;
+    cv_.notify_all();
+    // Bounded, so a stuck thread can never hang the game.
+    if (!cv_.wait_for(lock, std::chrono::seconds(2), [this] { return answered_; }))
+        app_.log().warning("Analytics: the dependency check did not answer in time");
 }
 
 std::string AnalyticsService::events_path() const {

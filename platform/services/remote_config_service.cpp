@@ -1,5 +1,6 @@
 #include "platform/services/remote_config_service.hpp"
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/device/device.hpp"
@@ -51,17 +52,24 @@ void RemoteConfigService::fetch_configs(const nlohmann::json&, const nlohmann::j
                 result.config = std::move(doc);
             }
         }
-        std::lock_guard lock(mutex_);
-        pending->result = std::move(result);
-        pending->arrived = true;
+        {
+            std::lock_guard lock(mutex_);
+            pending->result = std::move(result);
+            pending->arrived = true;
+        }
+        arrived_cv_.notify_all();
     });
 }
 
 void RemoteConfigService::begin_frame() {
     std::vector<Arrived> done;
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         const double now = app_.time().unscaled_time;
+        for (auto& p : pending_)
+            if (!p->arrived && now + 1e-9 >= p->due)
+                if (!arrived_cv_.wait_for(lock, std::chrono::seconds(2), [&p] { return p->arrived; }))
+                    app_.log().warning("Remote configuration: the fetch is late");
         for (auto it = pending_.begin(); it != pending_.end();) {
             if ((*it)->arrived && now + 1e-9 >= (*it)->due) {
                 done.push_back(std::move((*it)->result));

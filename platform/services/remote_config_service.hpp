@@ -2,8 +2,10 @@
 // Stand-in for the remote configuration service. A fetch is answered about half a second of real game
 // time later with the values of "remote_config.json" in the data folder when present, otherwise with the
 // shipped defaults (content/config/remote_config.json). The file is read on a worker thread; the
-// fetch-completed notification is delivered on the main thread at the start of a frame. Offline, a fetch
-// never completes.
+// fetch-completed notification is delivered on the main thread at the start of the frame in which the
+// answer is due (that frame waits for the worker if it has not finished, so headless runs see it at the
+// same moment of game time on every machine). Offline, a fetch never completes.
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -71,6 +73,7 @@ private:
     std::map<int, Listener> listeners_;
     int next_listener_ = 1;
     std::mutex mutex_;  // guards pending_ against the workers
+    std::condition_variable arrived_cv_;
     std::vector<std::shared_ptr<Pending>> pending_;
     std::vector<std::thread> workers_;
     int fetches_requested_ = 0;
