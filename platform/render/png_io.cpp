@@ -6,7 +6,7 @@
 
 namespace sy {
 
-bool read_png(const std::string& path, Image& out, std::string& error) {
+bool read_png(const std::string& path, PngImage& out, std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

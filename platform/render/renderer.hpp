@@ -39,7 +39,7 @@ class GlBackend;
 // A texture loaded from a PNG file under content/. A missing or broken file gives a magenta placeholder.
 struct Texture {
     std::string path;
-    Image image;
+    PngImage image;
     bool placeholder = false;
     unsigned gl_id = 0;
 };

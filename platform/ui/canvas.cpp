@@ -16,6 +16,10 @@ void Canvas::describe(Describe<Canvas>& d) {
 }
 
 void Canvas::awake() { app().system<UiSystem>(); }
+void Canvas::on_enable() { app().system<UiSystem>().add_canvas(this); }
+void Canvas::on_disable() {
+    if (UiSystem* ui = app().find_system<UiSystem>()) ui->remove_canvas(this);
+}
 
 glm::vec2 Canvas::reference_for(glm::vec2 screen) const {
     glm::vec2 ref = referenceResolution;

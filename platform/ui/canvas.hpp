@@ -20,6 +20,8 @@ public:
 
     static void describe(Describe<Canvas>& d);
     void awake() override;
+    void on_enable() override;
+    void on_disable() override;
 
     // For a screen of this size (pixels): the reference in effect, the scale and the canvas size in units.
     glm::vec2 reference_for(glm::vec2 screen) const;

@@ -10,7 +10,11 @@ void Graphic::describe(Describe<Graphic>& d) {
     d.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
 }
 
-void Graphic::awake() { app().system<UiSystem>(); }
+void Graphic::awake() {
+    app().system<UiSystem>();
+    // A graphic without a rectangle of its own fills its parent's.
+    if (!game_object().get_component<RectTransform>()) game_object().add_component<RectTransform>()->stretch();
+}
 
 RectTransform* Graphic::rect_transform() const { return game_object().get_component<RectTransform>(); }
 

@@ -105,8 +105,25 @@ void InputField::on_disable() {
 void InputField::update() {
     if (!focused_) return;
     Input& in = app().input();
-    if (in.get_key_down("Backspace")) backspace();
-    if (in.get_key_down("Return") || in.get_key_down("Keypad Enter") || in.get_key_down("Escape")) deactivate();
+    // The platform's text of this frame: typed characters, "\b" for a backspace, "\n" for return.
+    std::string typed;
+    for (char ch : in.input_string()) {
+        if (ch == '\b') {
+            if (!typed.empty()) {
+                type(typed);
+                typed.clear();
+            }
+            backspace();
+        } else if (ch == '\n' || ch == '\r') {
+            if (!typed.empty()) type(typed);
+            deactivate();
+            return;
+        } else {
+            typed += ch;
+        }
+    }
+    if (!typed.empty()) type(typed);
+    if (in.get_key_down("Escape")) deactivate();
 }
 
 void InputField::on_pointer_click() {

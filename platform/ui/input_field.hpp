@@ -1,7 +1,7 @@
 #pragma once
 // A one-line text entry: a click focuses it and starts the platform's text input; typed text is added
-// up to `characterLimit` (0: no limit), Backspace removes the last character, Return (or a click
-// elsewhere) ends the edit and runs `onEndEdit` with the text. The text shows in `textComponent`, and
+// up to `characterLimit` (0: no limit), Backspace removes the last character, Return, Escape or a
+// press elsewhere ends the edit and runs `onEndEdit` with the text. The text shows in `textComponent`, and
 // `placeholder` shows while the text is empty.
 #include <string>
 

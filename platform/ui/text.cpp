@@ -150,7 +150,7 @@ void Text::populate(UiDrawList& list, UiSystem& ui, const RectTransform& rt, flo
     float chosen = static_cast<float>(fontSize);
     Laid laid;
     auto run_list = [&](float size) {
-        auto runs = parse_rich_text(text, color, size, bold, richText);
+        auto runs = parse_rich_text(text, color, static_cast<float>(fontSize), bold, richText);
         if (italic)
             for (auto& r : runs) r.italic = true;
         // Sizes set by markup scale with best fit.

@@ -1,50 +1,30 @@
 #include "platform/ui/texture_cache.hpp"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
-#include <png.h>
 #include <SDL.h>
 
+#include "platform/render/png_io.hpp"
 #include "platform/scene/app.hpp"
 
 namespace sy {
 
 bool read_png_rgba(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba, std::string& error) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        error = image.message[0] ? image.message : "cannot read the file";
-        return false;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    // Refuse absurd sizes before allocating.
-    if (image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192) {
-        png_image_free(&image);
+    PngImage img;
+    if (!read_png(path, img, error)) return false;
+    if (img.width <= 0 || img.height <= 0 || img.width > 8192 || img.height > 8192) {
         error = "unsupported picture size";
         return false;
     }
-    rgba.assign(PNG_IMAGE_SIZE(image), 0);
     // Rows bottom-up, so row 0 of the texture is the bottom of the picture (GL's order).
-    const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), stride, nullptr)) {
-        error = image.message[0] ? image.message : "cannot decode the picture";
-        png_image_free(&image);
-        return false;
-    }
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    return true;
-}
-
-bool write_png_rgba(const std::string& path, int width, int height, const std::uint8_t* rgba, std::string& error) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgba, 0, nullptr)) {
-        error = image.message[0] ? image.message : "cannot write the file";
-        return false;
-    }
+    width = img.width;
+    height = img.height;
+    const size_t row = static_cast<size_t>(width) * 4;
+    rgba.resize(row * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::copy_n(img.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height - 1 - y)), row,
+                    rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
     return true;
 }
 

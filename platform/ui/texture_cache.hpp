@@ -1,7 +1,7 @@
 #pragma once
 // Pictures and glyph atlases the UI draws with, by id (0 is none). Pixels live in memory; the GL texture
 // is made or refreshed when a frame is drawn, so loading works headless too. Pictures are PNG files read
-// with libpng; a picture that cannot be read gives one warning and draws as a magenta box.
+// with the renderer's PNG reader; a picture that cannot be read gives one warning and draws as a magenta box.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -42,9 +42,7 @@ private:
     int next_ = 1;
 };
 
-// Reads a PNG file into RGBA pixels; false with a reason in `error`.
+// Reads a PNG file into RGBA pixels, bottom row first; false with a reason in `error`.
 bool read_png_rgba(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba, std::string& error);
-// Writes RGBA pixels (top row first) as a PNG file.
-bool write_png_rgba(const std::string& path, int width, int height, const std::uint8_t* rgba, std::string& error);
 
 }  // namespace sy

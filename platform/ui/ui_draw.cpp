@@ -29,6 +29,8 @@ void UiDrawList::quad(const glm::mat3& m, glm::vec2 r0, glm::vec2 r1, glm::vec2 
     const glm::vec4 st{static_cast<float>(style.mode), style.radius_px * std::min(sx, sy), style.radial_amount, style.radial_start};
     const auto base = static_cast<std::uint32_t>(vertices.size());
     const glm::vec2 corners[4] = {{r0.x, r0.y}, {r1.x, r0.y}, {r1.x, r1.y}, {r0.x, r1.y}};
+    // Flat quads sample nothing, but the texture read may still run: keep it on one texel.
+    if (style.mode == 0) uv0 = uv1 = glm::vec2(0.0f);
     const glm::vec2 uvs[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
     for (int i = 0; i < 4; ++i) {
         const glm::vec3 p = m * glm::vec3(corners[i], 1.0f);

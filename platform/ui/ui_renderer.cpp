@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "platform/ui/texture_cache.hpp"
@@ -27,14 +28,20 @@ out vec4 v_color;
 out vec2 v_local;
 out vec2 v_half;
 out vec4 v_style;
-out float v_cw;
+out vec4 v_wedge;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
     v_local = a_local;
     v_half = a_half;
     v_style = a_style;
-    v_cw = a_cw;
+    // The radial fill as a wedge swept counter-clockwise from direction a to direction b, worked out
+    // here once per corner so the pixels need no trigonometry.
+    float sweep = clamp(a_style.z, 0.0, 1.0) * 6.28318530718;
+    vec2 s = vec2(cos(a_style.w), sin(a_style.w));
+    float end_angle = a_style.w + (a_cw > 0.5 ? -sweep : sweep);
+    vec2 e = vec2(cos(end_angle), sin(end_angle));
+    v_wedge = a_cw > 0.5 ? vec4(e, s) : vec4(s, e);
     gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -45,14 +52,17 @@ in vec4 v_color;
 in vec2 v_local;
 in vec2 v_half;
 in vec4 v_style;
-in float v_cw;
+in vec4 v_wedge;
 uniform sampler2D u_tex;
 out vec4 frag;
+float cross2(vec2 u, vec2 v) { return u.x * v.y - u.y * v.x; }
 void main() {
-    vec4 c = v_color;
-    int mode = int(v_style.x + 0.5);
-    if (mode == 1) c *= texture(u_tex, v_uv);
-    else if (mode == 2) c.a *= texture(u_tex, v_uv).r;
+    vec4 t = texture(u_tex, v_uv);
+    // x: 0 flat, 1 picture, 2 glyph coverage.
+    float picture = step(0.5, v_style.x) * step(v_style.x, 1.5);
+    float glyph = step(1.5, v_style.x);
+    vec4 c = v_color * mix(vec4(1.0), t, picture);
+    c.a *= mix(1.0, t.r, glyph);
     float r = v_style.y;
     if (r > 0.0) {
         vec2 q = abs(v_local) - (v_half - vec2(r));
@@ -60,11 +70,10 @@ void main() {
         c.a *= clamp(0.5 - d, 0.0, 1.0);
     }
     if (v_style.z >= 0.0 && v_style.z < 1.0) {
-        const float tau = 6.28318530718;
-        float rel = atan(v_local.y, v_local.x) - v_style.w;
-        if (v_cw > 0.5) rel = -rel;
-        rel = mod(rel + 4.0 * tau, tau);
-        if (rel > v_style.z * tau) discard;
+        vec2 a = v_wedge.xy, b = v_wedge.zw, p = v_local;
+        bool inside = v_style.z <= 0.5 ? (cross2(a, p) >= 0.0 && cross2(p, b) >= 0.0)
+                                       : !(cross2(b, p) > 0.0 && cross2(p, a) > 0.0);
+        if (!inside) discard;
     }
     if (c.a <= 0.0) discard;
     frag = vec4(c.rgb * c.a, c.a);
@@ -162,7 +171,15 @@ bool UiRenderer::init() {
 int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen) {
     if (list.indices.empty()) return 0;
     if (!program_ && (tried_ || !init())) return 0;
-    glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+    // The whole drawable, which may have more pixels than the screen size on a high-density display.
+    int dw = 0, dh = 0;
+    if (SDL_Window* w = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(w, &dw, &dh);
+    if (dw <= 0 || dh <= 0) {
+        dw = static_cast<int>(screen.x);
+        dh = static_cast<int>(screen.y);
+    }
+    glViewport(0, 0, dw, dh);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

@@ -96,21 +96,52 @@ TextureCache& UiSystem::textures() {
     return *textures_;
 }
 
+void UiSystem::add_canvas(Canvas* c) {
+    for (const auto& h : canvases_)
+        if (h.get() == c) return;
+    canvases_.emplace_back(c);
+}
+
+void UiSystem::remove_canvas(Canvas* c) {
+    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [c](const Handle<Canvas>& h) { return !h || h.get() == c; }),
+                    canvases_.end());
+}
+
+// Root canvases in drawing order: by sorting order, then in hierarchy order.
 std::vector<Canvas*> UiSystem::sorted_canvases() {
-    std::vector<Canvas*> out;
-    app_.for_each_object(
-        [&](GameObject& g) {
-            if (!g.active_in_hierarchy()) return;
-            for (Canvas* c : g.get_components<Canvas>()) {
-                if (!c->is_active_and_enabled()) continue;
-                bool nested = false;
-                for (GameObject* p = g.parent(); p && !nested; p = p->parent())
-                    if (p->get_component<Canvas>()) nested = true;
-                if (!nested) out.push_back(c);
+    struct Entry {
+        Canvas* canvas;
+        std::vector<int> path;  // sibling indices from the root: hierarchy order
+    };
+    std::vector<Entry> list;
+    for (const auto& h : canvases_) {
+        Canvas* c = h.get();
+        if (!c || !c->is_active_and_enabled()) continue;
+        bool nested = false;
+        for (GameObject* p = c->game_object().parent(); p && !nested; p = p->parent())
+            if (p->get_component<Canvas>()) nested = true;
+        if (nested) continue;
+        Entry e{c, {}};
+        for (GameObject* g = &c->game_object(); g; g = g->parent()) {
+            int index = 0;
+            if (g->parent()) {
+                index = g->sibling_index();
+            } else {
+                const auto& roots = app_.roots();
+                for (size_t i = 0; i < roots.size(); ++i)
+                    if (roots[i].get() == g) index = static_cast<int>(i);
             }
-        },
-        false);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+            e.path.push_back(index);
+        }
+        std::reverse(e.path.begin(), e.path.end());
+        list.push_back(std::move(e));
+    }
+    std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.path < b.path;
+    });
+    std::vector<Canvas*> out;
+    for (const auto& e : list) out.push_back(e.canvas);
     return out;
 }
 
@@ -177,6 +208,10 @@ void UiSystem::layout() {
 
 std::vector<Graphic*> UiSystem::raycast_all(glm::vec2 p) {
     layout();
+    return hits(p);
+}
+
+std::vector<Graphic*> UiSystem::hits(glm::vec2 p) const {
     std::vector<Graphic*> out;
     for (auto c = layout_->canvases.rbegin(); c != layout_->canvases.rend(); ++c)
         for (auto it = c->items.rbegin(); it != c->items.rend(); ++it)
@@ -192,6 +227,9 @@ Graphic* UiSystem::raycast(glm::vec2 p) {
 bool UiSystem::is_pointer_over_ui(int finger) const {
     for (const auto& [id, s] : pointers_)
         if ((finger < 0 || id == finger) && s.over_ui) return true;
+    // A finger lifted this frame still counts, so game code that acts on the release ignores it too.
+    for (const auto& [id, over] : released_over_ui_)
+        if ((finger < 0 || id == finger) && over) return true;
     return false;
 }
 
@@ -211,6 +249,7 @@ void UiSystem::set_focused_field(InputField* f) { focused_ = Handle<InputField>(
 InputField* UiSystem::focused_field() const { return focused_.get(); }
 
 void UiSystem::begin_frame() {
+    released_over_ui_.clear();
     if (!pending_text_.empty()) {
         if (InputField* f = focused_.get()) f->type(pending_text_);
         pending_text_.clear();
@@ -221,6 +260,7 @@ void UiSystem::begin_frame() {
         seen.push_back(t.finger_id);
         process_pointer(t.finger_id, static_cast<int>(t.phase), t.position);
     }
+    if (!app_.options().headless && in.mouse_as_touch) hover_mouse();
     // A finger that vanished without ending is let go.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
         if (std::find(seen.begin(), seen.end(), it->first) == seen.end()) {
@@ -239,8 +279,10 @@ void UiSystem::begin_frame() {
 void UiSystem::process_pointer(int finger, int phase_value, glm::vec2 pos) {
     const auto phase = static_cast<TouchPhase>(phase_value);
     PointerState& s = pointers_[finger];
+    // Handlers of an earlier pointer may have moved things: lay out again before each hit test.
     layout();
-    Graphic* hit = raycast(pos);
+    const auto under = hits(pos);
+    Graphic* hit = under.empty() ? nullptr : under.front();
     GameObject* over = hit ? &hit->game_object() : nullptr;
     s.over_ui = over != nullptr;
 
@@ -304,11 +346,33 @@ void UiSystem::process_pointer(int finger, int phase_value, glm::vec2 pos) {
         GameObject* up_over = handler_object<PointerClickHandler>(over);
         const bool click = phase == TouchPhase::Ended && up_over && s.click_target.get() == up_over;
         GameObject* click_obj = click ? up_over : nullptr;
+        released_over_ui_[finger] = s.over_ui;
         release(s, e, phase == TouchPhase::Canceled);
         if (click_obj && click_obj->active_in_hierarchy())
             if (auto* h = handler_on<PointerClickHandler>(*click_obj)) h->on_pointer_click();
         pointers_.erase(finger);
     }
+}
+
+// The mouse highlights what it is over while no button is held (a held button is the first touch).
+void UiSystem::hover_mouse() {
+    const Input& in = app_.input();
+    GameObject* now = nullptr;
+    if (!in.get_mouse_button(0)) {
+        layout();
+        const auto under = hits(in.mouse_position());
+        if (!under.empty()) now = handler_object<PointerEnterExitHandler>(&under.front()->game_object());
+    }
+    GameObject* before = mouse_hover_.get();
+    if (now == before) return;
+    PointerEvent e;
+    e.pointer_id = -1;
+    e.position = in.mouse_position();
+    if (before)
+        if (auto* h = handler_on<PointerEnterExitHandler>(*before)) h->on_pointer_exit(e);
+    mouse_hover_ = now ? now->handle() : Handle<GameObject>();
+    if (now)
+        if (auto* h = handler_on<PointerEnterExitHandler>(*now)) h->on_pointer_enter(e);
 }
 
 void UiSystem::release(PointerState& s, const PointerEvent& e, bool) {
@@ -330,6 +394,7 @@ void UiSystem::release(PointerState& s, const PointerEvent& e, bool) {
 
 void UiSystem::scene_unloading() {
     pointers_.clear();
+    mouse_hover_.reset();
     focused_.reset();
 }
 

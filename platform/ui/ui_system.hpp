@@ -43,6 +43,9 @@ public:
 
     // Lays out all canvases for the current screen size. Cheap; run before hit tests and drawing.
     void layout();
+    // Canvases announce themselves while enabled, so the UI never walks the whole scene.
+    void add_canvas(Canvas* c);
+    void remove_canvas(Canvas* c);
     // The topmost raycast target at a screen point (pixels, bottom-left origin), or nullptr.
     Graphic* raycast(glm::vec2 screen_point);
     // All raycast targets under a point, topmost first.
@@ -85,13 +88,18 @@ private:
         bool down = false;
     };
     void process_pointer(int finger, int phase, glm::vec2 pos);
+    void hover_mouse();
+    Handle<GameObject> mouse_hover_;
     void release(PointerState& s, const PointerEvent& e, bool cancelled);
     std::vector<Canvas*> sorted_canvases();
+    std::vector<Graphic*> hits(glm::vec2 p) const;
+    std::vector<Handle<Canvas>> canvases_;
 
     struct Layout;
     App& app_;
     std::unique_ptr<Layout> layout_;
     std::map<int, PointerState> pointers_;
+    std::map<int, bool> released_over_ui_;  // fingers lifted this frame: whether they were over UI
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<UiRenderer> renderer_;

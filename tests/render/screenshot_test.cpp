@@ -14,7 +14,7 @@ struct Rgb {
     int r, g, b;
 };
 
-Rgb pixel(const Image& img, int x, int y) {
+Rgb pixel(const PngImage& img, int x, int y) {
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
     return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
 }
@@ -29,12 +29,12 @@ TEST(Screenshot, SampleSceneRendersSkyGroundAndRoad) {
                                          " --screenshot 0.8:" + shot2 + " --data-dir " + tmp.path(),
                                      out);
     ASSERT_EQ(rc, 0) << out;
-    Image img;
+    PngImage img;
     std::string err;
     ASSERT_TRUE(read_png(shot, img, err)) << err << "\n" << out;
     EXPECT_EQ(img.width, 1280);
     EXPECT_EQ(img.height, 720);
-    Image img2;
+    PngImage img2;
     EXPECT_TRUE(read_png(shot2, img2, err)) << "a second screenshot is written too";
 
     std::set<int> colours;

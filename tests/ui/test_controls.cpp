@@ -6,6 +6,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/toggle.hpp"
+#include "platform/ui/texture_cache.hpp"
 #include "platform/ui/toggle_group.hpp"
 #include "platform/ui/ui_draw.hpp"
 #include "tests/ui/ui_test_support.hpp"
@@ -118,15 +119,22 @@ TEST_F(UiTest, InputFieldTypesWithinItsLimitAndEndsTheEdit) {
     EXPECT_EQ(comp<Text>("C/Name/Text").text, "Zoë<b");
     EXPECT_FALSE(comp<Text>("C/Name/Text").richText) << "typed markup is shown, never parsed";
     EXPECT_FALSE(comp<Text>("C/Name/Hint").enabled());
-    key("Backspace", true);
-    step();
-    key("Backspace", false);
+    type_text("\b");  // the platform's backspace
     step();
     EXPECT_EQ(field.text, "Zoë<");
+    type_text("x\by");
+    step();
+    EXPECT_EQ(field.text, "Zoë<y");
     // A press elsewhere ends the edit.
     tap(10, 10);
     EXPECT_FALSE(field.is_focused());
-    EXPECT_EQ(rec.calls, (std::vector<std::string>{"Named:Zoë<"}));
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"Named:Zoë<y"}));
+    // Return ends an edit too.
+    tap(960, 540);
+    type_text("\n");
+    step();
+    EXPECT_FALSE(field.is_focused());
+    EXPECT_EQ(rec.calls.size(), 2u);
 }
 
 TEST_F(UiTest, ImageFillAmountIsClampedAndDrivesTheGeometry) {
@@ -144,6 +152,26 @@ TEST_F(UiTest, ImageFillAmountIsClampedAndDrivesTheGeometry) {
     EXPECT_FLOAT_EQ(img.fillAmount, 1);
     img.set_fill_amount(0);
     EXPECT_EQ(ui().build_draw_list(), 0) << "an empty bar draws nothing";
+}
+
+TEST_F(UiTest, PicturesLoadFromContentAndBadOnesShowAStandIn) {
+    ASSERT_TRUE(load_scene_json(R"({"objects": [{"name": "C", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Good", "components": [{"type": "Image", "sprite": "textures/grass.png"}]},
+        {"name": "Missing", "components": [{"type": "Image", "sprite": "ui/nothing_here.png"}]},
+        {"name": "Outside", "components": [{"type": "Image", "sprite": "../CMakeLists.txt"}]}]}]})"));
+    step();
+    ui().build_draw_list();
+    ui().build_draw_list();
+    TextureCache& tex = ui().textures();
+    const UiTexture* good = tex.get(tex.picture("textures/grass.png"));
+    ASSERT_NE(good, nullptr);
+    EXPECT_FALSE(good->failed);
+    EXPECT_GT(good->width, 2);
+    const UiTexture* missing = tex.get(tex.picture("ui/nothing_here.png"));
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->failed);
+    EXPECT_EQ(log().count("UI picture ui/nothing_here.png cannot be loaded"), 1) << "one warning, not one per frame";
+    EXPECT_TRUE(log_has("UI picture ../CMakeLists.txt cannot be loaded: the path must stay below content/"));
 }
 
 }  // namespace

@@ -112,6 +112,8 @@ TEST_F(EventTest, OverlayBlocksAndPointerOverUiIsReported) {
     touch(TouchPhase::Ended, 1500, 540);
     step();
     EXPECT_TRUE(rec->calls.empty()) << "the overlay covers the big button";
+    EXPECT_TRUE(ui().is_pointer_over_ui(0)) << "the frame of the release still counts";
+    step();
     EXPECT_FALSE(ui().is_pointer_over_ui());
 }
 

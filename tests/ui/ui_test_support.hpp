@@ -47,6 +47,9 @@ protected:
     void mouse(bool down, float x, float y) {
         pending_.push_back([this, down, x, y] { app().input().mouse_button(0, down, {x, y}); });
     }
+    void type_text(const std::string& utf8) {
+        pending_.push_back([this, utf8] { app().input().text(utf8); });
+    }
     void key(const std::string& name, bool down) {
         pending_.push_back([this, name, down] { app().input().key(name, down); });
     }
