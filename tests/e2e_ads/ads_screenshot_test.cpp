@@ -14,7 +14,7 @@ struct Rgb {
     int r, g, b;
 };
 
-Rgb pixel(const sy::Image& img, int x, int y) {
+Rgb pixel(const sy::PngImage& img, int x, int y) {
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
     return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
 }
@@ -34,7 +34,7 @@ TEST(AdsScreenshot, OverlayAndBannerRender) {
                                    " --screenshot 7:" + during + " --screenshot 9.6:" + after,
                                out);
     ASSERT_EQ(rc, 0) << out;
-    sy::Image a, b;
+    sy::PngImage a, b;
     std::string err;
     ASSERT_TRUE(read_png(during, a, err)) << err << "\n" << out;
     ASSERT_TRUE(read_png(after, b, err)) << err << "\n" << out;
