@@ -1,5 +1,8 @@
 #include "ads/ads_remote_config_manager.hpp"
+#include "ads/ads_demo_offer.hpp"
 #include "ads/analytics_logger.hpp"
+#include "ads/interstitial_rewarded_work.hpp"
+#include "ads/my_ads_manager.hpp"
 #include "platform/scene/type_registry.hpp"
 
 namespace sy {
@@ -7,6 +10,9 @@ namespace sy {
 void register_ads_types(TypeRegistry& types) {
     types.add<AnalyticsLogger>("AnalyticsLogger");
     types.add<AdsRemoteConfigManager>("AdsRemoteConfigManager");
+    types.add<MyAdsManager>("MyAdsManager");
+    types.add<InterstitialRewardedWork>("InterstitialRewardedWork");
+    types.add<AdsDemoOffer>("AdsDemoOffer");
 }
 
 }  // namespace sy

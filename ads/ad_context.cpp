@@ -1,0 +1,34 @@
+#include "ads/ad_context.hpp"
+
+#include "ads/ads_remote_config_manager.hpp"
+#include "core/game_manager.hpp"
+#include "core/save_data.hpp"
+#include "platform/device/device.hpp"
+#include "platform/scene/app.hpp"
+
+namespace sy::ad_context {
+
+bool online() { return App::current().device().online(); }
+
+bool remove_ads_saved() { return SaveData::Instance().RemoveAds; }
+bool save_exists() { return true; }
+
+bool session_ad_free() { return GameManager::Instance().SessionAd || remove_ads_saved(); }
+bool portrait() { return GameManager::Instance().isPortrait; }
+bool parking_jam_mode() { return GameManager::Instance().currentGameMode == GameMode::ParkingJam; }
+
+namespace {
+// Where the manager is expected but missing, the switches read as their stored defaults.
+const AdsRemoteConfigManager* remote() { return AdsRemoteConfigManager::Instance(); }
+}  // namespace
+
+bool remote_exists() { return remote() != nullptr; }
+bool banner_show() { return remote() ? remote()->BannerShow : true; }
+bool hide_all_ads() { return remote() ? remote()->HideAllAds : false; }
+bool rewarded_interstitial() { return remote() ? remote()->RewardedInterstitial : false; }
+bool can_show_interstitial(PlaceholderName id) { return remote() ? remote()->CanShowInterstitialAd(id) : true; }
+bool show_adaptive(PlaceholderName id) { return remote() ? remote()->isShowAdaptive(id) : true; }
+bool show_app_open(PlaceholderName id) { return remote() ? remote()->isShowAppOpen(id) : true; }
+bool admob_priority(PlaceholderName id) { return remote() ? remote()->SetAdPriority(id) : true; }
+
+}  // namespace sy::ad_context

@@ -1,0 +1,196 @@
+#pragma once
+// The game's mediation layer over the Admob and VideoNet networks. It lives for the whole run, initialises the
+// networks in a timed order that depends on the device's memory, keeps one ad of each kind loaded, shows on
+// the network the remote switches put first with a fallback to the other, reloads with bounded retries and
+// tells subscribers when a rewarded video or rewarded interstitial has been watched. It also owns the
+// standard and adaptive banners and the app-open ad.
+//
+// Network notifications arrive on the main thread (see AdNetworks); they only set fields, start timed
+// sequences or schedule delayed calls. All timed sequences here wait real time.
+#include <memory>
+#include <string>
+
+#include "ads/ad_callback_list.hpp"
+#include "ads/ad_enums.hpp"
+#include "platform/scene/behaviour.hpp"
+#include "platform/scene/game_object.hpp"
+#include "platform/services/admob.hpp"
+#include "platform/services/videonet.hpp"
+
+namespace sy {
+
+class MyAdsManager : public Behaviour,
+                     public videonet::InitializationListener,
+                     public videonet::LoadListener,
+                     public videonet::ShowListener {
+public:
+    static void describe(Describe<MyAdsManager>& d);
+
+    // Class-wide fields.
+    struct Statics {
+        Handle<MyAdsManager> instance;
+        bool isLoadAdmobVideo = false;
+        bool isLoadRewardedInterstitial = false;
+        bool adsForTwoGb = false;
+        bool adsForThreeGb = false;
+        bool AdsForAboveThree = false;
+    };
+    static Statics& statics();
+    // The manager of this run; finds one in the loaded scenes when none is stored yet.
+    static MyAdsManager* Instance();
+
+    // Subscribers.
+    AdCallbackList onRewardedVideoCompleteEvent;
+    AdCallbackList onRewardedInterstitialCompleteEvent;
+    AdCallbackList onRewardedInterstitialSkippedEvent;
+
+    // Configuration.
+    AdType adType = AdType::TestAds;
+    AdPriority adPriority = AdPriority::Admob;
+    admob::AdPosition bannerPosition = admob::AdPosition::Top;
+    std::string appTestID;
+    std::string appID;
+    std::string admobInterstitalId, admobInterstitalIdLowerDevices;
+    std::string admobBannerId, admobBannerIdLowerDevices;
+    std::string admobAdaptiveId, admobAdaptiveIdLowerDevices;
+    std::string admobRewardedId;
+    std::string admobRewardedInterstitalId;
+    std::string admobOpenAppAdsId;
+    std::string videoNetId;
+    std::string videoNetInterstitalId, videoNetRewardedId;
+    admob::AdPosition adaptiveBannerPosition = admob::AdPosition::BottomLeft;
+    adaptiveBanner _BannerType = adaptiveBanner::Adaptive;
+
+    // The SDK objects.
+    std::shared_ptr<admob::InterstitialAd> admobInterstitial;
+    std::shared_ptr<admob::BannerView> admobBannerView;
+    std::shared_ptr<admob::BannerView> adaptiveBannerView;
+    std::shared_ptr<admob::RewardedAd> admobRewardBasedVideo;
+    std::shared_ptr<admob::RewardedInterstitialAd> rewardedInterstitialAd;
+    std::shared_ptr<admob::AppOpenAd> admobOpenAppAd;
+
+    // State.
+    bool isShowingAd = false;
+    bool isBannerLoaded = false;
+    bool isNativeLoaded = false;
+    bool isRewardedInterstitialShown = false;
+    bool isShowBannerAfterCallBack = true;
+    bool isBannerShowing = false;
+    bool isAdaptiveBannerShowing = false;
+    Handle<GameObject> blackScreen;
+    float constantDelay = 0.2f;
+    float adDelay = 0.6f;
+    float standardWait = 0.4f;
+    int bannerRecheckCounter = 0;
+    int interRecheckCounter = 0;
+    int adaptiveCount = 0;
+    bool isRewardedInterstitialGranted = false;
+    int rewardedInterstitialRequestCount = 0;
+    int appOpenAdLoadCount = 0;
+    int videoNetInterstitialLoadCount = 0;
+    int videoNetVideoLoadCount = 0;
+
+    void awake() override;
+    void start() override;
+    void on_destroy() override;
+
+    // Start-up.
+    void SetAdIds();
+    void DeviveSetUp();
+    void InitializeAds();
+    void OnAdmobInitialized();
+
+    // Availability.
+    bool isInternetAvailble() const;
+    bool isInterstitialAdsLoaded() const;
+    bool IsAdmobInterstitialLoaded() const;
+    bool IsVideoNetInterstitialAvailable() const;
+    bool IsVideoNetRewardedAvailable() const;
+    bool IsRewardedVideoesAvailable() const;
+    bool IsAdmobRewardedVideoAvailable() const;
+
+    // Interstitials and rewarded videos.
+    void ShowInterstitialAds(AdPriority _adPriority);
+    void ShowRewardedVideo(AdPriority _adPriority);
+    void showOnlyAdmobInterstitial(PlaceholderName SceneId);
+    void showOnlyAdmobVideo();
+    void RequestAdmobInterstitial();
+    void RequestAdmobRewardedVideo();
+    void loadVideoNetInterstitial();
+    void loadVideoNetRewardedVideo();
+    void delayUnload();
+
+    // Banners.
+    void ShowAdmobBanner();
+    void HideAdmobBanner();
+    void RequestAndShowAdmobBanner(admob::AdPosition _adPosition);
+    void setBannerBlackScreen();
+    void showAdaptiveBanner();
+    void hideAdaptiveBanner();
+    void RequestAdaptiveBanner();
+    void start_UnloadingAds();
+    GameObject* adaptiveFrame() const;
+
+    // App-open.
+    void LoadOpenAppAd();
+    void ShowOpenAppAdIfAvailable();
+    bool IsOpenAppAdAvailable() const { return admobOpenAppAd != nullptr; }
+
+    // Rewarded interstitial.
+    void RequestAdmobRewardedInterstitial();
+    void ShowRewardedInterstitialAd();
+    bool isRewardedInterstitialAdReady() const;
+    void onRewardedInterstitialCompleteEventDelayed();
+    void onRewardedInterstitialSkippedEventDelayed();
+
+    // VideoNet listener.
+    void OnInitializationComplete() override;
+    void OnInitializationFailed(videonet::InitializationError error, const std::string& message) override;
+    void OnAdsAdLoaded(const std::string& placement_id) override;
+    void OnAdsFailedToLoad(const std::string& placement_id, videonet::LoadError error, const std::string& message) override;
+    void OnShowFailure(const std::string& placement_id, videonet::ShowError error, const std::string& message) override;
+    void OnShowStart(const std::string& placement_id) override;
+    void OnShowClick(const std::string& placement_id) override;
+    void OnShowComplete(const std::string& placement_id, videonet::CompletionState state) override;
+
+    // Timed sequences.
+    Routine StartUp();
+    Routine RequestAds();
+    Routine loadVideoNetAds();
+    Routine ShowAdmobInterstitial();
+    Routine ShowVideoNetInterstitial();
+    Routine ReqtInterstitialDelay();
+    Routine ShowAdmobRewardedVideo();
+    Routine ShowVideoNetRewardedVideo();
+    Routine DelayDestoryAdmobVideo();
+    Routine delayReward();
+    Routine delayRequestVideos();
+    Routine ShowBannerRountine();
+    Routine hideBannerRountine();
+    Routine delayRequestBanner();
+    Routine delayRquestAdaptiveOnCallBacks(float time);
+    Routine UnloadingAds();
+    Routine delayLoadAppOpen();
+
+private:
+    // Admob notifications.
+    void HandleOnInterstitialFailedToLoad(const admob::AdError& e);
+    void HandleOnInterstitialClosed();
+    void HandleAdmobEarnedReward();
+    void HandleAdmobRewardedAdClosed();
+    void HandleAdmobRewardedAdFailedToShow();
+    void HandleOnAdmobBannerLoaded(const std::string& text);
+    void HandleOnAdmobBannerFailedToLoad(const admob::AdError& e);
+    void HandleAdLoaded();
+    void HandleAdFailedToLoad(const admob::AdError& e);
+    void HandleAdDidDismissFullScreenContent();
+    void HandleAdFailedToPresentFullScreenContent(const admob::AdError& e);
+    void userEarnedRewardCallback();
+    void HandleRewardedInterstitialDismiss();
+    void HandleRewardedInterstitialFailedToPresent();
+    template <class L>
+    std::weak_ptr<L> as_listener();
+    bool is_instance() const;
+};
+
+}  // namespace sy

@@ -1,0 +1,314 @@
+// MyAdsManager: the standard and adaptive banners, the orientation rebuild, the app-open ad and the rewarded
+// interstitial.
+#include "ads/ad_context.hpp"
+#include "ads/my_ads_manager.hpp"
+#include "platform/scene/app.hpp"
+
+namespace sy {
+
+namespace {
+const admob::AdRequest kEmptyRequest = admob::AdRequest::Builder().Build();
+
+void set_active(const Handle<GameObject>& h, bool on) {
+    if (GameObject* g = h.get()) g->set_active(on);
+}
+}  // namespace
+
+// ---- standard banner -------------------------------------------------------------------------------
+
+void MyAdsManager::ShowAdmobBanner() {
+    if (!ad_context::banner_show() || ad_context::hide_all_ads()) {
+        set_active(blackScreen, false);
+        return;
+    }
+    set_active(blackScreen, true);
+    if (!admobBannerView || isBannerShowing) {
+        start_routine(delayRequestBanner());
+        return;
+    }
+    admobBannerView->Show();
+    isBannerShowing = true;
+}
+
+void MyAdsManager::HideAdmobBanner() {
+    set_active(blackScreen, false);
+    if (!ad_context::banner_show() || ad_context::hide_all_ads()) return;
+    if (admobBannerView && isBannerShowing) {
+        admobBannerView->Hide();
+        isBannerShowing = false;
+    }
+}
+
+void MyAdsManager::RequestAndShowAdmobBanner(admob::AdPosition _adPosition) {
+    if (admobBannerView) return;
+    admobBannerView = std::make_shared<admob::BannerView>(admobBannerId, admob::AdSize::Banner(), _adPosition);
+    admobBannerView->OnAdLoaded.add([this](std::string text) { HandleOnAdmobBannerLoaded(text); });
+    admobBannerView->OnAdFailedToLoad.add([this](admob::AdError e) { HandleOnAdmobBannerFailedToLoad(e); });
+    admobBannerView->LoadAd(kEmptyRequest);
+    // A loaded banner view shows itself.
+    isBannerShowing = true;
+}
+
+void MyAdsManager::HandleOnAdmobBannerLoaded(const std::string& text) { app().log().log("Banner Loaded: " + text); }
+
+void MyAdsManager::HandleOnAdmobBannerFailedToLoad(const admob::AdError& e) {
+    app().log().log("Banner Failed To Load: " + e.message);
+    // At most three reloads per run; the counter is not reset by a success.
+    if (bannerRecheckCounter <= 2) {
+        if (admobBannerView) {
+            admobBannerView->Destroy();
+            admobBannerView.reset();
+        }
+        start_routine(delayRequestBanner());
+        ++bannerRecheckCounter;
+    }
+}
+
+void MyAdsManager::setBannerBlackScreen() {
+    if (!ad_context::online() || !ad_context::banner_show() || ad_context::hide_all_ads() || !ad_context::save_exists()) return;
+    set_active(blackScreen, !ad_context::remove_ads_saved());
+}
+
+Routine MyAdsManager::ShowBannerRountine() {
+    co_await wait_realtime(constantDelay);
+    ShowAdmobBanner();
+}
+
+Routine MyAdsManager::hideBannerRountine() {
+    co_await wait_realtime(constantDelay);
+    HideAdmobBanner();
+}
+
+Routine MyAdsManager::delayRequestBanner() {
+    co_await wait_realtime(constantDelay);
+    RequestAndShowAdmobBanner(bannerPosition);
+}
+
+// ---- adaptive banner -------------------------------------------------------------------------------
+
+GameObject* MyAdsManager::adaptiveFrame() const {
+    if (game_object().child_count() == 0) return nullptr;
+    GameObject* holder = game_object().child(0);
+    return holder->child_count() > 1 ? holder->child(1) : nullptr;
+}
+
+void MyAdsManager::showAdaptiveBanner() {
+    GameObject* frame = adaptiveFrame();
+    if (!ad_context::online()) {
+        if (frame) frame->set_active(false);
+        return;
+    }
+    if (frame) frame->set_active(true);
+    if (!adaptiveBannerView || isAdaptiveBannerShowing) {
+        RequestAdaptiveBanner();
+        return;
+    }
+    adaptiveBannerView->Show();
+    isAdaptiveBannerShowing = true;
+}
+
+void MyAdsManager::RequestAdaptiveBanner() {
+    if (!ad_context::online() || adaptiveBannerView) return;
+    const admob::AdSize size = _BannerType == adaptiveBanner::Adaptive ? admob::AdSize::MediumRectangle() : admob::AdSize::Banner();
+    adaptiveBannerView = std::make_shared<admob::BannerView>(admobAdaptiveId, size, adaptiveBannerPosition);
+    admob::BannerView& v = *adaptiveBannerView;
+    v.OnAdLoaded.add([this](std::string) { HandleAdLoaded(); });
+    v.OnAdFailedToLoad.add([this](admob::AdError e) { HandleAdFailedToLoad(e); });
+    v.OnAdOpening.add([this] { app().log().log("HandleAdOpened event received"); });
+    v.OnAdClosed.add([this] { app().log().log("HandleAdClosed event received"); });
+    v.LoadAd(kEmptyRequest);
+    isAdaptiveBannerShowing = true;
+}
+
+void MyAdsManager::HandleAdLoaded() {
+    app().log().log("HandleAdLoaded event received");
+    if (adaptiveBannerView) {
+        app().log().log("Ad Height: " + std::to_string(static_cast<int>(adaptiveBannerView->GetHeightInPixels())) +
+                        ", width: " + std::to_string(static_cast<int>(adaptiveBannerView->GetWidthInPixels())));
+    }
+    adaptiveCount = 0;
+}
+
+void MyAdsManager::HandleAdFailedToLoad(const admob::AdError& e) {
+    app().log().log("HandleFailedToReceiveAd event received with message: " + e.message);
+    // One retry per streak of failures; a successful load starts a new streak.
+    if (adaptiveCount <= 0) {
+        ++adaptiveCount;
+        start_routine(delayRquestAdaptiveOnCallBacks(0.2f));
+    }
+}
+
+Routine MyAdsManager::delayRquestAdaptiveOnCallBacks(float time) {
+    co_await wait_realtime(0.1);
+    if (adaptiveBannerView) {
+        adaptiveBannerView->Destroy();
+        adaptiveBannerView.reset();
+    }
+    co_await wait_realtime(time);
+    if (isAdaptiveBannerShowing) RequestAdaptiveBanner();
+}
+
+void MyAdsManager::hideAdaptiveBanner() {
+    if (GameObject* frame = adaptiveFrame()) frame->set_active(false);
+    if (!ad_context::online()) return;
+    if (adaptiveBannerView && isAdaptiveBannerShowing) {
+        adaptiveBannerView->Hide();
+        isAdaptiveBannerShowing = false;
+    }
+}
+
+// ---- orientation change ----------------------------------------------------------------------------
+
+void MyAdsManager::start_UnloadingAds() { start_routine(UnloadingAds()); }
+
+Routine MyAdsManager::UnloadingAds() {
+    const bool portrait = ad_context::portrait();
+    bannerPosition = portrait ? admob::AdPosition::Bottom : admob::AdPosition::Top;
+    set_active(blackScreen, !portrait);
+    co_await wait_realtime(standardWait);
+    if (admobInterstitial) {
+        admobInterstitial->Destroy();
+        admobInterstitial.reset();
+    }
+    if (admobBannerView) {
+        admobBannerView->Destroy();
+        admobBannerView.reset();
+    }
+    co_await wait_realtime(standardWait);
+    if (statics().isLoadRewardedInterstitial) {
+        if (rewardedInterstitialAd) {
+            rewardedInterstitialAd->Destroy();
+            rewardedInterstitialAd.reset();
+        }
+        co_await wait_realtime(standardWait);
+    }
+    start_routine(delayRequestBanner());
+    co_await wait_realtime(standardWait);
+    RequestAdmobInterstitial();
+    if (statics().isLoadRewardedInterstitial) {
+        co_await wait_realtime(standardWait);
+        RequestAdmobRewardedInterstitial();
+    }
+}
+
+// ---- app-open ad -----------------------------------------------------------------------------------
+
+void MyAdsManager::LoadOpenAppAd() {
+    if (!ad_context::show_app_open(PlaceholderName::AppOpenAd) || ad_context::hide_all_ads()) return;
+    Handle<MyAdsManager> self(this);
+    admob::AppOpenAd::Load(admobOpenAppAdsId, admob::ScreenOrientation::LandscapeLeft, kEmptyRequest,
+                           [self](std::shared_ptr<admob::AppOpenAd> ad, std::optional<admob::AdError> error) {
+                               // A failed load is not retried.
+                               MyAdsManager* m = self.get();
+                               if (!m || error || !ad) return;
+                               m->admobOpenAppAd = std::move(ad);
+                           });
+}
+
+void MyAdsManager::ShowOpenAppAdIfAvailable() {
+    if (!ad_context::show_app_open(PlaceholderName::AppOpenAd) || ad_context::hide_all_ads()) return;
+    if (!admobOpenAppAd || isShowingAd) return;
+    app().log().log("show call open");
+    admob::AppOpenAd& ad = *admobOpenAppAd;
+    ad.OnAdDidDismissFullScreenContent.add([this] { HandleAdDidDismissFullScreenContent(); });
+    ad.OnAdFailedToPresentFullScreenContent.add([this](admob::AdError e) { HandleAdFailedToPresentFullScreenContent(e); });
+    ad.OnAdDidPresentFullScreenContent.add([this] { isShowingAd = true; });
+    ad.OnAdDidRecordImpression.add([] {});
+    ad.OnPaidEvent.add([](double) {});
+    ad.Show();
+}
+
+void MyAdsManager::HandleAdDidDismissFullScreenContent() {
+    if (admobOpenAppAd) admobOpenAppAd->Destroy();
+    admobOpenAppAd.reset();
+    isShowingAd = false;
+}
+
+void MyAdsManager::HandleAdFailedToPresentFullScreenContent(const admob::AdError& e) {
+    app().log().log("App open ad failed to present: " + e.message);
+    if (admobOpenAppAd) admobOpenAppAd->Destroy();
+    admobOpenAppAd.reset();
+    if (appOpenAdLoadCount <= 2) {
+        start_routine(delayLoadAppOpen());
+        ++appOpenAdLoadCount;
+    }
+}
+
+Routine MyAdsManager::delayLoadAppOpen() {
+    co_await wait_realtime(constantDelay);
+    LoadOpenAppAd();
+}
+
+// ---- rewarded interstitial -------------------------------------------------------------------------
+
+bool MyAdsManager::isRewardedInterstitialAdReady() const { return ad_context::online() && rewardedInterstitialAd != nullptr; }
+
+void MyAdsManager::RequestAdmobRewardedInterstitial() {
+    if (!statics().isLoadRewardedInterstitial) return;
+    if (rewardedInterstitialAd) {
+        rewardedInterstitialAd->Destroy();
+        rewardedInterstitialAd.reset();
+    }
+    Handle<MyAdsManager> self(this);
+    admob::RewardedInterstitialAd::Load(admobRewardedInterstitalId, kEmptyRequest,
+                                        [self](std::shared_ptr<admob::RewardedInterstitialAd> ad, std::optional<admob::AdError> error) {
+                                            // A failed load is not retried.
+                                            MyAdsManager* m = self.get();
+                                            if (!m || error || !ad) return;
+                                            if (m->rewardedInterstitialAd) m->rewardedInterstitialAd->Destroy();
+                                            m->rewardedInterstitialAd = std::move(ad);
+                                        });
+}
+
+void MyAdsManager::ShowRewardedInterstitialAd() {
+    HideAdmobBanner();
+    if (!rewardedInterstitialAd) return;
+    isRewardedInterstitialGranted = false;
+    admob::RewardedInterstitialAd& ad = *rewardedInterstitialAd;
+    ad.OnAdFailedToPresentFullScreenContent.clear();
+    ad.OnAdDidPresentFullScreenContent.clear();
+    ad.OnAdDidDismissFullScreenContent.clear();
+    ad.OnPaidEvent.clear();
+    ad.OnAdFailedToPresentFullScreenContent.add([this](admob::AdError) { HandleRewardedInterstitialFailedToPresent(); });
+    ad.OnAdDidPresentFullScreenContent.add([this] { app().log().log("Rewarded interstitial ad has presented."); });
+    ad.OnAdDidDismissFullScreenContent.add([this] { HandleRewardedInterstitialDismiss(); });
+    ad.OnPaidEvent.add([this](double) { app().log().log("Rewarded interstitial ad has received a paid event."); });
+    Handle<MyAdsManager> self(this);
+    ad.Show([self](admob::Reward) {
+        if (MyAdsManager* m = self.get()) m->userEarnedRewardCallback();
+    });
+}
+
+void MyAdsManager::userEarnedRewardCallback() {
+    if (onRewardedInterstitialCompleteEvent.empty()) return;
+    isRewardedInterstitialGranted = true;
+    invoke("onRewardedInterstitialCompleteEventDelayed", 0.1f);
+}
+
+void MyAdsManager::onRewardedInterstitialCompleteEventDelayed() {
+    onRewardedInterstitialCompleteEvent.invoke();
+    onRewardedInterstitialCompleteEvent.clear();
+    invoke("RequestAdmobRewardedInterstitial", 0.6f);
+}
+
+void MyAdsManager::HandleRewardedInterstitialDismiss() {
+    if (!onRewardedInterstitialSkippedEvent.empty() && !isRewardedInterstitialGranted)
+        invoke("onRewardedInterstitialSkippedEventDelayed", 0.1f);
+    isRewardedInterstitialGranted = false;
+    isRewardedInterstitialShown = false;
+}
+
+void MyAdsManager::HandleRewardedInterstitialFailedToPresent() {
+    if (++rewardedInterstitialRequestCount <= 3) invoke("RequestAdmobRewardedInterstitial", 0.3f);
+    HandleRewardedInterstitialDismiss();
+    app().log().log("Rewarded interstitial ad has failed to present.");
+}
+
+void MyAdsManager::onRewardedInterstitialSkippedEventDelayed() {
+    onRewardedInterstitialSkippedEvent.invoke();
+    // The skipped list keeps its subscribers; the offer panel removes itself.
+    onRewardedInterstitialCompleteEvent.clear();
+    invoke("RequestAdmobRewardedInterstitial", 0.6f);
+}
+
+}  // namespace sy

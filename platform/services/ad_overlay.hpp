@@ -1,0 +1,38 @@
+#pragma once
+// The full-screen ad on screen: a layer above every other UI that names the network and the format, counts
+// the ad's length down in real time (it plays on while the game is paused) and closes with its close button.
+// A rewarded ad pays out only when the countdown has run out; closing it earlier dismisses it.
+#include <string>
+
+#include "platform/scene/behaviour.hpp"
+#include "platform/services/ad_networks.hpp"
+
+namespace sy {
+
+class AdOverlay : public Behaviour {
+public:
+    static void describe(Describe<AdOverlay>& d);
+
+    void begin(AdPresentation p);
+    void update() override;
+    // The close button; also callable by name ("Close").
+    void Close();
+
+    const std::string& title() const { return title_; }
+    const std::string& countdown_text() const { return countdown_; }
+    double remaining() const { return remaining_; }
+    bool watched() const { return watched_; }
+    const AdPresentation& presentation() const { return p_; }
+
+private:
+    void build_view();
+    void refresh_texts();
+    AdPresentation p_;
+    std::string title_;
+    std::string countdown_;
+    double remaining_ = 0.0;
+    bool watched_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace sy

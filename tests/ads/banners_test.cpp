@@ -1,0 +1,246 @@
+// Standard and adaptive banners: show and hide, the black strip, re-show after each full-screen ad, bounded
+// reloads and the orientation rebuild.
+#include "core/game_manager.hpp"
+#include "core/save_data.hpp"
+#include "tests/ads/ads_fixture.hpp"
+
+namespace sy::test {
+namespace {
+
+const nlohmann::json kQuick = {{"latency", 0.3}, {"init_latency", 0.2}, {"duration", 1.0}, {"Admob", {{"app_open", {{"fill", 0.0}}}}}};
+
+class BannersTest : public AdsTest {
+protected:
+    void SetUp() override {
+        AdsTest::SetUp();
+        sandbox(kQuick);
+    }
+    void start(const nlohmann::json& fields = nlohmann::json::object()) {
+        load_manager(fields);
+        step_seconds(10);
+    }
+    void show_banner() {
+        Vela_AdsManager::ShowBanner();
+        step_seconds(1);
+    }
+};
+
+TEST_F(BannersTest, StandardBannerShowsAtTheTopWithTheBlackStripAndHides) {
+    start();
+    show_banner();
+    ASSERT_TRUE(banner_visible());
+    EXPECT_EQ(mgr().admobBannerView->position(), admob::AdPosition::Top);
+    EXPECT_EQ(mgr().admobBannerView->size().width, 320);
+    EXPECT_TRUE(black_screen_on());
+    EXPECT_TRUE(log_has("Banner Loaded: "));
+    // Showing again while visible only schedules a request that finds the view.
+    const auto* view = mgr().admobBannerView.get();
+    Vela_AdsManager::ShowBanner();
+    step_seconds(1);
+    EXPECT_EQ(mgr().admobBannerView.get(), view);
+    EXPECT_EQ(nets().count("Admob banner load "), 1);
+    Vela_AdsManager::HideBanner();
+    EXPECT_FALSE(banner_visible());
+    EXPECT_FALSE(black_screen_on());
+    EXPECT_FALSE(mgr().isBannerShowing);
+    show_banner();
+    EXPECT_TRUE(banner_visible());
+    EXPECT_EQ(nets().count("Admob banner load "), 1) << "shown again without a reload";
+}
+
+TEST_F(BannersTest, BannerComesBackAfterInterstitialsExceptOnCompleteScreens) {
+    struct Case {
+        PlaceholderName placement;
+        bool back;
+    };
+    for (const Case c : {Case{PlaceholderName::OnPause, true}, Case{PlaceholderName::OnComplete, false},
+                         Case{PlaceholderName::OnFailed, false}, Case{PlaceholderName::OnlyBanner, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.placement));
+        restart_app();
+        start();
+        show_banner();
+        Vela_AdsManager::ShowInterstitial(c.placement);
+        ASSERT_TRUE(wait_overlay(2));
+        EXPECT_FALSE(banner_visible());
+        watch_and_close();
+        step_seconds(1);
+        EXPECT_EQ(banner_visible(), c.back);
+    }
+}
+
+TEST_F(BannersTest, SkippedVideoNetInterstitialBringsTheBannerBackLikeACompletedOne) {
+    start();
+    show_banner();
+    mgr().admobInterstitial.reset();  // force VideoNet
+    Vela_AdsManager::ShowInterstitial(PlaceholderName::OnPause);
+    ASSERT_TRUE(wait_overlay(2));
+    EXPECT_EQ(overlay()->title(), "VideoNet Interstitial");
+    close_overlay();  // skipped
+    step_seconds(1);
+    EXPECT_TRUE(banner_visible());
+}
+
+TEST_F(BannersTest, RewardedInterstitialLeavesTheBannerHidden) {
+    start();
+    show_banner();
+    ASSERT_TRUE(mgr().isRewardedInterstitialAdReady());
+    mgr().ShowRewardedInterstitialAd();
+    EXPECT_FALSE(banner_visible());
+    watch_and_close();
+    step_seconds(2);
+    EXPECT_FALSE(banner_visible());
+}
+
+TEST_F(BannersTest, SessionAdFreeAndRemoveAdsKeepTheBannerAwayButNotInterstitials) {
+    for (int which = 0; which < 2; ++which) {
+        restart_app();
+        start();
+        if (which == 0) GameManager::Instance().SessionAd = true;
+        else SaveData::Instance().RemoveAds = true;
+        mgr().isShowBannerAfterCallBack = false;
+        show_banner();
+        EXPECT_EQ(mgr().admobBannerView, nullptr);
+        Vela_AdsManager::ShowInterstitial(PlaceholderName::OnPause);
+        EXPECT_FALSE(mgr().isShowBannerAfterCallBack) << "kept when ad-free";
+        EXPECT_TRUE(wait_overlay(2)) << "the interstitial still runs";
+    }
+}
+
+TEST_F(BannersTest, OfflineHideLeavesTheBannerUp) {
+    start();
+    show_banner();
+    app().device().set_offline(true);
+    Vela_AdsManager::HideBanner();
+    EXPECT_TRUE(banner_visible());
+    app().device().set_offline(false);
+    Vela_AdsManager::HideBanner();
+    EXPECT_FALSE(banner_visible());
+}
+
+TEST_F(BannersTest, StandardBannerReloadsAtMostThreeTimesPerRun) {
+    sandbox({{"latency", 0.3}, {"init_latency", 0.2}, {"Admob", {{"banner", {{"fill", 0.0}}}, {"app_open", {{"fill", 0.0}}}}}});
+    start();
+    show_banner();
+    step_seconds(10);
+    EXPECT_EQ(nets().count("Admob banner load "), 4);
+    EXPECT_EQ(mgr().bannerRecheckCounter, 3);
+    ASSERT_TRUE(mgr().admobBannerView) << "the fourth failed view stays";
+    show_banner();
+    step_seconds(2);
+    EXPECT_EQ(nets().count("Admob banner load "), 4);
+    mgr().start_UnloadingAds();
+    step_seconds(3);
+    EXPECT_EQ(nets().count("Admob banner load "), 5) << "rebuilt by an orientation change";
+}
+
+TEST_F(BannersTest, OrientationRebuildMovesTheBannerAndTheBlackStrip) {
+    start();
+    show_banner();
+    GameManager::Instance().isPortrait = true;
+    app().device().set_orientation(Orientation::Portrait);
+    mgr().start_UnloadingAds();
+    step_seconds(3);
+    ASSERT_TRUE(mgr().admobBannerView);
+    EXPECT_EQ(mgr().admobBannerView->position(), admob::AdPosition::Bottom);
+    EXPECT_TRUE(banner_visible());
+    EXPECT_FALSE(black_screen_on());
+    EXPECT_TRUE(mgr().IsAdmobInterstitialLoaded()) << "interstitial rebuilt";
+    EXPECT_TRUE(mgr().isRewardedInterstitialAdReady()) << "rewarded interstitial rebuilt";
+
+    GameManager::Instance().isPortrait = false;
+    app().device().set_orientation(Orientation::LandscapeLeft);
+    mgr().start_UnloadingAds();
+    step_seconds(3);
+    EXPECT_EQ(mgr().admobBannerView->position(), admob::AdPosition::Top);
+    EXPECT_TRUE(black_screen_on());
+}
+
+TEST_F(BannersTest, AdaptiveBannerSizesAndFrame) {
+    for (auto [kind, w, h] : {std::tuple{"Adaptive", 300, 250}, std::tuple{"Banner", 320, 50}}) {
+        restart_app();
+        start({{"_BannerType", kind}});
+        Vela_AdsManager::showAdaptiveBanner();
+        step_seconds(1);
+        ASSERT_TRUE(mgr().adaptiveBannerView);
+        EXPECT_EQ(mgr().adaptiveBannerView->size().width, w);
+        EXPECT_EQ(mgr().adaptiveBannerView->size().height, h);
+        EXPECT_EQ(mgr().adaptiveBannerView->position(), admob::AdPosition::BottomLeft);
+        EXPECT_TRUE(mgr().adaptiveBannerView->visible());
+        EXPECT_TRUE(obj("AdsManager/BannerUI/AdaptiveFrame")->active_self());
+        EXPECT_TRUE(log_has("Ad Height: " + std::to_string(h * 2) + ", width: " + std::to_string(w * 2)));
+        Vela_AdsManager::hideAdaptiveBanner();
+        EXPECT_FALSE(mgr().adaptiveBannerView->visible());
+        EXPECT_FALSE(obj("AdsManager/BannerUI/AdaptiveFrame")->active_self());
+    }
+}
+
+TEST_F(BannersTest, AdaptiveBannerRetriesOncePerFailureStreak) {
+    sandbox({{"latency", 0.3}, {"init_latency", 0.2}, {"Admob", {{"adaptive", {{"fill", 0.0}}}, {"app_open", {{"fill", 0.0}}}}}});
+    start();
+    Vela_AdsManager::showAdaptiveBanner();
+    step_seconds(5);
+    EXPECT_EQ(nets().count("Admob banner load "), 2) << "the request and one retry";
+    EXPECT_TRUE(log_has("HandleFailedToReceiveAd event received with message: "));
+    // Offline, the frame is hidden and nothing is requested.
+    app().device().set_offline(true);
+    mgr().showAdaptiveBanner();
+    EXPECT_FALSE(obj("AdsManager/BannerUI/AdaptiveFrame")->active_self());
+}
+
+}  // namespace
+}  // namespace sy::test
+
+namespace sy::test {
+namespace {
+
+// Which full-screen ads bring the standard banner back when they end.
+TEST_F(BannersTest, BannerAfterRewardedVideosAndAppOpen) {
+    struct Case {
+        const char* what;
+        bool videonet;
+        bool watch;
+        bool back;
+    };
+    for (const Case c : {Case{"Admob rewarded watched", false, true, true}, Case{"Admob rewarded closed early", false, false, true},
+                         Case{"VideoNet rewarded completed", true, true, true}, Case{"VideoNet rewarded skipped", true, false, false}}) {
+        SCOPED_TRACE(c.what);
+        restart_app();
+        start(c.videonet ? nlohmann::json{{"adPriority", "VideoNet"}} : nlohmann::json::object());
+        show_banner();
+        Vela_AdsManager::ShowRewardedVideo();
+        ASSERT_TRUE(wait_overlay(2));
+        EXPECT_EQ(overlay()->presentation().network, c.videonet ? "VideoNet" : "Admob");
+        if (c.watch) {
+            ASSERT_TRUE(step_until([this] { return overlay()->watched(); }, 5));
+        }
+        close_overlay();
+        step_seconds(1);
+        EXPECT_EQ(banner_visible(), c.back);
+    }
+}
+
+TEST_F(BannersTest, FailedRewardedShowOnAdmobBringsTheBannerBack) {
+    sandbox({{"latency", 0.3}, {"init_latency", 0.2}, {"Admob", {{"app_open", {{"fill", 0.0}}}, {"rewarded", {{"show_failure", 1.0}}}}}});
+    start();
+    show_banner();
+    Vela_AdsManager::ShowRewardedVideo();
+    step(5);
+    EXPECT_FALSE(banner_visible());
+    step_seconds(1);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_TRUE(banner_visible());
+}
+
+TEST_F(BannersTest, AppOpenAdLeavesTheBannerAlone) {
+    sandbox({{"latency", 0.3}, {"init_latency", 0.2}, {"duration", 1.0}});
+    load_manager();
+    step_seconds(4.5);
+    show_banner();
+    ASSERT_TRUE(banner_visible());
+    ASSERT_TRUE(wait_overlay(5));
+    EXPECT_EQ(overlay()->title(), "Admob App Open");
+    EXPECT_TRUE(banner_visible()) << "an app-open ad does not hide the banner";
+}
+
+}  // namespace
+}  // namespace sy::test

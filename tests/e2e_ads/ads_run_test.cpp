@@ -1,0 +1,62 @@
+// The real executable, headless, on the ads demo screen: a scripted tap on the reward-video offer pays its
+// coins into the save file; with no fill at all the game runs on without ads and without errors.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/app_fixture.hpp"
+
+namespace sy::test {
+namespace {
+
+std::string run_demo(const TempDir& dir, const std::string& timeline, double seconds, int& rc) {
+    write_text(dir.file("timeline.json"), timeline);
+    std::string out;
+    rc = run_command(stuntyard_binary() + " --headless --start-scene AdsDemo --device-memory 4096 --seconds " +
+                         std::to_string(seconds) + " --input " + dir.file("timeline.json") + " --data-dir " + dir.path() +
+                         " --log " + dir.file("run.log"),
+                     out);
+    return out;
+}
+
+int coins_saved(const TempDir& dir) {
+    const auto doc = nlohmann::json::parse(read_text(dir.file("SavedGame.json")), nullptr, false);
+    return doc.is_object() ? doc.value("Coins", -1) : -1;
+}
+
+// Close the app-open ad if one came up, tap Watch once everything has loaded, close the video once it has run.
+const char* kTimeline = R"([
+  {"t": 8.5, "click": "AdOverlay/Panel/Close"},
+  {"t": 10.0, "click": "Canvas/Offer/Watch"},
+  {"t": 17.5, "click": "AdOverlay/Panel/Close"}
+])";
+
+TEST(AdsRun, RewardedOfferPaysItsSubscriber) {
+    TempDir dir;
+    int rc = -1;
+    const std::string out = run_demo(dir, kTimeline, 20.0, rc);
+    ASSERT_EQ(rc, 0) << out;
+    const std::string log = read_text(dir.file("run.log"));
+    EXPECT_NE(log.find("Initialized"), std::string::npos) << log;
+    EXPECT_NE(log.find("Show Ad Called ----------> Sequence ID :  | Scene : "), std::string::npos) << log;
+    EXPECT_NE(log.find("Reward video completed: +50 coins, balance 50"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    EXPECT_EQ(coins_saved(dir), 50);
+}
+
+TEST(AdsRun, NoFillMeansNoAdsAndNoErrors) {
+    TempDir dir;
+    write_text(dir.file("ad_sandbox.json"), R"({"fill": 0})");
+    int rc = -1;
+    const std::string out = run_demo(dir, kTimeline, 25.0, rc);
+    ASSERT_EQ(rc, 0) << out;
+    const std::string log = read_text(dir.file("run.log"));
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Reward video completed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Banner Loaded"), std::string::npos) << log;
+    EXPECT_NE(log.find("Error loading Ad Unit: Interstitial_Android - NO_FILL - "), std::string::npos) << log;
+    EXPECT_EQ(coins_saved(dir), 0);
+}
+
+}  // namespace
+}  // namespace sy::test
