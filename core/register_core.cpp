@@ -1,9 +1,10 @@
+#include "core/vela_demo.hpp"
 #include "platform/scene/type_registry.hpp"
 
 namespace sy {
 
 void register_core_types(TypeRegistry& types) {
-    (void)types;
+    types.add<VelaDemo>("VelaDemo");
 }
 
 }  // namespace sy

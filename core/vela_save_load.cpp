@@ -1,0 +1,125 @@
+#include "core/vela_save_load.hpp"
+
+#include <openssl/evp.h>
+
+#include <filesystem>
+
+#include "core/save_json.hpp"
+#include "platform/device/device.hpp"
+#include "platform/device/prefs.hpp"
+#include "platform/scene/app.hpp"
+
+namespace sy {
+
+namespace {
+
+struct SaveLoadSettings {
+    bool sync_writes = true;
+};
+
+std::string hash_copy_json() { return to_save_json(Vela_SaveLoad::SaveObjectCreator()); }
+
+// A file we cannot use is kept beside the save under another name, so nothing the player had is lost,
+// and the game goes on with a new record.
+void recover_from_unreadable(App& app, const std::string& path, const std::string& bytes, const std::string& why) {
+    const std::string kept = path + ".corrupt";
+    const bool saved_copy = write_file_atomic(kept, bytes, true);
+    app.log().warning("Save file " + path + " " + why + "; " +
+                      (saved_copy ? "kept it as " + kept : "could not keep a copy") + " and started a new game");
+    SaveData::Instance() = SaveData{};
+    Vela_SaveLoad::SaveProgress();
+}
+
+}  // namespace
+
+void Vela_SaveLoad::set_sync_writes(bool on) { App::current().state<SaveLoadSettings>().sync_writes = on; }
+
+std::string Vela_SaveLoad::GetSavePath() {
+    return (std::filesystem::path(App::current().device().persistent_data_path()) / "SavedGame.json").string();
+}
+
+SaveData Vela_SaveLoad::SaveObjectCreator() {
+    const SaveData& live = SaveData::Instance();
+    SaveData copy;
+    copy.playerName = live.playerName;
+    copy.playerAvatarIndex = live.playerAvatarIndex;
+    copy.RemoveAds = live.RemoveAds;
+    copy.megarampModeLevel = live.megarampModeLevel;
+    copy.GtStuntsModeLevel = live.GtStuntsModeLevel;
+    copy.HardModeLevel = live.HardModeLevel;
+    copy.parkingModeLevel = live.parkingModeLevel;
+    copy.Coins = live.Coins;
+    copy.players = live.players;
+    copy.gameModes = live.gameModes;
+    copy.environments = live.environments;
+    copy.dailyRewardsData = live.dailyRewardsData;
+    copy.DrawLineLevel = live.DrawLineLevel;
+    copy.ClearLotLevel = live.ClearLotLevel;
+    copy.ParkingJamLevel = live.ParkingJamLevel;
+    return copy;
+}
+
+std::string Vela_SaveLoad::SaveObjectJSON() { return hash_copy_json(); }
+
+std::string Vela_SaveLoad::HashGenerator(const std::string& saveContent) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(saveContent.data(), saveContent.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 0xF];
+    }
+    return out;
+}
+
+void Vela_SaveLoad::SaveProgress() {
+    App& app = App::current();
+    SaveData& record = SaveData::Instance();
+    record.hashOfSaveData = HashGenerator(hash_copy_json());
+    const std::string path = GetSavePath();
+    if (!write_file_atomic(path, to_save_json(record), app.state<SaveLoadSettings>().sync_writes))
+        app.log().warning("Could not write the save file " + path);
+}
+
+void Vela_SaveLoad::LoadProgress() {
+    App& app = App::current();
+    const std::string path = GetSavePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        app.log().log("New Game Creation Successful --> " + path);
+        SaveProgress();
+        return;
+    }
+    std::string text;
+    if (!read_file(path, text)) {
+        recover_from_unreadable(app, path, text, "could not be read");
+        return;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        recover_from_unreadable(app, path, text, doc.is_discarded() ? "is not valid JSON" : "does not hold a save record");
+        return;
+    }
+    SaveData& record = SaveData::Instance();
+    SaveJsonReader reader([&app, &path](const std::string& key) {
+        app.log().warning("Save file " + path + ": \"" + key + "\" has a value of the wrong type; keeping the current value");
+    });
+    reader.read_fields(record, doc);
+
+    if (HashGenerator(hash_copy_json()) != record.hashOfSaveData) {
+        app.log().warning("Save file modification detected, Resetting your progress !");
+        record = SaveData{};
+        SaveProgress();
+    }
+    app.log().log("Game Load Successful --> " + path);
+}
+
+void Vela_SaveLoad::DeleteProgress() {
+    std::error_code ec;
+    std::filesystem::remove(GetSavePath(), ec);
+}
+
+}  // namespace sy

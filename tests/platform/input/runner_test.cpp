@@ -1,0 +1,103 @@
+// The player binary's flags and the scripted input timeline.
+#include <filesystem>
+
+#include "platform/runner.hpp"
+#include "tests/support/app_fixture.hpp"
+
+namespace sy::test {
+namespace {
+
+TEST(Runner, WrongFlagsPrintUsageAndExitTwo) {
+    for (const char* args : {"--bogus", "--seconds", "--seconds abc", "--device-memory -5", "--window 10by10",
+                             "--screenshot nope", "--screenshot 1.0:"}) {
+        SCOPED_TRACE(args);
+        std::string out;
+        EXPECT_EQ(run_command(stuntyard_binary() + " --headless " + args, out), 2);
+        EXPECT_NE(out.find("usage: stuntyard"), std::string::npos) << out;
+    }
+}
+
+TEST(Runner, MissingOrInvalidSceneExitsOneWithOneLine) {
+    TempDir d;
+    std::string out;
+    EXPECT_EQ(run_command(stuntyard_binary() + " --headless --seconds 0.1 --data-dir " + d.path() + " --start-scene NoSuchScene", out), 1);
+    EXPECT_NE(out.find("no scene named \"NoSuchScene\""), std::string::npos) << out;
+}
+
+TEST(Runner, MalformedTimelineIsRejectedBeforeTheRunWithTheEventIndex) {
+    TempDir d;
+    struct Case {
+        const char* timeline;
+        const char* expect;
+    };
+    for (const Case c : {Case{R"([{"t": 0.5, "click": "A/B"}, {"touch": "began", "x": 1, "y": 2}])", "event 1: missing \"t\""},
+                         Case{R"([{"t": 1, "touch": "wiggle", "x": 1, "y": 2}])", "event 0: unknown touch phase"},
+                         Case{R"([{"t": 1, "key": "N"}])", "event 0: a key event needs \"down\""},
+                         Case{R"({"t": 1})", "JSON array"}, Case{R"([{"t": 1, "touch": "began"}])", "needs \"x\" and \"y\""},
+                         Case{"not json", "not valid JSON"}}) {
+        SCOPED_TRACE(c.timeline);
+        write_text(d.file("in.json"), c.timeline);
+        std::string out;
+        EXPECT_EQ(run_command(stuntyard_binary() + " --headless --seconds 0.1 --data-dir " + d.path() + " --input " + d.file("in.json"), out), 2);
+        EXPECT_NE(out.find(c.expect), std::string::npos) << out;
+    }
+}
+
+TEST(Runner, HeadlessRunEndsAfterTheGivenSecondsAndWritesTheLog) {
+    TempDir d;
+    std::string out;
+    EXPECT_EQ(run_command(stuntyard_binary() + " --headless --seconds 0.5 --data-dir " + d.path() + " --log " + d.file("log.txt"), out), 0) << out;
+    EXPECT_TRUE(std::filesystem::exists(d.file("log.txt")));
+}
+
+TEST(Runner, FlagsParseIntoOptions) {
+    const char* argv[] = {"stuntyard", "--headless", "--data-dir", "/tmp/x", "--start-scene", "MainMenu", "--seconds", "2.5",
+                          "--screenshot", "1:/tmp/a.png", "--screenshot", "2:/tmp/b.png", "--device-memory", "2048",
+                          "--offline", "--window", "1600x900"};
+    RunOptions o;
+    std::string err;
+    ASSERT_TRUE(parse_flags(static_cast<int>(std::size(argv)), const_cast<char**>(argv), o, err)) << err;
+    EXPECT_TRUE(o.app.headless);
+    EXPECT_EQ(o.start_scene, "MainMenu");
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[1].file, "/tmp/b.png");
+    EXPECT_EQ(o.app.device_memory_mb, 2048);
+    EXPECT_TRUE(o.app.offline);
+    EXPECT_EQ(o.app.window_width, 1600);
+}
+
+class TimelineTest : public AppTest {};
+
+TEST_F(TimelineTest, EventsReachInputAtTheirTime) {
+    std::vector<InputEvent> events;
+    std::string err;
+    ASSERT_TRUE(parse_timeline(nlohmann::json::parse(R"([
+        {"t": 0.1, "touch": "began", "x": 100, "y": 200},
+        {"t": 0.2, "touch": "moved", "x": 150, "y": 200},
+        {"t": 0.3, "touch": "ended", "x": 150, "y": 200},
+        {"t": 0.1, "key": "N", "down": true},
+        {"t": 0.2, "key": "N", "down": false},
+        {"t": 0.4, "button": "Nitro", "down": true}])"), events, err)) << err;
+    ASSERT_TRUE(load_scene_json(R"({"objects": []})"));
+    TimelinePlayer player(app(), events);
+    app().frame_start_hooks().push_back([&player] { player.feed(); });
+    bool saw_began = false, saw_moved = false, saw_ended = false, saw_key = false, saw_button = false;
+    for (int i = 0; i < 40; ++i) {
+        step();
+        Input& in = app().input();
+        for (const auto& t : in.touches()) {
+            saw_began |= t.phase == TouchPhase::Began && t.position == glm::vec2(100, 200);
+            saw_moved |= t.phase == TouchPhase::Moved && t.position == glm::vec2(150, 200);
+            saw_ended |= t.phase == TouchPhase::Ended;
+        }
+        saw_key |= in.get_key_down("N");
+        saw_button |= in.get_button_down("Nitro");
+    }
+    EXPECT_TRUE(saw_began && saw_moved && saw_ended && saw_key && saw_button);
+    EXPECT_EQ(app().input().touch_count(), 0);
+    EXPECT_TRUE(player.finished());
+}
+
+}  // namespace
+}  // namespace sy::test
