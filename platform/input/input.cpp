@@ -19,6 +19,50 @@ void Input::new_frame() {
     keys_up_.clear();
     buttons_down_.clear();
     buttons_up_.clear();
+    input_string_.clear();
+    apply_pending();
+}
+
+void Input::apply_pending() {
+    if (pending_.empty()) return;
+    std::set<int> fingers_began, buttons_pressed;
+    std::set<std::string> keys_pressed;
+    size_t i = 0;
+    for (; i < pending_.size(); ++i) {
+        const PendingInput& e = pending_[i];
+        using K = PendingInput::Kind;
+        // A release of something pressed in this same batch waits for the next frame, with all after it.
+        const bool ends_touch = e.kind == K::Touch && (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled);
+        if ((ends_touch && fingers_began.count(e.id)) || (e.kind == K::MouseButton && !e.down && buttons_pressed.count(e.id)) ||
+            (e.kind == K::Key && !e.down && keys_pressed.count(e.text)))
+            break;
+        switch (e.kind) {
+        case K::Touch:
+            if (e.phase == TouchPhase::Began) fingers_began.insert(e.id);
+            touch(e.id, e.phase, e.position);
+            break;
+        case K::MouseButton:
+            if (e.down) buttons_pressed.insert(e.id);
+            mouse_button(e.id, e.down, e.position);
+            break;
+        case K::MouseMove: mouse_move(e.position); break;
+        case K::Key:
+            if (e.down) keys_pressed.insert(e.text);
+            key(e.text, e.down);
+            break;
+        case K::Text: text(e.text); break;
+        case K::ReleaseAll: release_all(); break;
+        }
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void Input::release_all() {
+    for (const auto& k : std::set<std::string>(keys_held_)) key(k, false);
+    for (int b : std::set<int>(mouse_held_)) mouse_button(b, false, mouse_);
+    for (auto& t : touches_)
+        if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
+    mouse_touch_active_ = false;
 }
 
 void Input::touch(int finger, TouchPhase phase, glm::vec2 position) {

@@ -27,6 +27,17 @@ public:
     virtual void on_pointer_click() = 0;
 };
 
+// An input event read from the platform between frames, applied when the next frame starts.
+struct PendingInput {
+    enum class Kind { Touch, MouseButton, MouseMove, Key, Text, ReleaseAll };
+    Kind kind = Kind::Touch;
+    int id = 0;  // finger or mouse button
+    TouchPhase phase = TouchPhase::Began;
+    bool down = false;
+    glm::vec2 position{0.0f};
+    std::string text;  // key name or typed text
+};
+
 class Input {
 public:
     // Feeding (from SDL events or the timeline), before the frame's behaviours run.
@@ -35,7 +46,17 @@ public:
     void mouse_move(glm::vec2 position);
     void key(const std::string& name, bool down);
     void virtual_button(const std::string& name, bool down);
-    // Clears the per-frame edges; called by the App at the start of each frame.
+    // Text typed this frame (UTF-8), as a text field takes it; "\b" stands for a backspace, "\n" for return.
+    void text(const std::string& utf8) { input_string_ += utf8; }
+    // Releases every held key, mouse button and touch (the window lost focus).
+    void release_all();
+    // Events read from the platform before a frame: they are applied at the start of that frame, after
+    // the last frame's edges are cleared. A press and its release read in the same batch are split over
+    // two frames, so a quick tap still shows its down frame.
+    void enqueue(PendingInput event) { pending_.push_back(std::move(event)); }
+    size_t pending_count() const { return pending_.size(); }
+    // Clears the per-frame edges and applies the queued platform events; called by the App at the start
+    // of each frame.
     void new_frame();
 
     // Reading.
@@ -52,6 +73,7 @@ public:
     bool get_button(const std::string& b) const { return buttons_held_.count(b) != 0; }
     bool get_button_down(const std::string& b) const { return buttons_down_.count(b) != 0; }
     bool get_button_up(const std::string& b) const { return buttons_up_.count(b) != 0; }
+    const std::string& input_string() const { return input_string_; }
     // -1..1 from the arrow keys and A/D, plus the "Horizontal" virtual axis.
     float horizontal_axis() const;
     void set_virtual_axis(const std::string& name, float value) { axes_[name] = value; }
@@ -60,6 +82,7 @@ public:
     bool mouse_as_touch = true;
 
 private:
+    void apply_pending();
     std::vector<Touch> touches_;
     std::map<int, glm::vec2> last_touch_pos_;
     glm::vec2 mouse_{0.0f};
@@ -68,6 +91,8 @@ private:
     std::set<std::string> buttons_held_, buttons_down_, buttons_up_;
     std::map<std::string, float> axes_;
     bool mouse_touch_active_ = false;
+    std::string input_string_;
+    std::vector<PendingInput> pending_;
 };
 
 }  // namespace sy
