@@ -38,7 +38,7 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 void Collider2D::on_enable() {
     if (attach_queued_) return;
     attach_queued_ = true;
-    physics().run_when_safe([h = Handle<Collider2D>(this)] {
+    physics().defer([h = Handle<Collider2D>(this)] {
         Collider2D* c = h.get();
         if (!c) return;
         c->attach_queued_ = false;
@@ -49,7 +49,7 @@ void Collider2D::on_enable() {
 void Collider2D::on_disable() { detach(); }
 
 void Collider2D::refresh() {
-    if (!is_active_and_enabled()) return;
+    if (!is_active_and_enabled() || attach_queued_) return;  // a queued attach reads the new fields anyway
     physics().run_when_safe([h = Handle<Collider2D>(this)] {
         Collider2D* c = h.get();
         if (!c || !c->is_active_and_enabled()) return;

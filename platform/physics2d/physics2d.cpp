@@ -95,6 +95,10 @@ void Physics2D::run_when_safe(std::function<void()> fn) {
     else fn();
 }
 
+void Physics2D::flush() {
+    if (!busy()) flush_deferred();
+}
+
 void Physics2D::flush_deferred() {
     // Deferred work may defer more; run until quiet.
     for (int round = 0; round < 8 && !deferred_.empty(); ++round) {
@@ -104,8 +108,20 @@ void Physics2D::flush_deferred() {
     }
 }
 
+namespace {
+int depth_of(const Rigidbody2D* b) {
+    int d = 0;
+    for (const GameObject* g = b->game_object().parent(); g; g = g->parent()) ++d;
+    return d;
+}
+}  // namespace
+
 void Physics2D::add_body(Rigidbody2D* body) {
-    if (std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end()) bodies_.push_back(body);
+    if (std::find(bodies_.begin(), bodies_.end(), body) != bodies_.end()) return;
+    // Parents before children, so a wheel below its car's object is written after the car moved it.
+    const int d = depth_of(body);
+    auto pos = std::find_if(bodies_.begin(), bodies_.end(), [d](const Rigidbody2D* o) { return depth_of(o) > d; });
+    bodies_.insert(pos, body);
 }
 
 void Physics2D::remove_body(Rigidbody2D* body) {
@@ -316,7 +332,8 @@ bool point_inside_any(const Physics2D& phys, b2World& world, b2Vec2 p, LayerMask
 
 }  // namespace
 
-RaycastHit2D Physics2D::raycast(glm::vec2 origin, glm::vec2 direction, float distance, LayerMask mask) const {
+RaycastHit2D Physics2D::raycast(glm::vec2 origin, glm::vec2 direction, float distance, LayerMask mask) {
+    flush();
     RaycastHit2D hit;
     const float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
     if (len <= 0.0f || !(distance >= 0.0f)) return hit;
@@ -347,12 +364,13 @@ RaycastHit2D Physics2D::raycast(glm::vec2 origin, glm::vec2 direction, float dis
 }
 
 RaycastHit2D Physics2D::circle_cast(glm::vec2 origin, float radius, glm::vec2 direction, float distance,
-                                    LayerMask mask) const {
+                                    LayerMask mask) {
     return cast_circle(origin, radius, direction, distance, mask, queries_start_in_colliders);
 }
 
 RaycastHit2D Physics2D::cast_circle(glm::vec2 origin, float radius, glm::vec2 direction, float distance, LayerMask mask,
-                                    bool start_inside) const {
+                                    bool start_inside) {
+    flush();
     RaycastHit2D hit;
     const float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
     const bool sweep = len > 0.0f && distance > 0.0f;
@@ -422,7 +440,7 @@ RaycastHit2D Physics2D::cast_circle(glm::vec2 origin, float radius, glm::vec2 di
     return hit;
 }
 
-Collider2D* Physics2D::overlap_circle(glm::vec2 centre, float radius, LayerMask mask) const {
+Collider2D* Physics2D::overlap_circle(glm::vec2 centre, float radius, LayerMask mask) {
     return cast_circle(centre, radius, {0, 0}, 0.0f, mask, true).collider;
 }
 

@@ -56,14 +56,19 @@ public:
 
     // Queries. A direction of zero length (or a distance of 0) makes a cast an overlap test.
     RaycastHit2D raycast(glm::vec2 origin, glm::vec2 direction, float distance,
-                         LayerMask mask = LayerMask::default_raycast()) const;
+                         LayerMask mask = LayerMask::default_raycast());
     RaycastHit2D circle_cast(glm::vec2 origin, float radius, glm::vec2 direction, float distance,
-                             LayerMask mask = LayerMask::default_raycast()) const;
-    Collider2D* overlap_circle(glm::vec2 centre, float radius, LayerMask mask = LayerMask::default_raycast()) const;
+                             LayerMask mask = LayerMask::default_raycast());
+    Collider2D* overlap_circle(glm::vec2 centre, float radius, LayerMask mask = LayerMask::default_raycast());
 
     // Work that must not happen inside the step or a callback runs at once when it is safe, else right after.
     bool busy() const;
     void run_when_safe(std::function<void()> fn);
+    // Queues work for the next safe moment: the start of the next step, the next query, or right after
+    // the callbacks. New colliders wait here, so fields set just after adding one still count.
+    void defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
+    // Runs what waits, unless the world is busy.
+    void flush();
 
     // Internal, for bodies and colliders.
     void add_body(Rigidbody2D* body);
@@ -91,7 +96,7 @@ private:
     };
     void dispatch(const Pair& p, int phase);
     RaycastHit2D cast_circle(glm::vec2 origin, float radius, glm::vec2 direction, float distance, LayerMask mask,
-                             bool start_inside) const;  // 0 enter, 1 stay, 2 exit
+                             bool start_inside);  // 0 enter, 1 stay, 2 exit
     Collision2D make_collision(Collider2D& self, Collider2D& other) const;
 
     App& app_;

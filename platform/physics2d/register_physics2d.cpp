@@ -1,6 +1,7 @@
 #include "platform/physics2d/box_collider2d.hpp"
 #include "platform/physics2d/circle_collider2d.hpp"
 #include "platform/physics2d/edge_collider2d.hpp"
+#include "platform/physics2d/physics2d_settings.hpp"
 #include "platform/physics2d/polygon_collider2d.hpp"
 #include "platform/physics2d/rigidbody2d.hpp"
 #include "platform/physics2d/wheel_joint2d.hpp"
@@ -16,6 +17,7 @@ void register_physics2d_types(TypeRegistry& types) {
     types.add<PolygonCollider2D>("PolygonCollider2D");
     types.add<EdgeCollider2D>("EdgeCollider2D");
     types.add<WheelJoint2D>("WheelJoint2D");
+    types.add<Physics2DSettings>("Physics2DSettings");
 }
 
 }  // namespace sy

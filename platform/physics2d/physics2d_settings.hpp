@@ -1,0 +1,24 @@
+#pragma once
+// Scene-wide 2D physics settings, applied when the object wakes: gravity, whether queries see triggers,
+// and layer pairs that never collide (the collision matrix).
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/scene/behaviour.hpp"
+
+namespace sy {
+
+class Physics2DSettings : public Behaviour {
+public:
+    static void describe(Describe<Physics2DSettings>& d);
+    glm::vec2 gravity{0.0f, -9.81f};
+    bool queriesHitTriggers = true;
+    // Each entry is "LayerA|LayerB".
+    std::vector<std::string> ignoreLayerCollisions;
+
+    void awake() override;
+};
+
+}  // namespace sy
