@@ -16,13 +16,13 @@ void CarControl::update() {
     WheelJoint2D* joint = wj.get();
     if (!joint) return;
     const Input& in = app().input();
-    if (in.get_key_down("a") || in.get_key_down("d")) {
-        mo.motorSpeed = in.get_key_down("a") ? speedCar : -speedCar;
+    if (in.get_key_down("A") || in.get_key_down("D")) {
+        mo.motorSpeed = in.get_key_down("A") ? speedCar : -speedCar;
         mo.maxMotorTorque = 1000.0f;
         joint->set_motor(mo);
         joint->set_use_motor(true);
     }
-    if (in.get_key_up("a") || in.get_key_up("d")) joint->set_use_motor(false);
+    if (in.get_key_up("A") || in.get_key_up("D")) joint->set_use_motor(false);
 }
 
 void CarControl::on_trigger_enter_2d(Collider2D& other) {

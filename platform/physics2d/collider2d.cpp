@@ -30,7 +30,7 @@ void Collider2D::describe(Describe<Collider2D>& d) {
 Physics2D& Collider2D::physics() const { return app().system<Physics2D>(); }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-    if (rb_) return rb_;
+    if (rb_ || own_body_) return rb_;
     Rigidbody2D* rb = game_object().get_component_in_parent<Rigidbody2D>();
     return rb && rb->is_active_and_enabled() ? rb : nullptr;
 }
@@ -133,6 +133,8 @@ void Collider2D::detach(bool body_going) {
         for (b2Fixture* f : fixtures) body->DestroyFixture(f);
     });
 }
+
+void Collider2D::set_layer_quietly() { layer_ = game_object().layer; }
 
 void Collider2D::refilter() {
     layer_ = game_object().layer;

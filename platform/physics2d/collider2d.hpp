@@ -49,6 +49,9 @@ public:
     void attach();
     void detach(bool body_going = false);
     void refilter();
+    // Takes the object's layer without looking at existing contacts again (for a body whose contacts
+    // are about to be rebuilt anyway).
+    void set_layer_quietly();
     Physics2D& physics() const;
 
 protected:

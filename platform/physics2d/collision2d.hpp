@@ -1,6 +1,6 @@
 #pragma once
 // What a 2D collision callback receives: both colliders, the other body, and the contact points of the step.
-#include <vector>
+#include <array>
 
 #include <glm/vec2.hpp>
 
@@ -21,7 +21,9 @@ struct Collision2D {
     Rigidbody2D* rigidbody = nullptr;     // the other collider's body, if it has one
     GameObject* gameObject = nullptr;     // the other collider's object
     glm::vec2 relativeVelocity{0.0f};
-    std::vector<ContactPoint2D> contacts;
+    // A 2D contact has at most two points.
+    std::array<ContactPoint2D, 2> contacts{};
+    int contactCount = 0;
 };
 
 struct RaycastHit2D {

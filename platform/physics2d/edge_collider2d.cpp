@@ -1,12 +1,39 @@
 #include "platform/physics2d/edge_collider2d.hpp"
 
+#include <cmath>
+
 namespace sy {
+
+namespace {
+// Douglas-Peucker: keeps the points that stray more than `tol` from the chord of their stretch.
+void simplify(const std::vector<b2Vec2>& in, size_t first, size_t last, float tol, std::vector<bool>& keep) {
+    if (last <= first + 1) return;
+    const b2Vec2 a = in[first], b = in[last];
+    const b2Vec2 ab = b - a;
+    const float len = ab.Length();
+    float worst = -1.0f;
+    size_t at = first;
+    for (size_t i = first + 1; i < last; ++i) {
+        const b2Vec2 ap = in[i] - a;
+        const float d = len > b2_epsilon ? std::abs(b2Cross(ab, ap)) / len : ap.Length();
+        if (d > worst) {
+            worst = d;
+            at = i;
+        }
+    }
+    if (worst <= tol) return;
+    keep[at] = true;
+    simplify(in, first, at, tol, keep);
+    simplify(in, at, last, tol, keep);
+}
+}  // namespace
 
 void EdgeCollider2D::describe(Describe<EdgeCollider2D>& d) {
     d.inherit<Collider2D>()
         .field("points", &EdgeCollider2D::points)
         .field("edgeRadius", &EdgeCollider2D::edgeRadius)
-        .field("twoSided", &EdgeCollider2D::twoSided);
+        .field("twoSided", &EdgeCollider2D::twoSided)
+        .field("simplifyTolerance", &EdgeCollider2D::simplifyTolerance);
 }
 
 void EdgeCollider2D::set_points(const std::vector<glm::vec2>& p) {
@@ -28,6 +55,15 @@ void EdgeCollider2D::build(const ShapeFrame& frame, std::vector<std::unique_ptr<
         if (v.empty() || b2DistanceSquared(v.back(), w) > 4.0f * b2_linearSlop * b2_linearSlop) v.push_back(w);
     }
     if (v.size() < 2) return;
+    if (simplifyTolerance > 0.0f && v.size() > 2) {
+        std::vector<bool> keep(v.size(), false);
+        keep.front() = keep.back() = true;
+        simplify(v, 0, v.size() - 1, simplifyTolerance, keep);
+        std::vector<b2Vec2> kept;
+        for (size_t i = 0; i < v.size(); ++i)
+            if (keep[i]) kept.push_back(v[i]);
+        v.swap(kept);
+    }
     const float radius = std::max(edgeRadius * frame.radius_scale(), b2_polygonRadius);
     if (twoSided || v.size() == 2) {
         for (size_t i = 0; i + 1 < v.size(); ++i) {

@@ -12,6 +12,10 @@ public:
     std::vector<glm::vec2> points{{-0.5f, 0.0f}, {0.5f, 0.0f}};
     float edgeRadius = 0.0f;
     bool twoSided = false;
+    // Above 0, the physical chain leaves out points that lie within this distance of the straight
+    // line through their neighbours (the points themselves stay as given). A freehand line of hundreds
+    // of points then costs the broad phase a few dozen edges.
+    float simplifyTolerance = 0.0f;
 
     void set_points(const std::vector<glm::vec2>& p);
     void set_edge_radius(float r);

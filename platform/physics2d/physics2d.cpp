@@ -1,6 +1,8 @@
 #include "platform/physics2d/physics2d.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <cmath>
 
 #include <box2d/b2_distance.h>
@@ -157,6 +159,7 @@ void Physics2D::sync_bodies_to_transforms() {
 }
 
 void Physics2D::physics_step(float dt) {
+    const auto t0 = std::chrono::steady_clock::now();
     flush_deferred();
     sync_transforms_to_bodies();
     stepping_ = true;
@@ -166,6 +169,7 @@ void Physics2D::physics_step(float dt) {
     sync_bodies_to_transforms();
     collect_and_dispatch();
     flush_deferred();
+    last_step_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void Physics2D::collect_and_dispatch() {
@@ -181,6 +185,7 @@ void Physics2D::collect_and_dispatch() {
         p.a = std::min(ca, cb);
         p.b = std::max(ca, cb);
         p.trigger = fa->IsSensor() || fb->IsSensor();
+        p.contact = c;
         current_.push_back(p);
     }
     std::sort(current_.begin(), current_.end());
@@ -208,11 +213,13 @@ void Physics2D::collect_and_dispatch() {
     previous_.swap(current_);
 
     ++dispatching_;
+    listener_cache_.clear();
     for (const auto& [p, phase] : events) dispatch(p, phase);
+    listener_cache_.clear();
     --dispatching_;
 }
 
-Collision2D Physics2D::make_collision(Collider2D& self, Collider2D& other) const {
+Collision2D Physics2D::make_collision(Collider2D& self, Collider2D& other, b2Contact* ct) const {
     Collision2D c;
     c.collider = &other;
     c.otherCollider = &self;
@@ -223,23 +230,36 @@ Collision2D Physics2D::make_collision(Collider2D& self, Collider2D& other) const
     if (ba && bb) {
         const b2Vec2 rv = bb->GetLinearVelocity() - ba->GetLinearVelocity();
         c.relativeVelocity = {rv.x, rv.y};
-        for (b2ContactEdge* e = ba->GetContactList(); e; e = e->next) {
-            b2Contact* ct = e->contact;
-            if (!ct->IsTouching()) continue;
-            const Collider2D* x = collider_of(ct->GetFixtureA());
-            const Collider2D* y = collider_of(ct->GetFixtureB());
-            const bool self_is_a = x == &self && y == &other;
-            if (!self_is_a && !(x == &other && y == &self)) continue;
-            b2WorldManifold wm;
-            ct->GetWorldManifold(&wm);
-            // Box2D's normal points from A to B; ours points from the other collider towards this one.
-            const b2Vec2 n = self_is_a ? -wm.normal : wm.normal;
-            for (int m = 0; m < ct->GetManifold()->pointCount; ++m)
-                c.contacts.push_back({{wm.points[m].x, wm.points[m].y}, {n.x, n.y}});
-            if (!c.contacts.empty()) break;
-        }
+    }
+    if (ct && ct->IsTouching()) {
+        const bool self_is_a = collider_of(ct->GetFixtureA()) == &self;
+        b2WorldManifold wm;
+        ct->GetWorldManifold(&wm);
+        // Box2D's normal points from A to B; ours points from the other collider towards this one.
+        const b2Vec2 n = self_is_a ? -wm.normal : wm.normal;
+        c.contactCount = std::min(ct->GetManifold()->pointCount, 2);
+        for (int m = 0; m < c.contactCount; ++m)
+            c.contacts[static_cast<size_t>(m)] = {{wm.points[m].x, wm.points[m].y}, {n.x, n.y}};
     }
     return c;
+}
+
+size_t Physics2D::listeners(GameObject& go) {
+    for (size_t i = 0; i < listener_cache_.size(); ++i)
+        if (listener_cache_[i].first == &go) return i;
+    // Bodies, colliders, joints, renderers and sounds never take contact callbacks; an object with
+    // hundreds of colliders is then asked only about its few behaviours.
+    static const std::string_view silent[] = {"LineRenderer", "AudioSource", "MeshRenderer", "ParticleSystem",
+                                              "SpriteRenderer", "WheelJoint2D"};
+    std::vector<Behaviour*> list;
+    for (const auto& comp : go.components()) {
+        Behaviour* b = comp.get();
+        if (dynamic_cast<Collider2D*>(b) || dynamic_cast<Rigidbody2D*>(b)) continue;
+        if (std::find(std::begin(silent), std::end(silent), b->type_name()) != std::end(silent)) continue;
+        list.push_back(b);
+    }
+    listener_cache_.emplace_back(&go, std::move(list));
+    return listener_cache_.size() - 1;
 }
 
 void Physics2D::dispatch(const Pair& p, int phase) {
@@ -247,29 +267,28 @@ void Physics2D::dispatch(const Pair& p, int phase) {
     Collider2D* b = p.hb.get();
     if (!a || !b) return;
     // Each side hears about the other on its own object and, when they differ, on its body's object.
-    auto targets = [](Collider2D& c) {
-        std::vector<GameObject*> t{&c.game_object()};
-        if (Rigidbody2D* rb = c.attachedRigidbody(); rb && &rb->game_object() != &c.game_object())
-            t.push_back(&rb->game_object());
-        return t;
-    };
     auto send = [&](Collider2D& self, Collider2D& other) {
-        for (GameObject* go : targets(self)) {
-            const auto comps = go->components();
-            for (const auto& comp : comps) {
-                Behaviour* bh = comp.get();
-                if (!bh->is_active_and_enabled() && phase != 2) continue;
-                if (bh->destroyed()) continue;
+        GameObject* targets[2] = {&self.game_object(), nullptr};
+        if (Rigidbody2D* rb = self.attachedRigidbody(); rb && &rb->game_object() != targets[0])
+            targets[1] = &rb->game_object();
+        std::optional<Collision2D> col;  // built once, for the first behaviour that can hear it
+        for (GameObject* go : targets) {
+            if (!go) continue;
+            const size_t entry = listeners(*go);
+            // By index: callbacks may reach other objects and grow the cache.
+            for (size_t k = 0; k < listener_cache_[entry].second.size(); ++k) {
+                Behaviour* bh = listener_cache_[entry].second[k];
+                if (bh->destroyed() || (!bh->is_active_and_enabled() && phase != 2)) continue;
                 if (!p.ha.get() || !p.hb.get()) return;
                 if (p.trigger) {
                     if (phase == 0) bh->on_trigger_enter_2d(other);
                     else if (phase == 1) bh->on_trigger_stay_2d(other);
                     else bh->on_trigger_exit_2d(other);
                 } else {
-                    const Collision2D col = make_collision(self, other);
-                    if (phase == 0) bh->on_collision_enter_2d(col);
-                    else if (phase == 1) bh->on_collision_stay_2d(col);
-                    else bh->on_collision_exit_2d(col);
+                    if (!col) col = make_collision(self, other, phase == 2 ? nullptr : p.contact);
+                    if (phase == 0) bh->on_collision_enter_2d(*col);
+                    else if (phase == 1) bh->on_collision_stay_2d(*col);
+                    else bh->on_collision_exit_2d(*col);
                 }
             }
         }

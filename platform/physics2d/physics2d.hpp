@@ -78,6 +78,8 @@ public:
     void destroy_b2_body(b2Body* body);
     void forget_collider(Collider2D* c);
     std::uint64_t step_count() const { return step_count_; }
+    // Wall time of the last physics step (Box2D step, transform sync and callbacks), for profiling.
+    double last_step_seconds() const { return last_step_seconds_; }
 
 private:
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
@@ -90,6 +92,7 @@ private:
         Collider2D* a = nullptr;  // ordered by address, a < b
         Collider2D* b = nullptr;
         Handle<Collider2D> ha, hb;
+        b2Contact* contact = nullptr;  // one touching contact of the pair, valid until the next step
         bool trigger = false;
         bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
         bool same(const Pair& o) const { return a == o.a && b == o.b; }
@@ -97,7 +100,10 @@ private:
     void dispatch(const Pair& p, int phase);
     RaycastHit2D cast_circle(glm::vec2 origin, float radius, glm::vec2 direction, float distance, LayerMask mask,
                              bool start_inside);  // 0 enter, 1 stay, 2 exit
-    Collision2D make_collision(Collider2D& self, Collider2D& other) const;
+    Collision2D make_collision(Collider2D& self, Collider2D& other, b2Contact* contact) const;
+    // The behaviours of an object that may want callbacks (not its colliders and bodies), per dispatch.
+    size_t listeners(GameObject& go);  // index into listener_cache_
+    std::vector<std::pair<GameObject*, std::vector<Behaviour*>>> listener_cache_;
 
     App& app_;
     std::unique_ptr<b2World> world_;
@@ -108,6 +114,7 @@ private:
     bool stepping_ = false;
     int dispatching_ = 0;
     std::uint64_t step_count_ = 0;
+    double last_step_seconds_ = 0.0;
 };
 
 }  // namespace sy

@@ -8,6 +8,9 @@ namespace sy {
 void Physics2DSettings::describe(Describe<Physics2DSettings>& d) {
     d.field("gravity", &Physics2DSettings::gravity)
         .field("queriesHitTriggers", &Physics2DSettings::queriesHitTriggers)
+        .field("velocityIterations", &Physics2DSettings::velocityIterations)
+        .field("positionIterations", &Physics2DSettings::positionIterations)
+        .field("continuousPhysics", &Physics2DSettings::continuousPhysics)
         .field("ignoreLayerCollisions", &Physics2DSettings::ignoreLayerCollisions);
 }
 
@@ -15,6 +18,9 @@ void Physics2DSettings::awake() {
     Physics2D& phys = app().system<Physics2D>();
     phys.set_gravity(gravity);
     phys.queries_hit_triggers = queriesHitTriggers;
+    phys.velocity_iterations = velocityIterations;
+    phys.position_iterations = positionIterations;
+    phys.world().SetContinuousPhysics(continuousPhysics);
     for (const auto& pair : ignoreLayerCollisions) {
         const size_t bar = pair.find('|');
         if (bar == std::string::npos) {

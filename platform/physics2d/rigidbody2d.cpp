@@ -144,9 +144,12 @@ void Rigidbody2D::update_mass() {
 void Rigidbody2D::set_body_type(RigidbodyType2D t) {
     bodyType = t;
     if (!body_) return;
-    physics().run_when_safe([h = Handle<Rigidbody2D>(this)] {
+    // Applied at the next step: a type change touches every shape in the broad phase, and so does a
+    // layer change made in the same frame (a released line does both); one touch is enough.
+    physics().defer([h = Handle<Rigidbody2D>(this)] {
         Rigidbody2D* rb = h.get();
-        if (!rb || !rb->body_) return;
+        if (!rb || !rb->body_ || rb->body_->GetType() == to_b2(rb->bodyType)) return;
+        for (Collider2D* c : rb->colliders_) c->set_layer_quietly();
         rb->body_->SetType(to_b2(rb->bodyType));
         rb->update_mass();
         rb->body_->SetAwake(true);

@@ -29,7 +29,7 @@ public:
     void on_trigger_exit_2d(Collider2D& c) override { events.push_back("exit:" + c.game_object().name); }
     void on_collision_enter_2d(const Collision2D& c) override {
         events.push_back("center:" + c.gameObject->name);
-        if (!c.contacts.empty()) last_normal = c.contacts[0].normal;
+        if (c.contactCount > 0) last_normal = c.contacts[0].normal;
     }
     void on_collision_stay_2d(const Collision2D& c) override { events.push_back("cstay:" + c.gameObject->name); }
     void on_collision_exit_2d(const Collision2D& c) override { events.push_back("cexit:" + c.gameObject->name); }
