@@ -14,7 +14,8 @@ void LineRenderer::describe(Describe<LineRenderer>& d) {
         .field("endWidth", &LineRenderer::endWidth)
         .field("colorGradient", &LineRenderer::colorGradient)
         .field("useWorldSpace", &LineRenderer::useWorldSpace)
-        .field("loop", &LineRenderer::loop);
+        .field("loop", &LineRenderer::loop)
+        .field("sortingOrder", &LineRenderer::sortingOrder);
 }
 
 void LineRenderer::on_enable() { app().system<Renderer>().add(this); }

@@ -20,6 +20,7 @@ public:
     Gradient colorGradient = Gradient::solid(Color::white());
     bool useWorldSpace = true;
     bool loop = false;
+    int sortingOrder = 0;  // lines with a higher order draw over lower ones
 
     static void describe(Describe<LineRenderer>& d);
     void on_enable() override;

@@ -342,7 +342,10 @@ void Renderer::draw_camera(Camera& camera, bool to_screen) {
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
     // Lines: a band per segment chain, its sides in the plane facing the camera.
-    for (LineRenderer* l : lines_) {
+    std::vector<LineRenderer*> lines(lines_.begin(), lines_.end());
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const LineRenderer* a, const LineRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+    for (LineRenderer* l : lines) {
         if (!camera.sees_layer(l->game_object().layer) || l->positions.size() < 2) continue;
         std::vector<glm::vec3> pts = l->world_positions();
         if (l->loop) pts.push_back(pts.front());

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "platform/scene/app.hpp"
-#include "platform/vehicle/car_controller.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
 #include "platform/vehicle/waypoint_path.hpp"
 
 namespace sy {
 
 void AIDriver::start() {
-    car_ = game_object().get_component<CarController>();
+    car_ = game_object().get_component<VehicleController>();
     if (car_) car_->is_player = false;
     if (!path) path = Handle<WaypointPath>(app().find_object_of_type<WaypointPath>());
 }

@@ -4,7 +4,7 @@
 
 namespace sy {
 
-class CarController;
+class VehicleController;
 class WaypointPath;
 
 class AIDriver : public Behaviour {
@@ -28,7 +28,7 @@ public:
     void fixed_update() override;
 
 private:
-    CarController* car_ = nullptr;
+    VehicleController* car_ = nullptr;
     int current_ = 0;
     bool finished_ = false;
 };

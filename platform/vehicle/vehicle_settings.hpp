@@ -5,7 +5,7 @@
 namespace sy {
 
 class App;
-class CarController;
+class VehicleController;
 
 enum class MobileControls { TouchButtons = 0, Accelerometer = 1, SteeringWheel = 2, Joystick = 3 };
 
@@ -13,7 +13,7 @@ struct VehicleSettings {
     bool auto_gear = true;     // gears change by themselves
     bool auto_reverse = true;  // holding the brake at a standstill reverses
     MobileControls mobile_controls = MobileControls::TouchButtons;
-    Handle<CarController> active_player;  // the car the player drives now
+    Handle<VehicleController> active_player;  // the car the player drives now
 
     static VehicleSettings& of(App& app);
 };

@@ -19,7 +19,7 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
     }
     // Runs `scene` in a 1280x720 window and reads the frame shown at time `t`.
-    Image shot(const std::string& scene, double t, const std::string& timeline = "") {
+    PngImage shot(const std::string& scene, double t, const std::string& timeline = "") {
         std::string extra;
         if (!timeline.empty()) {
             test::write_text(tmp_.file("timeline.json"), timeline);
@@ -32,17 +32,17 @@ protected:
                                              file + extra,
                                          out);
         EXPECT_EQ(rc, 0) << out;
-        Image img;
+        PngImage img;
         std::string err;
         EXPECT_TRUE(read_png(file, img, err)) << err << "\n" << out;
         return img;
     }
-    static Rgb at(const Image& img, int x, int y) {  // y from the top
+    static Rgb at(const PngImage& img, int x, int y) {  // y from the top
         const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
         return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
     }
     static bool yellow(Rgb p) { return p.r > 200 && p.g > 150 && p.b < 110; }
-    static int count(const Image& img, int x0, int y0, int x1, int y1, bool (*pred)(Rgb)) {
+    static int count(const PngImage& img, int x0, int y0, int x1, int y1, bool (*pred)(Rgb)) {
         int n = 0;
         for (int y = y0; y < y1; y += 2)
             for (int x = x0; x < x1; x += 2) n += pred(at(img, x, y));
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(ScreensScreenshot, ConsentDialogShowsItsPanelAndButtons) {
-    const Image img = shot("Consent", 1.0);
+    const PngImage img = shot("Consent", 1.0);
     ASSERT_EQ(img.width, 1280);
     const Rgb accept = at(img, 793, 540);
     EXPECT_GT(accept.g, accept.r + 80) << "the Accept button is green";
@@ -65,14 +65,14 @@ TEST_F(ScreensScreenshot, ConsentDialogShowsItsPanelAndButtons) {
 }
 
 TEST_F(ScreensScreenshot, SplashShowsTheTitle) {
-    const Image img = shot("SplashScreen", 1.0);
+    const PngImage img = shot("SplashScreen", 1.0);
     EXPECT_GT(count(img, 200, 130, 1080, 250, yellow), 3000) << "STUNTYARD in yellow";
     const Rgb sky = at(img, 40, 40);
     EXPECT_GT(sky.b, sky.r + 20) << "a dark blue sky";
 }
 
 TEST_F(ScreensScreenshot, ResultStarsAndFlyingCoinsShow) {
-    const Image img = shot("EffectsShowcase", 1.5,
+    const PngImage img = shot("EffectsShowcase", 1.5,
                            R"([{"t": 0.3, "click": "Canvas/Result/Stars3"}, {"t": 0.4, "click": "Canvas/Result/Coins10"}])");
     for (int x : {493, 640, 787}) EXPECT_TRUE(yellow(at(img, x, 255))) << "star at " << x << " is lit";
     EXPECT_GT(count(img, 1040, 20, 1200, 80, yellow), 50) << "the counter shows the arrived coins";

@@ -1,6 +1,6 @@
 #include "platform/physics3d/rigidbody.hpp"
 #include "platform/vehicle/ai_driver.hpp"
-#include "platform/vehicle/car_controller.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
 #include "platform/vehicle/chase_camera.hpp"
 #include "platform/vehicle/vehicle_settings.hpp"
 #include "platform/vehicle/waypoint_path.hpp"
@@ -14,7 +14,7 @@ const char* kTrack = R"({"objects": [
     {"name": "Car", "tag": "Player", "position": [0, 1.0, 0], "components": [
         {"type": "Rigidbody", "mass": 1200, "centerOfMass": [0, 0.3, 0]},
         {"type": "BoxCollider", "size": [1.8, 0.8, 4.0], "center": [0, 0.7, 0]},
-        {"type": "CarController"}]},
+        {"type": "VehicleController"}]},
     {"name": "Rig", "components": [{"type": "ChaseCamera", "target": "Car"}], "children": [{"name": "Cam"}]}
     EXTRA]})";
 
@@ -25,7 +25,7 @@ protected:
         doc.replace(doc.find("EXTRA"), 5, extra);
         return load_scene_json(doc);
     }
-    CarController* car() { return obj("Car")->get_component<CarController>(); }
+    VehicleController* car() { return obj("Car")->get_component<VehicleController>(); }
     void hold(const std::string& key, double seconds) {
         app().input().key(key, true);
         // Keys stay held across frames; release at the end.
@@ -95,7 +95,7 @@ TEST_F(VehicleTest, AComputerDriverFollowsThePath) {
         {"name": "Rival", "position": [5, 1.0, 0], "components": [
             {"type": "Rigidbody", "mass": 1200, "centerOfMass": [0, 0.3, 0]},
             {"type": "BoxCollider", "size": [1.8, 0.8, 4.0], "center": [0, 0.7, 0]},
-            {"type": "CarController", "isPlayer": false}, {"type": "AIDriver", "targetSpeed": 60}]})"));
+            {"type": "VehicleController", "isPlayer": false}, {"type": "AIDriver", "targetSpeed": 60}]})"));
     auto* ai = obj("Rival")->get_component<AIDriver>();
     EXPECT_NEAR(obj("Path")->get_component<WaypointPath>()->length(), std::sqrt(3200.0f) + 40.0f, 0.01f);
     EXPECT_NEAR(obj("Path")->get_component<WaypointPath>()->length_from(1), 40.0f, 0.01f);

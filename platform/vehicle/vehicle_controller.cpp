@@ -1,4 +1,4 @@
-#include "platform/vehicle/car_controller.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -45,19 +45,19 @@ private:
 
 VehicleSettings& VehicleSettings::of(App& app) { return app.state<VehicleSettings>(); }
 
-CarController::CarController() = default;
-CarController::~CarController() = default;
+VehicleController::VehicleController() = default;
+VehicleController::~VehicleController() = default;
 
-void CarController::awake() { body_ = game_object().get_component<Rigidbody>(); }
+void VehicleController::awake() { body_ = game_object().get_component<Rigidbody>(); }
 
-void CarController::on_enable() {
-    if (is_player && !VehicleSettings::of(app()).active_player) VehicleSettings::of(app()).active_player = Handle<CarController>(this);
+void VehicleController::on_enable() {
+    if (is_player && !VehicleSettings::of(app()).active_player) VehicleSettings::of(app()).active_player = Handle<VehicleController>(this);
 }
 
-void CarController::on_disable() { drop_vehicle(); }
-void CarController::on_destroy() { drop_vehicle(); }
+void VehicleController::on_disable() { drop_vehicle(); }
+void VehicleController::on_destroy() { drop_vehicle(); }
 
-void CarController::drop_vehicle() {
+void VehicleController::drop_vehicle() {
     if (vehicle_)
         if (auto* w = app().find_system<Physics3D>()) w->remove_action(vehicle_.get());
     vehicle_.reset();
@@ -65,7 +65,7 @@ void CarController::drop_vehicle() {
     built_for_ = nullptr;
 }
 
-void CarController::build_vehicle() {
+void VehicleController::build_vehicle() {
     drop_vehicle();
     auto& physics = app().system<Physics3D>();
     btRigidBody* chassis = body_->body();
@@ -91,7 +91,7 @@ void CarController::build_vehicle() {
     built_for_ = chassis;
 }
 
-void CarController::set_inputs(float throttle, float brake, float steer, bool handbrake) {
+void VehicleController::set_inputs(float throttle, float brake, float steer, bool handbrake) {
     external_ = true;
     throttle_ = std::clamp(throttle, 0.0f, 1.0f);
     brake_ = std::clamp(brake, 0.0f, 1.0f);
@@ -99,7 +99,7 @@ void CarController::set_inputs(float throttle, float brake, float steer, bool ha
     handbrake_ = handbrake;
 }
 
-void CarController::read_player_input() {
+void VehicleController::read_player_input() {
     const Input& in = app().input();
     throttle_ = (in.get_key("Up") || in.get_key("W") || in.get_button("Gas")) ? 1.0f : 0.0f;
     brake_ = (in.get_key("Down") || in.get_key("S") || in.get_button("Brake")) ? 1.0f : 0.0f;
@@ -110,26 +110,26 @@ void CarController::read_player_input() {
     handbrake_ = in.get_key("Space") || in.get_button("Handbrake");
 }
 
-void CarController::set_muted(bool muted) {
+void VehicleController::set_muted(bool muted) {
     muted_ = muted;
     // Sound components of the car listen for this by name; a car without sounds ignores it.
     game_object().broadcast_message("SetMute", Arg(muted));
 }
 
-float CarController::speed_kmh() const { return body_ ? glm::length(body_->velocity()) * 3.6f : 0.0f; }
+float VehicleController::speed_kmh() const { return body_ ? glm::length(body_->velocity()) * 3.6f : 0.0f; }
 
-float CarController::forward_speed() const { return body_ ? glm::dot(body_->velocity(), game_object().forward()) : 0.0f; }
+float VehicleController::forward_speed() const { return body_ ? glm::dot(body_->velocity(), game_object().forward()) : 0.0f; }
 
-int CarController::wheels_on_ground() const {
+int VehicleController::wheels_on_ground() const {
     if (!vehicle_) return 0;
     int n = 0;
     for (int i = 0; i < vehicle_->getNumWheels(); ++i) n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
     return n;
 }
 
-bool CarController::grounded() const { return wheels_on_ground() > 0; }
+bool VehicleController::grounded() const { return wheels_on_ground() > 0; }
 
-void CarController::fixed_update() {
+void VehicleController::fixed_update() {
     if (!body_) body_ = game_object().get_component<Rigidbody>();
     if (!body_) return;
     app().system<Physics3D>().ensure_built(*body_);
@@ -178,7 +178,7 @@ void CarController::fixed_update() {
     }
 }
 
-void CarController::update() {
+void VehicleController::update() {
     if (!vehicle_) return;
     for (size_t i = 0; i < wheel_models.size() && static_cast<int>(i) < vehicle_->getNumWheels(); ++i) {
         GameObject* model = wheel_models[i].get();

@@ -17,29 +17,29 @@ namespace sy {
 
 class Rigidbody;
 
-class CarController : public Behaviour {
+class VehicleController : public Behaviour {
 public:
-    CarController();
-    ~CarController() override;
-    static void describe(Describe<CarController>& d) {
-        d.field("canControl", &CarController::can_control)
-            .field("isPlayer", &CarController::is_player)
-            .field("engineRunning", &CarController::engine_running)
-            .field("maxspeed", &CarController::maxspeed)
-            .field("engineForce", &CarController::engine_force)
-            .field("brakeForce", &CarController::brake_force)
-            .field("steerAngle", &CarController::steer_angle)
-            .field("wheelPositions", &CarController::wheel_positions)
-            .field("wheelRadius", &CarController::wheel_radius)
-            .field("suspensionRest", &CarController::suspension_rest)
-            .field("suspensionStiffness", &CarController::suspension_stiffness)
-            .field("suspensionDamping", &CarController::suspension_damping)
-            .field("wheelFriction", &CarController::wheel_friction)
-            .field("rollInfluence", &CarController::roll_influence)
-            .field("wheelModels", &CarController::wheel_models)
-            .op("StartEngine", &CarController::StartEngine)
-            .op("KillEngine", &CarController::KillEngine)
-            .op("SetCanControl", &CarController::SetCanControl);
+    VehicleController();
+    ~VehicleController() override;
+    static void describe(Describe<VehicleController>& d) {
+        d.field("canControl", &VehicleController::can_control)
+            .field("isPlayer", &VehicleController::is_player)
+            .field("engineRunning", &VehicleController::engine_running)
+            .field("maxspeed", &VehicleController::maxspeed)
+            .field("engineForce", &VehicleController::engine_force)
+            .field("brakeForce", &VehicleController::brake_force)
+            .field("steerAngle", &VehicleController::steer_angle)
+            .field("wheelPositions", &VehicleController::wheel_positions)
+            .field("wheelRadius", &VehicleController::wheel_radius)
+            .field("suspensionRest", &VehicleController::suspension_rest)
+            .field("suspensionStiffness", &VehicleController::suspension_stiffness)
+            .field("suspensionDamping", &VehicleController::suspension_damping)
+            .field("wheelFriction", &VehicleController::wheel_friction)
+            .field("rollInfluence", &VehicleController::roll_influence)
+            .field("wheelModels", &VehicleController::wheel_models)
+            .op("StartEngine", &VehicleController::StartEngine)
+            .op("KillEngine", &VehicleController::KillEngine)
+            .op("SetCanControl", &VehicleController::SetCanControl);
     }
 
     bool can_control = true;
