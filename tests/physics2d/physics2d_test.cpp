@@ -92,7 +92,7 @@ TEST_F(Physics2DTest, BodyTypesMassAndCentreOfMass) {
 
     rb->set_body_type(RigidbodyType2D::Dynamic);
     rb->set_mass(3.0f);
-    step(1);
+    step_seconds(0.05);  // a type change is applied at the next physics step
     ASSERT_NE(rb->body(), nullptr);
     EXPECT_NEAR(rb->body()->GetMass(), 3.0f, 1e-4f);
     rb->set_center_of_mass({0.2f, -0.1f});

@@ -7,7 +7,7 @@ import sys
 import wave
 from pathlib import Path
 
-RATE = 44100
+RATE = 22050
 
 
 def write(path, samples):
