@@ -1,4 +1,5 @@
-// Saving and loading a full save record (20 vehicles, 10 modes, 7 daily cards), without the fsync.
+// Saving and loading a full save record (20 vehicles, 10 modes, 7 daily cards). The argument says whether
+// a save waits for the disk (fsync of the file and its folder): 0 measures our own work, 1 what a player waits.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,7 +14,7 @@ namespace {
 struct BenchApp {
     std::filesystem::path dir;
     std::unique_ptr<sy::App> app;
-    BenchApp() {
+    explicit BenchApp(bool sync) {
         dir = std::filesystem::temp_directory_path() / ("stuntyard-bench-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir);
         sy::AppOptions o;
@@ -21,7 +22,7 @@ struct BenchApp {
         o.data_dir = dir.string();
         o.log_to_stderr = false;
         app = std::make_unique<sy::App>(o);
-        sy::Vela_SaveLoad::set_sync_writes(false);
+        sy::Vela_SaveLoad::set_sync_writes(sync);
         sy::SaveData& r = sy::SaveData::Instance();
         r.playerName = "Bench Driver";
         r.Coins = 123456;
@@ -40,14 +41,14 @@ struct BenchApp {
 };
 
 void BM_SaveProgress(benchmark::State& state) {
-    BenchApp b;
+    BenchApp b(state.range(0) != 0);
     for (auto _ : state) sy::Vela_SaveLoad::SaveProgress();
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(sy::Vela_SaveLoad::GetSavePath()));
 }
-BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveProgress)->ArgName("fsync")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadProgress(benchmark::State& state) {
-    BenchApp b;
+    BenchApp b(false);
     for (auto _ : state) sy::Vela_SaveLoad::LoadProgress();
     b.app->log().clear();
 }

@@ -1,10 +1,9 @@
 #include "core/helper.hpp"
 
-#include "core/find_by_type_name.hpp"
+#include "ads/vela_ads_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/save_data.hpp"
 #include "core/vela_save_load.hpp"
-#include "platform/device/device.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/text.hpp"
@@ -12,18 +11,6 @@
 namespace sy {
 
 namespace {
-
-// Hides the standard banner through the ad mediation manager, as the ad facade does.
-void hide_banner() {
-    App& app = App::current();
-    if (!app.device().online()) return;
-    if (Behaviour* ads = find_behaviour_by_type_name(app, "MyAdsManager")) {
-        app.log().log("Hide Banner Called ---------->");
-        ads->call("HideAdmobBanner");
-    } else {
-        app.log().warning("Ads Instance Not Found !");
-    }
-}
 
 GameObject* find_below(GameObject& g, const std::string& name) {
     if (g.name == name) return &g;
@@ -49,14 +36,14 @@ void Helper::UnlockEverything() {
     r.parkingModeLevel = GameManager::totalParkingLevelsCount();
     for (auto& p : r.players) p.Locked = false;
     r.RemoveAds = true;
-    hide_banner();
+    Vela_AdsManager::HideBanner();
     Vela_SaveLoad::SaveProgress();
 }
 
 void Helper::RemoveAds() {
     SaveData::Instance().RemoveAds = true;
     Vela_SaveLoad::SaveProgress();
-    hide_banner();
+    Vela_AdsManager::HideBanner();
 }
 
 bool Helper::isShowAdsNow() {

@@ -1,6 +1,7 @@
 #include "core/portrait_handler.hpp"
 
-#include "core/find_by_type_name.hpp"
+#include "ads/my_ads_manager.hpp"
+#include "platform/scene/app.hpp"
 #include "core/game_manager.hpp"
 #include "platform/device/device.hpp"
 #include "platform/scene/scene_manager.hpp"
@@ -58,7 +59,7 @@ Routine PortraitHandler::AdReload() {
     co_await wait_realtime(0.5);
     if (!app().device().online()) co_return;
     // The banner and interstitials are rebuilt for the new orientation.
-    if (Behaviour* ads = find_behaviour_by_type_name(app(), "MyAdsManager")) ads->call("start_UnloadingAds");
+    if (MyAdsManager* ads = MyAdsManager::Instance()) ads->start_UnloadingAds();
 }
 
 }  // namespace sy

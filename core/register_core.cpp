@@ -1,6 +1,7 @@
 #include "core/consent_script.hpp"
 #include "core/delayed_counter.hpp"
 #include "core/dont_destroy_on_load.hpp"
+#include "core/effects_showcase.hpp"
 #include "core/fps_maintainer.hpp"
 #include "core/portrait_handler.hpp"
 #include "core/royal_collecting_animation.hpp"
@@ -29,6 +30,7 @@ void register_core_types(TypeRegistry& types) {
     types.add<RoyalCollectingAnimation>("RoyalCollectingAnimation");
     types.add<RoyalItemDisplayer>("RoyalItemDisplayer");
     types.add<SceneDirectory>("SceneDirectory");
+    types.add<EffectsShowcase>("EffectsShowcase");
 }
 
 }  // namespace sy

@@ -20,10 +20,18 @@ struct SaveLoadSettings {
 std::string hash_copy_json() { return to_save_json(Vela_SaveLoad::SaveObjectCreator()); }
 
 // A file we cannot use is kept beside the save under another name, so nothing the player had is lost,
-// and the game goes on with a new record.
-void recover_from_unreadable(App& app, const std::string& path, const std::string& bytes, const std::string& why) {
+// and the game goes on with a new record. When the bytes could be read they are copied, and the save
+// itself is then replaced whole; when they could not, the file is moved aside as it is.
+void recover_from_unreadable(App& app, const std::string& path, const std::string* bytes, const std::string& why) {
     const std::string kept = path + ".corrupt";
-    const bool saved_copy = write_file_atomic(kept, bytes, true);
+    bool saved_copy = false;
+    if (bytes) {
+        saved_copy = write_file_atomic(kept, *bytes, true);
+    } else {
+        std::error_code ec;
+        std::filesystem::rename(path, kept, ec);
+        saved_copy = !ec;
+    }
     app.log().warning("Save file " + path + " " + why + "; " +
                       (saved_copy ? "kept it as " + kept : "could not keep a copy") + " and started a new game");
     SaveData::Instance() = SaveData{};
@@ -94,13 +102,13 @@ void Vela_SaveLoad::LoadProgress() {
         return;
     }
     std::string text;
-    if (!read_file(path, text)) {
-        recover_from_unreadable(app, path, text, "could not be read");
+    if (!std::filesystem::is_regular_file(path, ec) || !read_file(path, text)) {
+        recover_from_unreadable(app, path, nullptr, "could not be read");
         return;
     }
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        recover_from_unreadable(app, path, text, doc.is_discarded() ? "is not valid JSON" : "does not hold a save record");
+        recover_from_unreadable(app, path, &text, doc.is_discarded() ? "is not valid JSON" : "does not hold a save record");
         return;
     }
     SaveData& record = SaveData::Instance();

@@ -22,6 +22,10 @@ protected:
     std::string save_text() { return test::read_text(save_path()); }
     ordered_json save_doc() { return ordered_json::parse(save_text()); }
     void write_doc(const ordered_json& doc) { test::write_text(save_path(), doc.dump(4)); }
+    static bool have_python() {
+        std::string out;
+        return test::run_command("python3 -c pass", out) == 0;
+    }
     static std::string python_dump(const std::string& json_file) {
         std::string out;
         const int rc = test::run_command(
@@ -46,6 +50,7 @@ SaveData busy_record() {
 }
 
 TEST_F(SaveLoadTest, WriterMatchesAStandardIndentedWriter) {
+    if (!have_python()) GTEST_SKIP() << "python3 is not installed";
     for (const SaveData& record : {SaveData{}, busy_record()}) {
         const std::string ours = to_save_json(record);
         const std::string file = data_.file("probe.json");
@@ -182,6 +187,15 @@ TEST_F(SaveLoadTest, UnreadableFileIsKeptAndANewGameStarts) {
         EXPECT_EQ(SaveData::Instance().Coins, 0);
         EXPECT_EQ(save_doc()["hashOfSaveData"], Vela_SaveLoad::HashGenerator(Vela_SaveLoad::SaveObjectJSON()));
     }
+}
+
+TEST_F(SaveLoadTest, FileThatCannotBeReadIsMovedAsideWhole) {
+    fs::create_directories(save_path());  // exists, but cannot be read as a file
+    test::write_text(save_path() + "/inside", "kept");
+    Vela_SaveLoad::LoadProgress();
+    EXPECT_TRUE(log().contains("could not be read", LogLevel::Warning));
+    EXPECT_EQ(test::read_text(save_path() + ".corrupt/inside"), "kept");
+    EXPECT_EQ(save_doc()["Coins"], 0);
 }
 
 TEST_F(SaveLoadTest, DeleteProgressRemovesOnlyTheFile) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/render/png_io.hpp"
 #include "tests/support/app_fixture.hpp"
@@ -20,22 +21,31 @@ protected:
     }
     // Runs `scene` in a 1280x720 window and reads the frame shown at time `t`.
     PngImage shot(const std::string& scene, double t, const std::string& timeline = "") {
+        std::vector<PngImage> one = shots(scene, {t}, timeline);
+        return one.empty() ? PngImage{} : one.front();
+    }
+    // The same, for several moments of one run.
+    std::vector<PngImage> shots(const std::string& scene, const std::vector<double>& times, const std::string& timeline = "") {
         std::string extra;
         if (!timeline.empty()) {
             test::write_text(tmp_.file("timeline.json"), timeline);
             extra = " --input " + tmp_.file("timeline.json");
         }
-        const std::string file = tmp_.file(scene + ".png");
+        for (size_t i = 0; i < times.size(); ++i)
+            extra += " --screenshot " + std::to_string(times[i]) + ":" + tmp_.file(scene + std::to_string(i) + ".png");
         std::string out;
         const int rc = test::run_command(test::stuntyard_binary() + " --start-scene " + scene + " --data-dir " + tmp_.path() +
-                                             " --seconds " + std::to_string(t + 0.2) + " --screenshot " + std::to_string(t) + ":" +
-                                             file + extra,
+                                             " --seconds " + std::to_string(times.back() + 0.2) + extra,
                                          out);
         EXPECT_EQ(rc, 0) << out;
-        PngImage img;
-        std::string err;
-        EXPECT_TRUE(read_png(file, img, err)) << err << "\n" << out;
-        return img;
+        std::vector<PngImage> images;
+        for (size_t i = 0; i < times.size(); ++i) {
+            PngImage img;
+            std::string err;
+            EXPECT_TRUE(read_png(tmp_.file(scene + std::to_string(i) + ".png"), img, err)) << err << "\n" << out;
+            images.push_back(std::move(img));
+        }
+        return images;
     }
     static Rgb at(const PngImage& img, int x, int y) {  // y from the top
         const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
@@ -71,11 +81,18 @@ TEST_F(ScreensScreenshot, SplashShowsTheTitle) {
     EXPECT_GT(sky.b, sky.r + 20) << "a dark blue sky";
 }
 
-TEST_F(ScreensScreenshot, ResultStarsAndFlyingCoinsShow) {
-    const PngImage img = shot("EffectsShowcase", 1.5,
-                           R"([{"t": 0.3, "click": "Canvas/Result/Stars3"}, {"t": 0.4, "click": "Canvas/Result/Coins10"}])");
-    for (int x : {493, 640, 787}) EXPECT_TRUE(yellow(at(img, x, 255))) << "star at " << x << " is lit";
-    EXPECT_GT(count(img, 1040, 20, 1200, 80, yellow), 50) << "the counter shows the arrived coins";
+// The effects screen plays a level end by itself (stars, the counting reward, coins flying into the
+// counter); its Toast and Fade buttons show a toast and darken the whole screen.
+TEST_F(ScreensScreenshot, ResultEffectsShow) {
+    const std::vector<PngImage> img = shots("EffectsShowcase", {2.0, 3.4, 4.4},
+                                            R"([{"t": 0.3, "click": "Canvas/Result/Toast"}, {"t": 3.5, "click": "Canvas/Result/Fade"}])");
+    ASSERT_EQ(img.size(), 3u);
+    for (int x : {493, 640, 787}) EXPECT_TRUE(yellow(at(img[0], x, 300))) << "star at " << x << " is lit";
+    EXPECT_GT(count(img[0], 300, 25, 700, 75, [](Rgb p) { return p.g > 200 && p.r < 180 && p.b < 200; }), 100)
+        << "the green toast in the top bar";
+    EXPECT_GT(count(img[1], 1090, 25, 1200, 75, yellow), 40) << "the counter shows the coins that arrived";
+    const Rgb dark = at(img[2], 640, 300);
+    EXPECT_LT(dark.r + dark.g + dark.b, 40) << "the fader covers the screen";
 }
 
 }  // namespace
