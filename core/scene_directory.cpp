@@ -20,17 +20,21 @@ void SceneDirectory::start() {
     }
     refresh_texts();
 
+    const Color gold(0.98f, 0.74f, 0.16f, 1.0f), orange(0.91f, 0.36f, 0.23f, 1.0f), green(0.18f, 0.75f, 0.44f, 1.0f),
+        blue(0.25f, 0.55f, 0.95f, 1.0f), purple(0.58f, 0.40f, 0.90f, 1.0f), grey(0.79f, 0.81f, 0.86f, 1.0f);
     const std::vector<Entry> all = {
-        {"Driving", "PlayerSelection", "PlayerSelection", false},
-        {"Levels", "LevelSelection", "LevelSelection", false},
-        {"Stunt Track", "GamePlay", "GamePlay", false},
-        {"Parking", "ParkingMode", "ParkingMode", false},
-        {"Parking Jam", "ParkingJam", "DummyPortrait", true},
-        {"Clear Lot", "ClearLot", "ClearLot", false},
-        {"Draw Line", "DrawLine", "DrawLine", false},
-        {"Car 2D", "Car2dGame", "Car2dGame", false},
-        {"Turn Screen", "DummyPortrait", "DummyPortrait", false},
-        {"Splash", "SplashScreen", "SplashScreen", false},
+        {"Driving", "pick a car", "PlayerSelection", "PlayerSelection", false, orange},
+        {"Levels", "pick a level", "LevelSelection", "LevelSelection", false, orange},
+        {"Stunt Track", "ramps and loops", "GamePlay", "GamePlay", false, orange},
+        {"Parking", "park it clean", "ParkingMode", "ParkingMode", false, orange},
+        {"Parking Jam", "slide them out", "ParkingJam", "DummyPortrait", true, blue},
+        {"Clear Lot", "mind the traffic", "ClearLot", "ClearLot", false, green},
+        {"Draw Line", "draw the road", "DrawLine", "DrawLine", false, gold},
+        {"Car 2D", "free drive", "Car2dGame", "Car2dGame", false, gold},
+        {"Effects", "stars and coins", "EffectsShowcase", "EffectsShowcase", false, purple},
+        {"Ads", "ad formats", "AdsDemo", "AdsDemo", false, purple},
+        {"Turn Screen", "orientation", "DummyPortrait", "DummyPortrait", false, grey},
+        {"Splash", "start again", "SplashScreen", "SplashScreen", false, grey},
     };
     std::vector<Entry> present;
     for (const auto& e : all)
@@ -66,14 +70,19 @@ void SceneDirectory::add_button(GameObject& area, const Entry& e, int index, int
     const float x = (static_cast<float>(col) - (static_cast<float>(in_row) - 1.0f) * 0.5f) * (buttonSize.x + spacing);
     const float y = ((static_cast<float>(rows) - 1.0f) * 0.5f - static_cast<float>(row)) * (buttonSize.y + spacing);
 
+    // A card: a darker base under a raised face, the label and one short line on the face.
+    const auto darker = [](Color c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a); };
+    const bool light = 0.299f * e.color.r + 0.587f * e.color.g + 0.114f * e.color.b > 0.6f;
+    const Color ink = light ? Color(0.08f, 0.15f, 0.25f, 1.0f) : Color(1.0f, 1.0f, 1.0f, 1.0f);
+
     GameObject* b = app().create_object("Go_" + e.scene, &area);
     b->layer = ui;
     auto* rt = b->add_component<RectTransform>();
     rt->sizeDelta = buttonSize;
     rt->anchoredPosition = {x, y};
-    auto* img = b->add_component<Image>();
-    img->color = Color(0.98f, 0.74f, 0.16f, 1.0f);
-    img->cornerRadius = 26.0f;
+    auto* base = b->add_component<Image>();
+    base->color = darker(e.color, 0.68f);
+    base->cornerRadius = 30.0f;
     auto* button = b->add_component<Button>();
     const Entry entry = e;
     App* app_ptr = &app();
@@ -82,15 +91,39 @@ void SceneDirectory::add_button(GameObject& area, const Entry& e, int index, int
         app_ptr->scenes().load(entry.load);
     });
 
-    GameObject* label = app().create_object("Label", b);
+    GameObject* face = app().create_object("Face", b);
+    face->layer = ui;
+    auto* face_rt = face->add_component<RectTransform>();
+    face_rt->stretch();
+    face_rt->sizeDelta = {0.0f, -12.0f};
+    face_rt->anchoredPosition = {0.0f, 6.0f};
+    auto* face_img = face->add_component<Image>();
+    face_img->color = e.color;
+    face_img->cornerRadius = 30.0f;
+    face_img->raycastTarget = false;
+
+    GameObject* label = app().create_object("Label", face);
     label->layer = ui;
-    label->add_component<RectTransform>()->stretch();
+    auto* label_rt = label->add_component<RectTransform>();
+    label_rt->sizeDelta = {buttonSize.x - 20.0f, 70.0f};
+    label_rt->anchoredPosition = {0.0f, 22.0f};
     auto* text = label->add_component<Text>();
     text->text = e.label;
-    text->fontSize = 44;
+    text->fontSize = 50;
     text->fontStyle = FontStyle::Bold;
-    text->color = Color(0.10f, 0.13f, 0.22f, 1.0f);
+    text->color = ink;
     text->raycastTarget = false;
+
+    GameObject* blurb = app().create_object("Blurb", face);
+    blurb->layer = ui;
+    auto* blurb_rt = blurb->add_component<RectTransform>();
+    blurb_rt->sizeDelta = {buttonSize.x - 20.0f, 50.0f};
+    blurb_rt->anchoredPosition = {0.0f, -36.0f};
+    auto* small = blurb->add_component<Text>();
+    small->text = e.blurb;
+    small->fontSize = 32;
+    small->color = Color(ink.r, ink.g, ink.b, 0.75f);
+    small->raycastTarget = false;
 }
 
 }  // namespace sy

@@ -14,7 +14,7 @@ public:
     Handle<Text> coinsText;
     Handle<Text> playerNameText;
     Handle<GameObject> buttonArea;  // the buttons are laid out in rows inside it
-    glm::vec2 buttonSize{420.0f, 120.0f};
+    glm::vec2 buttonSize{400.0f, 170.0f};
     float spacing = 36.0f;
     int perRow = 4;
 
@@ -33,9 +33,11 @@ public:
 private:
     struct Entry {
         std::string label;
+        std::string blurb;    // one short line under the label
         std::string scene;    // the scene that must exist
         std::string load;     // the scene loaded (the orientation switch stands before Parking Jam)
         bool portrait = false;
+        Color color;
     };
     void add_button(GameObject& area, const Entry& e, int index, int count);
     void refresh_texts();
