@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "ads/my_ads_manager.hpp"
 #include "core/consent_script.hpp"
 #include "core/game_manager.hpp"
 #include "core/save_data.hpp"
@@ -125,6 +126,26 @@ TEST_F(PortraitTest, TurnsToPortraitForParkingJamInRealTime) {
     // No Parking Jam scene in this build yet: the request for it is what we can see.
     EXPECT_TRUE(log_has("Scene 'ParkingJam'") || app().scenes().active_name() == "ParkingJam");
     EXPECT_TRUE(GameManager::Instance().isPortrait);
+}
+
+TEST_F(PortraitTest, AsksTheAdManagerToRebuildItsAdsHalfASecondInOnlyWhenOnline) {
+    for (bool offline : {false, true}) {
+        SCOPED_TRACE(offline);
+        offline_ = offline;
+        restart_app();
+        GameManager::Instance().isPortrait = true;
+        ASSERT_NE(app().instantiate_prefab("AdsManager", nullptr), nullptr);
+        MyAdsManager* ads = MyAdsManager::Instance();
+        ASSERT_NE(ads, nullptr);
+        app().dont_destroy_on_load(&ads->game_object());
+        ASSERT_TRUE(load_scene("DummyPortrait"));
+        step();
+        app().time().time_scale = 0.0f;  // real time
+        step_seconds(0.4);
+        EXPECT_EQ(ads->bannerPosition, admob::AdPosition::Top);
+        step_seconds(0.2);
+        EXPECT_EQ(ads->bannerPosition, offline ? admob::AdPosition::Top : admob::AdPosition::Bottom);
+    }
 }
 
 TEST_F(PortraitTest, TurnsBackToLandscapeForTheMainMenu) {
