@@ -175,7 +175,7 @@ TEST_F(SaveLoadTest, WrongTypeKeepsTheFieldAndWarns) {
 
 TEST_F(SaveLoadTest, UnreadableFileIsKeptAndANewGameStarts) {
     const std::string bad[] = {"", "{\"playerName\": \"A\", \"Coins\": 5", "garbage \x01\x02", "[1, 2, 3]", "42",
-                               "{\"playerName\": \"\xff\xfe\"}"};
+                               "{\"playerName\": \"\xff\xfe\"}", std::string(100000, '[') + std::string(100000, ']')};
     for (const std::string& bytes : bad) {
         SCOPED_TRACE(bytes);
         restart_app();
