@@ -13,6 +13,7 @@
 #include "core/vela_save_load.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/scene/scene_manager.hpp"
 #include "tests/support/app_fixture.hpp"
 
 namespace sy {
@@ -258,6 +259,24 @@ TEST_F(EffectsTest, ReleasedCoinsAreRemovedAfterTwoPointTwoSecondsEvenInFlight) 
     obj("Canvas/Pop")->child(0)->get_component<RoyalCollectingAnimation>()->_animationSpeed = 0.5f;
     step_seconds(5.0);
     EXPECT_EQ(comp<RoyalItemDisplayer>("Canvas/CoinCounter")._itemQuantity, 1);
+}
+
+using EffectsScreenTest = test::AppTest;
+
+// The effects screen plays a level end on its own: three stars, the reward counted to 500, ten coins in the
+// counter, then the toast; its back button returns to the hub.
+TEST_F(EffectsScreenTest, PlaysALevelEndByItselfAndGoesBack) {
+    ASSERT_TRUE(load_scene("EffectsShowcase"));
+    step_seconds(4.5);
+    for (const char* star : {"Canvas/Result/Stars/S1", "Canvas/Result/Stars/S2", "Canvas/Result/Stars/S3"})
+        EXPECT_TRUE(obj(star)->active_self()) << star;
+    EXPECT_EQ(obj("Canvas/Result/Reward")->get_component<Text>()->text, "500");
+    EXPECT_EQ(obj("Canvas/TopBar/CoinCounter/Count")->get_component<Text>()->text, "10");
+    EXPECT_TRUE(obj("Canvas/Toast")->active_self());
+    EXPECT_EQ(log().count_level(LogLevel::Warning), 0);
+    ASSERT_TRUE(click("Canvas/TopBar/Back"));
+    step();
+    EXPECT_EQ(app().scenes().active_name(), "MainMenu");
 }
 
 }  // namespace
