@@ -94,9 +94,9 @@ def star(x, y):
         return (0, 0, 0, 0)
     if inside(STAR_INNER, x, y):
         # facet: brighter towards the upper left
-        k = 1.0 - 0.18 * max(0.0, min(1.0, (x + y - 0.6) * 1.4))
+        k = 1.0 - 0.10 * max(0.0, min(1.0, (x + y - 0.6) * 1.4))
         return (k, k, k, 1)
-    return (0.80, 0.80, 0.80, 1)
+    return (0.86, 0.86, 0.86, 1)
 
 
 GOLD = hex_rgb("ffc928")
