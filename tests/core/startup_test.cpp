@@ -74,6 +74,14 @@ TEST_F(ConsentTest, LinksOpenTheConfiguredAddresses) {
     EXPECT_EQ(app().device().opened_urls()[0], consent->PrivacyPolicyLink);
     EXPECT_EQ(app().device().opened_urls()[1], consent->TermConditionsLink);
     EXPECT_EQ(consent->PrivacyPolicyLink.rfind("https://", 0), 0u);
+
+    // A link configured to anything but a web or store address is not opened.
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://x.example/a b"}) {
+        consent->PrivacyPolicyLink = bad;
+        consent->openPrivacyPolicy();
+    }
+    EXPECT_EQ(app().device().opened_urls().size(), 2u);
+    EXPECT_EQ(log().count_level(LogLevel::Warning), 3);
 }
 
 using SplashTest = test::AppTest;
