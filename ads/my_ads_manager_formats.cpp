@@ -12,12 +12,19 @@ const admob::AdRequest kEmptyRequest = admob::AdRequest::Builder().Build();
 void set_active(const Handle<GameObject>& h, bool on) {
     if (GameObject* g = h.get()) g->set_active(on);
 }
+
+// Whether the standard banner may come up: switched on remotely, and the player has not had ads removed
+// (saved) or earned an ad-free run. The manager re-shows the banner by itself after full-screen ads and
+// after an orientation change, so it asks this as well as the facade.
+bool banner_allowed() {
+    return ad_context::banner_show() && !ad_context::hide_all_ads() && !ad_context::session_ad_free();
+}
 }  // namespace
 
 // ---- standard banner -------------------------------------------------------------------------------
 
 void MyAdsManager::ShowAdmobBanner() {
-    if (!ad_context::banner_show() || ad_context::hide_all_ads()) {
+    if (!banner_allowed()) {
         set_active(blackScreen, false);
         return;
     }
@@ -114,8 +121,8 @@ void MyAdsManager::RequestAdaptiveBanner() {
     admob::BannerView& v = *adaptiveBannerView;
     v.OnAdLoaded.add([this](std::string) { HandleAdLoaded(); });
     v.OnAdFailedToLoad.add([this](admob::AdError e) { HandleAdFailedToLoad(e); });
-    v.OnAdOpening.add([this] { app().log().log("HandleAdOpened event received"); });
-    v.OnAdClosed.add([this] { app().log().log("HandleAdClosed event received"); });
+    v.OnAdOpening.add([this] { HandleAdOpened(); });
+    v.OnAdClosed.add([this] { HandleAdClosed(); });
     v.LoadAd(kEmptyRequest);
     isAdaptiveBannerShowing = true;
 }
@@ -128,6 +135,9 @@ void MyAdsManager::HandleAdLoaded() {
     }
     adaptiveCount = 0;
 }
+
+void MyAdsManager::HandleAdOpened() { app().log().log("HandleAdOpened event received"); }
+void MyAdsManager::HandleAdClosed() { app().log().log("HandleAdClosed event received"); }
 
 void MyAdsManager::HandleAdFailedToLoad(const admob::AdError& e) {
     app().log().log("HandleFailedToReceiveAd event received with message: " + e.message);
@@ -164,7 +174,8 @@ void MyAdsManager::start_UnloadingAds() { start_routine(UnloadingAds()); }
 Routine MyAdsManager::UnloadingAds() {
     const bool portrait = ad_context::portrait();
     bannerPosition = portrait ? admob::AdPosition::Bottom : admob::AdPosition::Top;
-    set_active(blackScreen, !portrait);
+    // Without a banner (switched off, or an ad-free player) there is no strip behind it either.
+    set_active(blackScreen, !portrait && banner_allowed());
     co_await wait_realtime(standardWait);
     if (admobInterstitial) {
         admobInterstitial->Destroy();
@@ -182,7 +193,8 @@ Routine MyAdsManager::UnloadingAds() {
         }
         co_await wait_realtime(standardWait);
     }
-    start_routine(delayRequestBanner());
+    // The new banner shows itself once loaded, so it is only asked for where a banner may be up.
+    if (banner_allowed()) start_routine(delayRequestBanner());
     co_await wait_realtime(standardWait);
     RequestAdmobInterstitial();
     if (statics().isLoadRewardedInterstitial) {
@@ -212,11 +224,15 @@ void MyAdsManager::ShowOpenAppAdIfAvailable() {
     admob::AppOpenAd& ad = *admobOpenAppAd;
     ad.OnAdDidDismissFullScreenContent.add([this] { HandleAdDidDismissFullScreenContent(); });
     ad.OnAdFailedToPresentFullScreenContent.add([this](admob::AdError e) { HandleAdFailedToPresentFullScreenContent(e); });
-    ad.OnAdDidPresentFullScreenContent.add([this] { isShowingAd = true; });
-    ad.OnAdDidRecordImpression.add([] {});
-    ad.OnPaidEvent.add([](double) {});
+    ad.OnAdDidPresentFullScreenContent.add([this] { HandleAdDidPresentFullScreenContent(); });
+    ad.OnAdDidRecordImpression.add([this] { HandleAdDidRecordImpression(); });
+    ad.OnPaidEvent.add([this](double) { HandlePaidEvent(); });
     ad.Show();
 }
+
+void MyAdsManager::HandleAdDidPresentFullScreenContent() { isShowingAd = true; }
+void MyAdsManager::HandleAdDidRecordImpression() {}
+void MyAdsManager::HandlePaidEvent() {}
 
 void MyAdsManager::HandleAdDidDismissFullScreenContent() {
     if (admobOpenAppAd) admobOpenAppAd->Destroy();
@@ -252,12 +268,15 @@ void MyAdsManager::RequestAdmobRewardedInterstitial() {
     Handle<MyAdsManager> self(this);
     admob::RewardedInterstitialAd::Load(admobRewardedInterstitalId, kEmptyRequest,
                                         [self](std::shared_ptr<admob::RewardedInterstitialAd> ad, std::optional<admob::AdError> error) {
-                                            // A failed load is not retried.
-                                            MyAdsManager* m = self.get();
-                                            if (!m || error || !ad) return;
-                                            if (m->rewardedInterstitialAd) m->rewardedInterstitialAd->Destroy();
-                                            m->rewardedInterstitialAd = std::move(ad);
+                                            if (MyAdsManager* m = self.get()) m->adLoadCallback(std::move(ad), error);
                                         });
+}
+
+void MyAdsManager::adLoadCallback(std::shared_ptr<admob::RewardedInterstitialAd> ad, const std::optional<admob::AdError>& error) {
+    // A failed load is not retried.
+    if (error || !ad) return;
+    if (rewardedInterstitialAd) rewardedInterstitialAd->Destroy();
+    rewardedInterstitialAd = std::move(ad);
 }
 
 void MyAdsManager::ShowRewardedInterstitialAd() {
@@ -269,10 +288,10 @@ void MyAdsManager::ShowRewardedInterstitialAd() {
     ad.OnAdDidPresentFullScreenContent.clear();
     ad.OnAdDidDismissFullScreenContent.clear();
     ad.OnPaidEvent.clear();
-    ad.OnAdFailedToPresentFullScreenContent.add([this](admob::AdError) { HandleRewardedInterstitialFailedToPresent(); });
-    ad.OnAdDidPresentFullScreenContent.add([this] { app().log().log("Rewarded interstitial ad has presented."); });
-    ad.OnAdDidDismissFullScreenContent.add([this] { HandleRewardedInterstitialDismiss(); });
-    ad.OnPaidEvent.add([this](double) { app().log().log("Rewarded interstitial ad has received a paid event."); });
+    ad.OnAdFailedToPresentFullScreenContent.add([this](admob::AdError) { HandleAdFailedToPresent(); });
+    ad.OnAdDidPresentFullScreenContent.add([this] { HandleAdDidPresent(); });
+    ad.OnAdDidDismissFullScreenContent.add([this] { HandleAdDidDismiss(); });
+    ad.OnPaidEvent.add([this](double) { HandleRewardedPaidEvent(); });
     Handle<MyAdsManager> self(this);
     ad.Show([self](admob::Reward) {
         if (MyAdsManager* m = self.get()) m->userEarnedRewardCallback();
@@ -291,16 +310,19 @@ void MyAdsManager::onRewardedInterstitialCompleteEventDelayed() {
     invoke("RequestAdmobRewardedInterstitial", 0.6f);
 }
 
-void MyAdsManager::HandleRewardedInterstitialDismiss() {
+void MyAdsManager::HandleAdDidPresent() { app().log().log("Rewarded interstitial ad has presented."); }
+void MyAdsManager::HandleRewardedPaidEvent() { app().log().log("Rewarded interstitial ad has received a paid event."); }
+
+void MyAdsManager::HandleAdDidDismiss() {
     if (!onRewardedInterstitialSkippedEvent.empty() && !isRewardedInterstitialGranted)
         invoke("onRewardedInterstitialSkippedEventDelayed", 0.1f);
     isRewardedInterstitialGranted = false;
     isRewardedInterstitialShown = false;
 }
 
-void MyAdsManager::HandleRewardedInterstitialFailedToPresent() {
+void MyAdsManager::HandleAdFailedToPresent() {
     if (++rewardedInterstitialRequestCount <= 3) invoke("RequestAdmobRewardedInterstitial", 0.3f);
-    HandleRewardedInterstitialDismiss();
+    HandleAdDidDismiss();
     app().log().log("Rewarded interstitial ad has failed to present.");
 }
 

@@ -52,6 +52,14 @@ void AdOverlay::update() {
     refresh_texts();
 }
 
+void AdOverlay::on_pointer_click() {
+    if (closed_) return;
+    ++clicks_;
+    auto& nets = app().system<AdNetworks>();
+    nets.record(p_.network + " click " + p_.format);
+    if (p_.on_clicked) nets.post(0.0, p_.on_clicked);
+}
+
 void AdOverlay::Close() {
     if (closed_) return;
     closed_ = true;

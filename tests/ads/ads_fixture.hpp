@@ -53,6 +53,16 @@ protected:
         close_overlay();
         step(2);
     }
+    // A press and release at a screen point, one frame apart, given when a frame starts as the platform's
+    // touches are.
+    void tap(float x, float y) {
+        auto& hooks = app().frame_start_hooks();
+        for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+            hooks.push_back([this, phase, x, y] { app().input().touch(0, phase, {x, y}); });
+            step();
+            hooks.pop_back();
+        }
+    }
     bool black_screen_on() { return obj("AdsManager/BannerUI/BlackScreen")->active_self(); }
     bool banner_visible() { return mgr().admobBannerView && mgr().admobBannerView->visible(); }
 };

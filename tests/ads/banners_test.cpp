@@ -93,16 +93,44 @@ TEST_F(BannersTest, RewardedInterstitialLeavesTheBannerHidden) {
 
 TEST_F(BannersTest, SessionAdFreeAndRemoveAdsKeepTheBannerAwayButNotInterstitials) {
     for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which == 0 ? "SessionAd" : "RemoveAds");
         restart_app();
         start();
+        // The banner was up before the player went ad-free; removing ads hides it.
+        show_banner();
+        ASSERT_TRUE(banner_visible());
         if (which == 0) GameManager::Instance().SessionAd = true;
         else SaveData::Instance().RemoveAds = true;
-        mgr().isShowBannerAfterCallBack = false;
+        Vela_AdsManager::HideBanner();
+        ASSERT_FALSE(banner_visible());
         show_banner();
-        EXPECT_EQ(mgr().admobBannerView, nullptr);
+        EXPECT_FALSE(banner_visible());
+        EXPECT_FALSE(black_screen_on());
+
+        // The interstitial still runs, and the flag for the banner after it keeps its value...
+        mgr().isShowBannerAfterCallBack = false;
         Vela_AdsManager::ShowInterstitial(PlaceholderName::OnPause);
         EXPECT_FALSE(mgr().isShowBannerAfterCallBack) << "kept when ad-free";
-        EXPECT_TRUE(wait_overlay(2)) << "the interstitial still runs";
+        mgr().isShowBannerAfterCallBack = true;
+        ASSERT_TRUE(wait_overlay(2)) << "the interstitial still runs";
+        watch_and_close();
+        step_seconds(1);
+        // ...but neither its close nor a rewarded video's brings the banner back for an ad-free player.
+        EXPECT_FALSE(banner_visible());
+        Vela_AdsManager::ShowRewardedVideo();
+        watch_and_close();
+        step_seconds(1);
+        EXPECT_FALSE(banner_visible());
+        EXPECT_FALSE(black_screen_on());
+
+        // Nor does an orientation change bring up a new banner or its black strip.
+        const int loads = nets().count("Admob banner load ");
+        mgr().start_UnloadingAds();
+        step_seconds(3);
+        EXPECT_EQ(mgr().admobBannerView, nullptr);
+        EXPECT_EQ(nets().count("Admob banner load "), loads);
+        EXPECT_FALSE(black_screen_on());
+        EXPECT_TRUE(mgr().IsAdmobInterstitialLoaded()) << "the interstitial is rebuilt all the same";
     }
 }
 

@@ -1,6 +1,7 @@
 // The simulated networks on their own: latency, fill, sandbox overrides, repeatable draws, overlays.
 #include "platform/services/admob.hpp"
 #include "platform/services/videonet.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "tests/ads/ads_fixture.hpp"
 
 namespace sy::test {
@@ -139,16 +140,16 @@ struct VideoNetRecorder : videonet::InitializationListener, videonet::LoadListen
     void OnInitializationFailed(videonet::InitializationError e, const std::string&) override {
         events.push_back(std::string("init failed ") + videonet::name(e));
     }
-    void OnAdsAdLoaded(const std::string& p) override { events.push_back("loaded " + p); }
-    void OnAdsFailedToLoad(const std::string& p, videonet::LoadError e, const std::string&) override {
+    void OnVideoNetAdsAdLoaded(const std::string& p) override { events.push_back("loaded " + p); }
+    void OnVideoNetAdsFailedToLoad(const std::string& p, videonet::LoadError e, const std::string&) override {
         events.push_back("load failed " + p + " " + videonet::name(e));
     }
-    void OnShowFailure(const std::string& p, videonet::ShowError e, const std::string&) override {
+    void OnVideoNetAdsShowFailure(const std::string& p, videonet::ShowError e, const std::string&) override {
         events.push_back("show failed " + p + " " + videonet::name(e));
     }
-    void OnShowStart(const std::string& p) override { events.push_back("start " + p); }
-    void OnShowClick(const std::string& p) override { events.push_back("click " + p); }
-    void OnShowComplete(const std::string& p, videonet::CompletionState s) override {
+    void OnVideoNetAdsShowStart(const std::string& p) override { events.push_back("start " + p); }
+    void OnVideoNetAdsShowClick(const std::string& p) override { events.push_back("click " + p); }
+    void OnVideoNetAdsShowComplete(const std::string& p, videonet::CompletionState s) override {
         events.push_back("complete " + p + " " + videonet::name(s));
     }
 };
@@ -172,11 +173,22 @@ TEST_F(NetworksTest, VideoNetInitialiseLoadShowSkipAndComplete) {
     videonet::Load("Rewarded_Android", rec);
     step_seconds(0.3);
     videonet::Show("Rewarded_Android", rec);
-    watch_and_close();
+    ASSERT_TRUE(wait_overlay(1));
+    // A tap on the ad itself, in the middle of the screen, is a click; the game below takes none.
+    tap(640, 360);
+    step(2);
+    EXPECT_EQ(overlay()->clicks(), 1);
+    EXPECT_NE(overlay(), nullptr) << "a click does not close the ad";
+    ASSERT_TRUE(step_until([this] { return overlay()->watched(); }, 5));
+    // The close button, tapped where it is on the screen, closes the ad (and is no click on it).
+    const glm::vec2 at = obj("AdOverlay/Panel/Close")->get_component<RectTransform>()->screen_rect().center();
+    tap(at.x, at.y);
+    step(2);
+    EXPECT_EQ(overlay(), nullptr);
     const std::vector<std::string> want{"show failed Rewarded_Android NOT_INITIALIZED", "init", "loaded Rewarded_Android",
                                         "start Rewarded_Android", "complete Rewarded_Android SKIPPED",
                                         "show failed Rewarded_Android NOT_READY", "loaded Rewarded_Android",
-                                        "start Rewarded_Android", "complete Rewarded_Android COMPLETED"};
+                                        "start Rewarded_Android", "click Rewarded_Android", "complete Rewarded_Android COMPLETED"};
     EXPECT_EQ(rec->events, want);
 }
 
