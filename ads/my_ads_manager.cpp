@@ -254,8 +254,7 @@ void MyAdsManager::HandleOnInterstitalLoaded() {}
 
 void MyAdsManager::HandleOnAdOpened() { app().log().log("HandleAdOpened event received"); }
 
-void MyAdsManager::HandleOnInterstitialFailedToLoad(const admob::AdError& e) {
-    app().log().log("HandleOnInterstitialFailedToLoad event received with message: " + e.message);
+void MyAdsManager::HandleOnInterstitialFailedToLoad(const admob::AdError&) {
     // At most three retries per run; the counter is never reset.
     if (interRecheckCounter <= 2) {
         start_routine(ReqtInterstitialDelay());

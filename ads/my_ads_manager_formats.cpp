@@ -58,8 +58,7 @@ void MyAdsManager::RequestAndShowAdmobBanner(admob::AdPosition _adPosition) {
 
 void MyAdsManager::HandleOnAdmobBannerLoaded(const std::string& text) { app().log().log("Banner Loaded: " + text); }
 
-void MyAdsManager::HandleOnAdmobBannerFailedToLoad(const admob::AdError& e) {
-    app().log().log("Banner Failed To Load: " + e.message);
+void MyAdsManager::HandleOnAdmobBannerFailedToLoad(const admob::AdError&) {
     // At most three reloads per run; the counter is not reset by a success.
     if (bannerRecheckCounter <= 2) {
         if (admobBannerView) {
@@ -240,8 +239,7 @@ void MyAdsManager::HandleAdDidDismissFullScreenContent() {
     isShowingAd = false;
 }
 
-void MyAdsManager::HandleAdFailedToPresentFullScreenContent(const admob::AdError& e) {
-    app().log().log("App open ad failed to present: " + e.message);
+void MyAdsManager::HandleAdFailedToPresentFullScreenContent(const admob::AdError&) {
     if (admobOpenAppAd) admobOpenAppAd->Destroy();
     admobOpenAppAd.reset();
     if (appOpenAdLoadCount <= 2) {
