@@ -2,7 +2,10 @@
 // interstitial.
 #include "ads/ad_context.hpp"
 #include "ads/my_ads_manager.hpp"
+#include "platform/device/device.hpp"
 #include "platform/scene/app.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace sy {
 
@@ -19,6 +22,33 @@ void set_active(const Handle<GameObject>& h, bool on) {
 bool banner_allowed() {
     return ad_context::banner_show() && !ad_context::hide_all_ads() && !ad_context::session_ad_free();
 }
+// Lays the adaptive banner's frame around the banner view: its size in the frame's canvas units with a margin,
+// the caption strip above, at the same screen edge and side as the banner.
+void fit_frame(GameObject& frame, const admob::BannerView& view, admob::AdPosition position) {
+    auto* rt = frame.get_component<RectTransform>();
+    const Canvas* canvas = frame.get_component_in_parent<Canvas>();
+    if (!rt || !canvas) return;
+    App& app = frame.app();
+    const glm::vec2 screen{static_cast<float>(app.device().screen_width()), static_cast<float>(app.device().screen_height())};
+    const float scale = canvas->scale_for(screen);
+    if (scale <= 0.0f) return;
+    constexpr float kMargin = 10.0f;
+    constexpr float kCaption = 30.0f;
+    const glm::vec2 size{view.GetWidthInPixels() / scale, view.GetHeightInPixels() / scale};
+    using P = admob::AdPosition;
+    const bool top = position == P::Top || position == P::TopLeft || position == P::TopRight;
+    const float ax = (position == P::TopLeft || position == P::BottomLeft) ? 0.0f
+                     : (position == P::TopRight || position == P::BottomRight) ? 1.0f
+                                                                               : 0.5f;
+    const float ay = position == P::Center ? 0.5f : top ? 1.0f : 0.0f;
+    rt->anchorMin = rt->anchorMax = rt->pivot = {ax, ay};
+    rt->sizeDelta = size + glm::vec2(2.0f * kMargin, 2.0f * kMargin + kCaption);
+    // The banner sits flush with the screen edge; the frame reaches just past it on every side.
+    const float x = ax == 0.0f ? -kMargin : ax == 1.0f ? kMargin : 0.0f;
+    const float y = ay == 0.0f ? -kMargin : ay == 1.0f ? kMargin : kCaption * 0.5f;
+    rt->anchoredPosition = {x, y};
+}
+
 }  // namespace
 
 // ---- standard banner -------------------------------------------------------------------------------
@@ -124,6 +154,7 @@ void MyAdsManager::RequestAdaptiveBanner() {
     v.OnAdClosed.add([this] { HandleAdClosed(); });
     v.LoadAd(kEmptyRequest);
     isAdaptiveBannerShowing = true;
+    if (GameObject* frame = adaptiveFrame()) fit_frame(*frame, v, adaptiveBannerPosition);
 }
 
 void MyAdsManager::HandleAdLoaded() {

@@ -32,8 +32,11 @@ protected:
             {{"name", "AdsManager"},
              {"components", nlohmann::json::array({comp})},
              {"children", nlohmann::json::array({{{"name", "BannerUI"},
+                                                  {"components", nlohmann::json::array({{{"type", "Canvas"}}, {{"type", "RectTransform"}}})},
                                                   {"children", nlohmann::json::array({{{"name", "BlackScreen"}, {"active", false}},
-                                                                                      {{"name", "AdaptiveFrame"}, {"active", false}}})}}})}}})}};
+                                                                                      {{"name", "AdaptiveFrame"},
+                                                                                       {"active", false},
+                                                                                       {"components", nlohmann::json::array({{{"type", "RectTransform"}}})}}})}}})}}})}};
         for (const auto& e : extra) doc["objects"].push_back(e);
         const bool ok = load_scene_json(doc.dump());
         if (!ok) ADD_FAILURE() << app().scenes().last_error();

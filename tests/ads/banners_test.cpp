@@ -2,6 +2,7 @@
 // reloads and the orientation rebuild.
 #include "core/game_manager.hpp"
 #include "core/save_data.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "tests/ads/ads_fixture.hpp"
 
 namespace sy::test {
@@ -195,6 +196,12 @@ TEST_F(BannersTest, AdaptiveBannerSizesAndFrame) {
         EXPECT_EQ(mgr().adaptiveBannerView->position(), admob::AdPosition::BottomLeft);
         EXPECT_TRUE(mgr().adaptiveBannerView->visible());
         EXPECT_TRUE(obj("AdsManager/BannerUI/AdaptiveFrame")->active_self());
+        // The frame lies around the view: 1280×720 is two pixels per dp and 2/3 pixel per canvas unit, with a
+        // margin of 10 units and a caption of 30.
+        const auto* frame = obj("AdsManager/BannerUI/AdaptiveFrame")->get_component<RectTransform>();
+        EXPECT_NEAR(frame->sizeDelta.x, w * 3 + 20, 0.01);
+        EXPECT_NEAR(frame->sizeDelta.y, h * 3 + 50, 0.01);
+        EXPECT_EQ(frame->pivot, glm::vec2(0, 0));
         EXPECT_TRUE(log_has("Ad Height: " + std::to_string(h * 2) + ", width: " + std::to_string(w * 2)));
         Vela_AdsManager::hideAdaptiveBanner();
         EXPECT_FALSE(mgr().adaptiveBannerView->visible());

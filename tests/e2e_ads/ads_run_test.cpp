@@ -52,6 +52,29 @@ TEST(AdsRun, RewardedOfferPaysItsSubscriber) {
     EXPECT_EQ(coins_saved(dir), 50);
 }
 
+// The level-complete screen's offer: the countdown runs out, the rewarded interstitial plays to its end and
+// the bonus is paid; afterwards the adaptive banner comes up and, back on the demo screen, the standard one.
+TEST(AdsRun, RewardedInterstitialOfferPaysItsBonus) {
+    TempDir dir;
+    int rc = -1;
+    const std::string out = run_demo(dir, R"([{"t": 8.5, "click": "AdOverlay/Panel/Close"},
+                                              {"t": 10.0, "click": "Canvas/CompleteButton"},
+                                              {"t": 21.5, "click": "AdOverlay/Panel/Close"},
+                                              {"t": 23.0, "click": "Canvas/Complete/Offer/Reward/Ok"},
+                                              {"t": 25.0, "click": "Canvas/Complete/Continue"}])",
+                                     27.0, rc);
+    ASSERT_EQ(rc, 0) << out;
+    const std::string log = read_text(dir.file("run.log"));
+    const auto at = [&log](const char* text) { return log.find(text); };
+    ASSERT_NE(at("Rewarded interstitial ad has presented."), std::string::npos) << log;
+    EXPECT_NE(at("Rewarded interstitial bonus: +100 coins, balance 100"), std::string::npos) << log;
+    EXPECT_LT(at("Rewarded interstitial ad has presented."), at("Rewarded interstitial bonus"));
+    EXPECT_LT(at("Rewarded interstitial bonus"), at("HandleAdLoaded event received")) << "the adaptive banner after the OK";
+    EXPECT_EQ(log.find("[warning]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    EXPECT_EQ(coins_saved(dir), 100);
+}
+
 // The message of each line of a debug log file ("<date> <time> [level] message").
 std::vector<std::pair<std::string, std::string>> log_lines(const std::string& text) {
     std::vector<std::pair<std::string, std::string>> out;
