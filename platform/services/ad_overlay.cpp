@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "platform/scene/app.hpp"
 #include "platform/services/ad_close_button.hpp"
@@ -29,15 +31,19 @@ void AdOverlay::build_view() {
 }
 
 void AdOverlay::refresh_texts() {
+    std::string text;
     if (watched_) {
-        countdown_ = p_.rewarded ? "Reward earned" : "";
+        text = p_.rewarded ? "Reward earned" : "";
     } else {
         char buf[32];
         const int secs = static_cast<int>(std::ceil(remaining_ - 1e-9));
         if (p_.rewarded) std::snprintf(buf, sizeof buf, "Reward in %d", secs);
         else std::snprintf(buf, sizeof buf, "%d", secs);
-        countdown_ = buf;
+        text = buf;
     }
+    // Once a second, not every frame.
+    if (text == countdown_) return;  // the label starts empty, as countdown_ does
+    countdown_ = std::move(text);
     ad_view::set_countdown(game_object(), countdown_);
 }
 
