@@ -117,7 +117,8 @@ Routine MyAdsManager::hideBannerRountine() {
 
 Routine MyAdsManager::delayRequestBanner() {
     co_await wait_realtime(constantDelay);
-    RequestAndShowAdmobBanner(bannerPosition);
+    // A new banner view shows itself once loaded: none for a player who went ad-free meanwhile.
+    if (banner_allowed()) RequestAndShowAdmobBanner(bannerPosition);
 }
 
 // ---- adaptive banner -------------------------------------------------------------------------------
