@@ -4,6 +4,7 @@
 #include "ads/my_ads_manager.hpp"
 #include "platform/device/device.hpp"
 #include "platform/scene/app.hpp"
+#include "platform/services/ad_networks.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
 
@@ -49,6 +50,25 @@ void fit_frame(GameObject& frame, const admob::BannerView& view, admob::AdPositi
     rt->anchoredPosition = {x, y};
 }
 
+// Puts the black strip at the standard banner's edge of the screen, as tall as the banner.
+void place_black_strip(GameObject& strip, admob::AdPosition position) {
+    auto* rt = strip.get_component<RectTransform>();
+    const Canvas* canvas = strip.get_component_in_parent<Canvas>();
+    if (!rt || !canvas) return;
+    App& app = strip.app();
+    const glm::vec2 screen{static_cast<float>(app.device().screen_width()), static_cast<float>(app.device().screen_height())};
+    const float scale = canvas->scale_for(screen);
+    if (scale <= 0.0f) return;
+    using P = admob::AdPosition;
+    const float y = position == P::Top || position == P::TopLeft || position == P::TopRight ? 1.0f : 0.0f;
+    const float height = static_cast<float>(admob::AdSize::Banner().height) * app.system<AdNetworks>().density() / scale;
+    rt->anchorMin = {0.0f, y};
+    rt->anchorMax = {1.0f, y};
+    rt->pivot = {0.5f, y};
+    rt->anchoredPosition = {0.0f, 0.0f};
+    rt->sizeDelta = {0.0f, height};
+}
+
 }  // namespace
 
 // ---- standard banner -------------------------------------------------------------------------------
@@ -58,6 +78,7 @@ void MyAdsManager::ShowAdmobBanner() {
         set_active(blackScreen, false);
         return;
     }
+    if (GameObject* strip = blackScreen.get()) place_black_strip(*strip, bannerPosition);
     set_active(blackScreen, true);
     if (!admobBannerView || isBannerShowing) {
         start_routine(delayRequestBanner());
@@ -206,6 +227,7 @@ Routine MyAdsManager::UnloadingAds() {
     const bool portrait = ad_context::portrait();
     bannerPosition = portrait ? admob::AdPosition::Bottom : admob::AdPosition::Top;
     // Without a banner (switched off, or an ad-free player) there is no strip behind it either.
+    if (GameObject* strip = blackScreen.get()) place_black_strip(*strip, bannerPosition);
     set_active(blackScreen, !portrait && banner_allowed());
     co_await wait_realtime(standardWait);
     if (admobInterstitial) {

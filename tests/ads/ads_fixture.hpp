@@ -33,7 +33,9 @@ protected:
              {"components", nlohmann::json::array({comp})},
              {"children", nlohmann::json::array({{{"name", "BannerUI"},
                                                   {"components", nlohmann::json::array({{{"type", "Canvas"}}, {{"type", "RectTransform"}}})},
-                                                  {"children", nlohmann::json::array({{{"name", "BlackScreen"}, {"active", false}},
+                                                  {"children", nlohmann::json::array({{{"name", "BlackScreen"},
+                                                                                       {"active", false},
+                                                                                       {"components", nlohmann::json::array({{{"type", "RectTransform"}}})}},
                                                                                       {{"name", "AdaptiveFrame"},
                                                                                        {"active", false},
                                                                                        {"components", nlohmann::json::array({{{"type", "RectTransform"}}})}}})}}})}}})}};

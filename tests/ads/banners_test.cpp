@@ -175,6 +175,15 @@ TEST_F(BannersTest, OrientationRebuildMovesTheBannerAndTheBlackStrip) {
     EXPECT_FALSE(black_screen_on());
     EXPECT_TRUE(mgr().IsAdmobInterstitialLoaded()) << "interstitial rebuilt";
     EXPECT_TRUE(mgr().isRewardedInterstitialAdReady()) << "rewarded interstitial rebuilt";
+    // Asked for again in portrait, the banner brings its strip back behind it at the bottom edge, as tall
+    // as the banner (720 pixels wide: two pixels per dp, 2/3 pixel per canvas unit).
+    Vela_AdsManager::ShowBanner();
+    step(1);
+    EXPECT_TRUE(black_screen_on());
+    const auto* strip = obj("AdsManager/BannerUI/BlackScreen")->get_component<RectTransform>();
+    EXPECT_EQ(strip->anchorMin, glm::vec2(0, 0));
+    EXPECT_EQ(strip->anchorMax, glm::vec2(1, 0));
+    EXPECT_NEAR(strip->sizeDelta.y, 150.0f, 0.01);
 
     GameManager::Instance().isPortrait = false;
     app().device().set_orientation(Orientation::LandscapeLeft);
