@@ -23,50 +23,57 @@ void set_active(const Handle<GameObject>& h, bool on) {
 bool banner_allowed() {
     return ad_context::banner_show() && !ad_context::hide_all_ads() && !ad_context::session_ad_free();
 }
-// Lays the adaptive banner's frame around the banner view: its size in the frame's canvas units with a margin,
-// the caption strip above, at the same screen edge and side as the banner.
+
+// Screen pixels per canvas unit for a UI object of the banner layer, and its rectangle; none without either.
+struct Placement {
+    RectTransform* rect = nullptr;
+    float scale = 0.0f;
+};
+Placement placement_of(GameObject& g) {
+    auto* rt = g.get_component<RectTransform>();
+    const Canvas* canvas = g.get_component_in_parent<Canvas>();
+    if (!rt || !canvas) return {};
+    const Device& d = g.app().device();
+    const float scale = canvas->scale_for({static_cast<float>(d.screen_width()), static_cast<float>(d.screen_height())});
+    return scale > 0.0f ? Placement{rt, scale} : Placement{};
+}
+
+bool at_top(admob::AdPosition p) {
+    return p == admob::AdPosition::Top || p == admob::AdPosition::TopLeft || p == admob::AdPosition::TopRight;
+}
+
+// Lays the adaptive banner's frame around the banner view: its size in canvas units with a margin and the
+// caption strip, at the same screen edge and side as the banner.
 void fit_frame(GameObject& frame, const admob::BannerView& view, admob::AdPosition position) {
-    auto* rt = frame.get_component<RectTransform>();
-    const Canvas* canvas = frame.get_component_in_parent<Canvas>();
-    if (!rt || !canvas) return;
-    App& app = frame.app();
-    const glm::vec2 screen{static_cast<float>(app.device().screen_width()), static_cast<float>(app.device().screen_height())};
-    const float scale = canvas->scale_for(screen);
-    if (scale <= 0.0f) return;
+    const Placement p = placement_of(frame);
+    if (!p.rect) return;
     constexpr float kMargin = 10.0f;
     constexpr float kCaption = 30.0f;
-    const glm::vec2 size{view.GetWidthInPixels() / scale, view.GetHeightInPixels() / scale};
     using P = admob::AdPosition;
-    const bool top = position == P::Top || position == P::TopLeft || position == P::TopRight;
     const float ax = (position == P::TopLeft || position == P::BottomLeft) ? 0.0f
                      : (position == P::TopRight || position == P::BottomRight) ? 1.0f
                                                                                : 0.5f;
-    const float ay = position == P::Center ? 0.5f : top ? 1.0f : 0.0f;
-    rt->anchorMin = rt->anchorMax = rt->pivot = {ax, ay};
-    rt->sizeDelta = size + glm::vec2(2.0f * kMargin, 2.0f * kMargin + kCaption);
+    const float ay = position == P::Center ? 0.5f : at_top(position) ? 1.0f : 0.0f;
+    p.rect->anchorMin = p.rect->anchorMax = p.rect->pivot = {ax, ay};
+    const glm::vec2 size{view.GetWidthInPixels() / p.scale, view.GetHeightInPixels() / p.scale};
+    p.rect->sizeDelta = size + glm::vec2(2.0f * kMargin, 2.0f * kMargin + kCaption);
     // The banner sits flush with the screen edge; the frame reaches just past it on every side.
     const float x = ax == 0.0f ? -kMargin : ax == 1.0f ? kMargin : 0.0f;
     const float y = ay == 0.0f ? -kMargin : ay == 1.0f ? kMargin : kCaption * 0.5f;
-    rt->anchoredPosition = {x, y};
+    p.rect->anchoredPosition = {x, y};
 }
 
 // Puts the black strip at the standard banner's edge of the screen, as tall as the banner.
 void place_black_strip(GameObject& strip, admob::AdPosition position) {
-    auto* rt = strip.get_component<RectTransform>();
-    const Canvas* canvas = strip.get_component_in_parent<Canvas>();
-    if (!rt || !canvas) return;
-    App& app = strip.app();
-    const glm::vec2 screen{static_cast<float>(app.device().screen_width()), static_cast<float>(app.device().screen_height())};
-    const float scale = canvas->scale_for(screen);
-    if (scale <= 0.0f) return;
-    using P = admob::AdPosition;
-    const float y = position == P::Top || position == P::TopLeft || position == P::TopRight ? 1.0f : 0.0f;
-    const float height = static_cast<float>(admob::AdSize::Banner().height) * app.system<AdNetworks>().density() / scale;
-    rt->anchorMin = {0.0f, y};
-    rt->anchorMax = {1.0f, y};
-    rt->pivot = {0.5f, y};
-    rt->anchoredPosition = {0.0f, 0.0f};
-    rt->sizeDelta = {0.0f, height};
+    const Placement p = placement_of(strip);
+    if (!p.rect) return;
+    const float y = at_top(position) ? 1.0f : 0.0f;
+    const float height = static_cast<float>(admob::AdSize::Banner().height) * strip.app().system<AdNetworks>().density() / p.scale;
+    p.rect->anchorMin = {0.0f, y};
+    p.rect->anchorMax = {1.0f, y};
+    p.rect->pivot = {0.5f, y};
+    p.rect->anchoredPosition = {0.0f, 0.0f};
+    p.rect->sizeDelta = {0.0f, height};
 }
 
 }  // namespace
