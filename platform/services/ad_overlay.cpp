@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/audio/audio_listener.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/services/ad_close_button.hpp"
 #include "platform/services/ad_view.hpp"
@@ -17,6 +18,8 @@ void AdOverlay::begin(AdPresentation p) {
     p_ = std::move(p);
     remaining_ = p_.duration;
     title_ = p_.network + " " + p_.format;
+    audio_was_paused_ = AudioListener::pause();
+    AudioListener::set_pause(true);
     build_view();
     refresh_texts();
     if (p_.on_presented) app().system<AdNetworks>().post(0.0, p_.on_presented);
@@ -69,6 +72,8 @@ void AdOverlay::on_pointer_click() {
 void AdOverlay::Close() {
     if (closed_) return;
     closed_ = true;
+    // Sound comes back unless the game had paused it before, or changed it meanwhile.
+    if (!audio_was_paused_ && AudioListener::pause()) AudioListener::set_pause(false);
     auto& nets = app().system<AdNetworks>();
     nets.record(p_.network + " close " + p_.format + (watched_ ? " watched" : " early"));
     if (p_.on_closed) {

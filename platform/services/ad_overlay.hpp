@@ -2,7 +2,8 @@
 // The full-screen ad on screen: a layer above every other UI that names the network and the format, counts
 // the ad's length down in real time (it plays on while the game is paused) and closes with its close button.
 // A rewarded ad pays out only when the countdown has run out; closing it earlier dismisses it. A tap on the
-// ad itself (anywhere but the close button) counts as a click on the ad.
+// ad itself (anywhere but the close button) counts as a click on the ad. While it is up the game's sound
+// holds still, as it does on a phone when an ad takes the screen.
 #include <string>
 
 #include "platform/input/input.hpp"
@@ -38,6 +39,7 @@ private:
     bool watched_ = false;
     bool closed_ = false;
     int clicks_ = 0;
+    bool audio_was_paused_ = false;
 };
 
 }  // namespace sy

@@ -1,4 +1,5 @@
 // The simulated networks on their own: latency, fill, sandbox overrides, repeatable draws, overlays.
+#include "platform/audio/audio_listener.hpp"
 #include "platform/services/admob.hpp"
 #include "platform/services/videonet.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -103,9 +104,12 @@ TEST_F(NetworksTest, RewardedOverlayPaysOnlyWhenWatchedToTheEnd) {
         ad->LoadAd({});
         step_seconds(0.3);
         ASSERT_TRUE(ad->IsLoaded());
+        // The second time the game has paused its sound itself, and it stays paused after the ad.
+        AudioListener::set_pause(watch);
         ad->Show();
         ASSERT_TRUE(wait_overlay(1));
         EXPECT_EQ(overlay()->title(), "Admob Rewarded");
+        EXPECT_TRUE(AudioListener::pause()) << "the game's sound holds still under the ad";
         app().time().time_scale = 0.0f;  // the ad plays on while the game is paused
         if (watch) step_seconds(2.1);
         else step_seconds(1.0);
@@ -113,6 +117,7 @@ TEST_F(NetworksTest, RewardedOverlayPaysOnlyWhenWatchedToTheEnd) {
         close_overlay();
         step(2);
         EXPECT_EQ(overlay(), nullptr);
+        EXPECT_EQ(AudioListener::pause(), watch);
         EXPECT_EQ(rewards, watch ? 1 : 0);
         EXPECT_EQ(closed, 1);
         EXPECT_FALSE(ad->IsLoaded()) << "a load is shown once";
