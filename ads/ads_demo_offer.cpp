@@ -48,6 +48,11 @@ void AdsDemoOffer::update() {
 }
 
 void AdsDemoOffer::Watch() {
+    // A second tap before the video covers the screen would ask for a second show; its failure would drop
+    // the subscribers of the first.
+    const double now = app().time().unscaled_time;
+    if (now - last_watch_ < 1.0) return;
+    last_watch_ = now;
     MyAdsManager* m = MyAdsManager::Instance();
     if (!m || !m->IsRewardedVideoesAvailable()) {
         app().log().log("Reward video not available");

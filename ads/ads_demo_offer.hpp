@@ -38,6 +38,7 @@ private:
     void refresh();
     void pay(int coins, const std::string& what);
     bool subscribed_ = false;
+    double last_watch_ = -1e9;  // real time of the last Watch tap
 };
 
 }  // namespace sy
