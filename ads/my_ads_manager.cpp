@@ -442,6 +442,9 @@ void MyAdsManager::OnVideoNetAdsFailedToLoad(const std::string& placement_id, vi
 
 void MyAdsManager::OnVideoNetAdsShowFailure(const std::string& placement_id, videonet::ShowError error, const std::string& message) {
     app().log().log("Error showing Ad Unit " + placement_id + ": " + videonet::name(error) + " - " + message);
+    // Refused because an ad is on screen (a second tap on an offer): the subscribers and the banner belong to
+    // that ad, which goes on.
+    if (error == videonet::ShowError::ALREADY_SHOWING) return;
     if (placement_id == videoNetRewardedId) {
         invoke("delayUnload", 0.5f);
         start_routine(ShowBannerRountine());

@@ -177,8 +177,8 @@ void Show(const std::string& placement_id, std::weak_ptr<ShowListener> listener)
         });
     };
     if (!n.videonet_ready) return fail("NOT_INITIALIZED", "VideoNet is not initialized");
-    if (!IsReady(placement_id)) return fail("NOT_READY", "Placement " + placement_id + " is not ready");
     if (n.presenting()) return fail("ALREADY_SHOWING", "Another ad is being shown");
+    if (!IsReady(placement_id)) return fail("NOT_READY", "Placement " + placement_id + " is not ready");
     n.videonet_placements[placement_id] = AdNetworks::PlacementState::Empty;  // a load is shown once
     if (n.chance(f.show_failure)) return fail(f.show_failure_code, "The video could not be played");
     AdPresentation p;

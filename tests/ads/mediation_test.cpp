@@ -210,6 +210,29 @@ TEST_F(MediationTest, VideoNetRewardedSkippedGrantsNothingShowFailureDropsSubscr
     EXPECT_EQ(mgr().onRewardedVideoCompleteEvent.count(), 0);
 }
 
+TEST_F(MediationTest, SecondRewardedShowWhileOneIsUpKeepsItsSubscribers) {
+    app().types().add<Subscriber>("Subscriber");
+    load_manager({{"adPriority", "VideoNet"}}, nlohmann::json::array({{{"name", "A"}, {"components", {{{"type", "Subscriber"}}}}}}));
+    settle();
+    auto* a = obj("A")->get_component<Subscriber>();
+    mgr().onRewardedVideoCompleteEvent.add(*a, "Reward");
+    Vela_AdsManager::ShowBanner();
+    step_seconds(1);
+    ASSERT_TRUE(banner_visible());
+    Vela_AdsManager::ShowRewardedVideo();
+    step(3);
+    Vela_AdsManager::ShowRewardedVideo();  // a second tap, before the video is up
+    ASSERT_TRUE(wait_overlay(1));
+    step_seconds(1);
+    EXPECT_TRUE(log_has("Error showing Ad Unit Rewarded_Android: ALREADY_SHOWING - "));
+    EXPECT_EQ(mgr().onRewardedVideoCompleteEvent.count(), 1) << "the video on screen keeps its subscribers";
+    EXPECT_FALSE(banner_visible()) << "stays hidden under the video";
+    watch_and_close();
+    step_seconds(1);
+    EXPECT_EQ(a->calls, 1);
+    EXPECT_TRUE(banner_visible());
+}
+
 TEST_F(MediationTest, VideoNetRewardedCompletedPaysAndReloads) {
     app().types().add<Subscriber>("Subscriber");
     load_manager({{"adPriority", "VideoNet"}}, nlohmann::json::array({{{"name", "A"}, {"components", {{{"type", "Subscriber"}}}}}}));
