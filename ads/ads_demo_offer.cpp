@@ -11,11 +11,17 @@ namespace sy {
 void AdsDemoOffer::describe(Describe<AdsDemoOffer>& d) {
     d.field("coinText", &AdsDemoOffer::coinText)
         .field("statusText", &AdsDemoOffer::statusText)
+        .field("completeScreen", &AdsDemoOffer::completeScreen)
+        .field("completeButton", &AdsDemoOffer::completeButton)
         .field("rewardCoins", &AdsDemoOffer::rewardCoins)
+        .field("bonusCoins", &AdsDemoOffer::bonusCoins)
         .field("bannerDelay", &AdsDemoOffer::bannerDelay)
         .op("Watch", &AdsDemoOffer::Watch)
         .op("Interstitial", &AdsDemoOffer::Interstitial)
-        .op("RewardedVideoCompleted", &AdsDemoOffer::RewardedVideoCompleted);
+        .op("RewardedVideoCompleted", &AdsDemoOffer::RewardedVideoCompleted)
+        .op("OpenComplete", &AdsDemoOffer::OpenComplete)
+        .op("CloseComplete", &AdsDemoOffer::CloseComplete)
+        .op("BonusReward", &AdsDemoOffer::BonusReward);
 }
 
 void AdsDemoOffer::start() {
@@ -42,6 +48,11 @@ void AdsDemoOffer::update() {
 }
 
 void AdsDemoOffer::Watch() {
+    // A second tap before the video covers the screen would ask for a second show; its failure would drop
+    // the subscribers of the first.
+    const double now = app().time().unscaled_time;
+    if (now - last_watch_ < 1.0) return;
+    last_watch_ = now;
     MyAdsManager* m = MyAdsManager::Instance();
     if (!m || !m->IsRewardedVideoesAvailable()) {
         app().log().log("Reward video not available");
@@ -57,10 +68,28 @@ void AdsDemoOffer::Interstitial() { Vela_AdsManager::ShowInterstitial(Placeholde
 void AdsDemoOffer::RewardedVideoCompleted() {
     if (MyAdsManager* m = MyAdsManager::Instance()) m->onRewardedVideoCompleteEvent.remove(*this, "RewardedVideoCompleted");
     subscribed_ = false;
-    SaveData::Instance().Coins += rewardCoins;
+    pay(rewardCoins, "Reward video completed");
+}
+
+// The level-complete screen's offer starts when the screen is first shown, so it opens once per visit.
+void AdsDemoOffer::OpenComplete() {
+    if (GameObject* b = completeButton.get()) b->set_active(false);
+    if (GameObject* s = completeScreen.get()) s->set_active(true);
+}
+
+// Back on the demo screen the standard banner returns, as after any rewarded interstitial offer.
+void AdsDemoOffer::CloseComplete() {
+    Vela_AdsManager::hideAdaptiveBanner();
+    if (GameObject* s = completeScreen.get()) s->set_active(false);
+    Vela_AdsManager::ShowBanner();
+}
+
+void AdsDemoOffer::BonusReward() { pay(bonusCoins, "Rewarded interstitial bonus"); }
+
+void AdsDemoOffer::pay(int coins, const std::string& what) {
+    SaveData::Instance().Coins += coins;
     Vela_SaveLoad::SaveProgress();
-    app().log().log("Reward video completed: +" + std::to_string(rewardCoins) + " coins, balance " +
-                    std::to_string(SaveData::Instance().Coins));
+    app().log().log(what + ": +" + std::to_string(coins) + " coins, balance " + std::to_string(SaveData::Instance().Coins));
     refresh();
 }
 

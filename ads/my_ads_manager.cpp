@@ -109,6 +109,7 @@ void MyAdsManager::SetAdIds() {
         auto live = [&nets, &set](std::string& field, const char* key) {
             if (field.empty()) field = nets.unit_id(set, key);
         };
+        if (appTestID.empty()) appTestID = nets.unit_id("test", "appID");
         live(appID, "appID");
         live(admobInterstitalId, "admobInterstitalId");
         live(admobInterstitalIdLowerDevices, "admobInterstitalIdLowerDevices");
@@ -242,15 +243,18 @@ void MyAdsManager::RequestAdmobInterstitial() {
     if (admobInterstitial) return;
     admobInterstitial = std::make_shared<admob::InterstitialAd>(admobInterstitalId);
     admob::InterstitialAd& ad = *admobInterstitial;
-    ad.OnAdLoaded.add([] {});
+    ad.OnAdLoaded.add([this] { HandleOnInterstitalLoaded(); });
     ad.OnAdFailedToLoad.add([this](admob::AdError e) { HandleOnInterstitialFailedToLoad(e); });
-    ad.OnAdOpening.add([this] { app().log().log("HandleAdOpened event received"); });
+    ad.OnAdOpening.add([this] { HandleOnAdOpened(); });
     ad.OnAdClosed.add([this] { HandleOnInterstitialClosed(); });
     ad.LoadAd(kEmptyRequest);
 }
 
-void MyAdsManager::HandleOnInterstitialFailedToLoad(const admob::AdError& e) {
-    app().log().log("HandleOnInterstitialFailedToLoad event received with message: " + e.message);
+void MyAdsManager::HandleOnInterstitalLoaded() {}
+
+void MyAdsManager::HandleOnAdOpened() { app().log().log("HandleAdOpened event received"); }
+
+void MyAdsManager::HandleOnInterstitialFailedToLoad(const admob::AdError&) {
     // At most three retries per run; the counter is never reset.
     if (interRecheckCounter <= 2) {
         start_routine(ReqtInterstitialDelay());
@@ -323,7 +327,7 @@ void MyAdsManager::RequestAdmobRewardedVideo() {
     if (!statics().isLoadAdmobVideo || admobRewardBasedVideo) return;
     admobRewardBasedVideo = std::make_shared<admob::RewardedAd>(admobRewardedId);
     admob::RewardedAd& ad = *admobRewardBasedVideo;
-    ad.OnAdLoaded.add([] {});
+    ad.OnAdLoaded.add([this] { HandleRewardedAdLoaded(); });
     ad.OnUserEarnedReward.add([this](admob::Reward) { HandleAdmobEarnedReward(); });
     ad.OnAdClosed.add([this] { HandleAdmobRewardedAdClosed(); });
     ad.OnAdFailedToShow.add([this](admob::AdError) { HandleAdmobRewardedAdFailedToShow(); });
@@ -364,6 +368,8 @@ Routine MyAdsManager::delayRequestVideos() {
     co_await wait_realtime(adDelay);
     loadVideoNetRewardedVideo();
 }
+
+void MyAdsManager::HandleRewardedAdLoaded() {}
 
 void MyAdsManager::HandleAdmobEarnedReward() {
     app().time().time_scale = 1.0f;
@@ -420,12 +426,12 @@ void MyAdsManager::loadVideoNetRewardedVideo() {
     if (statics().AdsForAboveThree) videonet::Load(videoNetRewardedId, as_listener<videonet::LoadListener>());
 }
 
-void MyAdsManager::OnAdsAdLoaded(const std::string& placement_id) {
+void MyAdsManager::OnVideoNetAdsAdLoaded(const std::string& placement_id) {
     if (placement_id == videoNetInterstitalId) videoNetInterstitialLoadCount = 0;
     if (placement_id == videoNetRewardedId) videoNetVideoLoadCount = 0;
 }
 
-void MyAdsManager::OnAdsFailedToLoad(const std::string& placement_id, videonet::LoadError error, const std::string& message) {
+void MyAdsManager::OnVideoNetAdsFailedToLoad(const std::string& placement_id, videonet::LoadError error, const std::string& message) {
     app().log().log("Error loading Ad Unit: " + placement_id + " - " + videonet::name(error) + " - " + message);
     if (placement_id == videoNetInterstitalId) {
         if (++videoNetInterstitialLoadCount <= 2) invoke("loadVideoNetInterstitial", 0.2f);
@@ -434,18 +440,21 @@ void MyAdsManager::OnAdsFailedToLoad(const std::string& placement_id, videonet::
     }
 }
 
-void MyAdsManager::OnShowFailure(const std::string& placement_id, videonet::ShowError error, const std::string& message) {
+void MyAdsManager::OnVideoNetAdsShowFailure(const std::string& placement_id, videonet::ShowError error, const std::string& message) {
     app().log().log("Error showing Ad Unit " + placement_id + ": " + videonet::name(error) + " - " + message);
+    // Refused because an ad is on screen (a second tap on an offer): the subscribers and the banner belong to
+    // that ad, which goes on.
+    if (error == videonet::ShowError::ALREADY_SHOWING) return;
     if (placement_id == videoNetRewardedId) {
         invoke("delayUnload", 0.5f);
         start_routine(ShowBannerRountine());
     }
 }
 
-void MyAdsManager::OnShowStart(const std::string&) {}
-void MyAdsManager::OnShowClick(const std::string&) {}
+void MyAdsManager::OnVideoNetAdsShowStart(const std::string&) {}
+void MyAdsManager::OnVideoNetAdsShowClick(const std::string&) {}
 
-void MyAdsManager::OnShowComplete(const std::string& placement_id, videonet::CompletionState state) {
+void MyAdsManager::OnVideoNetAdsShowComplete(const std::string& placement_id, videonet::CompletionState state) {
     app().time().time_scale = 1.0f;
     if (placement_id == videoNetInterstitalId &&
         (state == videonet::CompletionState::COMPLETED || state == videonet::CompletionState::SKIPPED)) {

@@ -8,6 +8,7 @@
 // Network notifications arrive on the main thread (see AdNetworks); they only set fields, start timed
 // sequences or schedule delayed calls. All timed sequences here wait real time.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ads/ad_callback_list.hpp"
@@ -146,12 +147,12 @@ public:
     // VideoNet listener.
     void OnInitializationComplete() override;
     void OnInitializationFailed(videonet::InitializationError error, const std::string& message) override;
-    void OnAdsAdLoaded(const std::string& placement_id) override;
-    void OnAdsFailedToLoad(const std::string& placement_id, videonet::LoadError error, const std::string& message) override;
-    void OnShowFailure(const std::string& placement_id, videonet::ShowError error, const std::string& message) override;
-    void OnShowStart(const std::string& placement_id) override;
-    void OnShowClick(const std::string& placement_id) override;
-    void OnShowComplete(const std::string& placement_id, videonet::CompletionState state) override;
+    void OnVideoNetAdsAdLoaded(const std::string& placement_id) override;
+    void OnVideoNetAdsFailedToLoad(const std::string& placement_id, videonet::LoadError error, const std::string& message) override;
+    void OnVideoNetAdsShowFailure(const std::string& placement_id, videonet::ShowError error, const std::string& message) override;
+    void OnVideoNetAdsShowStart(const std::string& placement_id) override;
+    void OnVideoNetAdsShowClick(const std::string& placement_id) override;
+    void OnVideoNetAdsShowComplete(const std::string& placement_id, videonet::CompletionState state) override;
 
     // Timed sequences.
     Routine StartUp();
@@ -172,22 +173,37 @@ public:
     Routine UnloadingAds();
     Routine delayLoadAppOpen();
 
-private:
     // Admob notifications.
+    void HandleOnInterstitalLoaded();
     void HandleOnInterstitialFailedToLoad(const admob::AdError& e);
+    void HandleOnAdOpened();
     void HandleOnInterstitialClosed();
+    void HandleRewardedAdLoaded();
     void HandleAdmobEarnedReward();
     void HandleAdmobRewardedAdClosed();
     void HandleAdmobRewardedAdFailedToShow();
     void HandleOnAdmobBannerLoaded(const std::string& text);
     void HandleOnAdmobBannerFailedToLoad(const admob::AdError& e);
+    // The adaptive banner's.
     void HandleAdLoaded();
     void HandleAdFailedToLoad(const admob::AdError& e);
+    void HandleAdOpened();
+    void HandleAdClosed();
+    // The app-open ad's.
     void HandleAdDidDismissFullScreenContent();
     void HandleAdFailedToPresentFullScreenContent(const admob::AdError& e);
+    void HandleAdDidPresentFullScreenContent();
+    void HandleAdDidRecordImpression();
+    void HandlePaidEvent();
+    // The rewarded interstitial's.
+    void adLoadCallback(std::shared_ptr<admob::RewardedInterstitialAd> ad, const std::optional<admob::AdError>& error);
     void userEarnedRewardCallback();
-    void HandleRewardedInterstitialDismiss();
-    void HandleRewardedInterstitialFailedToPresent();
+    void HandleAdFailedToPresent();
+    void HandleAdDidPresent();
+    void HandleAdDidDismiss();
+    void HandleRewardedPaidEvent();
+
+private:
     template <class L>
     std::weak_ptr<L> as_listener();
     bool is_instance() const;

@@ -2,7 +2,11 @@
 // interstitial.
 #include "ads/ad_context.hpp"
 #include "ads/my_ads_manager.hpp"
+#include "platform/device/device.hpp"
 #include "platform/scene/app.hpp"
+#include "platform/services/ad_networks.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace sy {
 
@@ -12,15 +16,76 @@ const admob::AdRequest kEmptyRequest = admob::AdRequest::Builder().Build();
 void set_active(const Handle<GameObject>& h, bool on) {
     if (GameObject* g = h.get()) g->set_active(on);
 }
+
+// Whether the standard banner may come up: switched on remotely, and the player has not had ads removed
+// (saved) or earned an ad-free run. The manager re-shows the banner by itself after full-screen ads and
+// after an orientation change, so it asks this as well as the facade.
+bool banner_allowed() {
+    return ad_context::banner_show() && !ad_context::hide_all_ads() && !ad_context::session_ad_free();
+}
+
+// Screen pixels per canvas unit for a UI object of the banner layer, and its rectangle; none without either.
+struct Placement {
+    RectTransform* rect = nullptr;
+    float scale = 0.0f;
+};
+Placement placement_of(GameObject& g) {
+    auto* rt = g.get_component<RectTransform>();
+    const Canvas* canvas = g.get_component_in_parent<Canvas>();
+    if (!rt || !canvas) return {};
+    const Device& d = g.app().device();
+    const float scale = canvas->scale_for({static_cast<float>(d.screen_width()), static_cast<float>(d.screen_height())});
+    return scale > 0.0f ? Placement{rt, scale} : Placement{};
+}
+
+bool at_top(admob::AdPosition p) {
+    return p == admob::AdPosition::Top || p == admob::AdPosition::TopLeft || p == admob::AdPosition::TopRight;
+}
+
+// Lays the adaptive banner's frame around the banner view: its size in canvas units with a margin and the
+// caption strip, at the same screen edge and side as the banner.
+void fit_frame(GameObject& frame, const admob::BannerView& view, admob::AdPosition position) {
+    const Placement p = placement_of(frame);
+    if (!p.rect) return;
+    constexpr float kMargin = 10.0f;
+    constexpr float kCaption = 30.0f;
+    using P = admob::AdPosition;
+    const float ax = (position == P::TopLeft || position == P::BottomLeft) ? 0.0f
+                     : (position == P::TopRight || position == P::BottomRight) ? 1.0f
+                                                                               : 0.5f;
+    const float ay = position == P::Center ? 0.5f : at_top(position) ? 1.0f : 0.0f;
+    p.rect->anchorMin = p.rect->anchorMax = p.rect->pivot = {ax, ay};
+    const glm::vec2 size{view.GetWidthInPixels() / p.scale, view.GetHeightInPixels() / p.scale};
+    p.rect->sizeDelta = size + glm::vec2(2.0f * kMargin, 2.0f * kMargin + kCaption);
+    // The banner sits flush with the screen edge; the frame reaches just past it on every side.
+    const float x = ax == 0.0f ? -kMargin : ax == 1.0f ? kMargin : 0.0f;
+    const float y = ay == 0.0f ? -kMargin : ay == 1.0f ? kMargin : kCaption * 0.5f;
+    p.rect->anchoredPosition = {x, y};
+}
+
+// Puts the black strip at the standard banner's edge of the screen, as tall as the banner.
+void place_black_strip(GameObject& strip, admob::AdPosition position) {
+    const Placement p = placement_of(strip);
+    if (!p.rect) return;
+    const float y = at_top(position) ? 1.0f : 0.0f;
+    const float height = static_cast<float>(admob::AdSize::Banner().height) * strip.app().system<AdNetworks>().density() / p.scale;
+    p.rect->anchorMin = {0.0f, y};
+    p.rect->anchorMax = {1.0f, y};
+    p.rect->pivot = {0.5f, y};
+    p.rect->anchoredPosition = {0.0f, 0.0f};
+    p.rect->sizeDelta = {0.0f, height};
+}
+
 }  // namespace
 
 // ---- standard banner -------------------------------------------------------------------------------
 
 void MyAdsManager::ShowAdmobBanner() {
-    if (!ad_context::banner_show() || ad_context::hide_all_ads()) {
+    if (!banner_allowed()) {
         set_active(blackScreen, false);
         return;
     }
+    if (GameObject* strip = blackScreen.get()) place_black_strip(*strip, bannerPosition);
     set_active(blackScreen, true);
     if (!admobBannerView || isBannerShowing) {
         start_routine(delayRequestBanner());
@@ -51,8 +116,7 @@ void MyAdsManager::RequestAndShowAdmobBanner(admob::AdPosition _adPosition) {
 
 void MyAdsManager::HandleOnAdmobBannerLoaded(const std::string& text) { app().log().log("Banner Loaded: " + text); }
 
-void MyAdsManager::HandleOnAdmobBannerFailedToLoad(const admob::AdError& e) {
-    app().log().log("Banner Failed To Load: " + e.message);
+void MyAdsManager::HandleOnAdmobBannerFailedToLoad(const admob::AdError&) {
     // At most three reloads per run; the counter is not reset by a success.
     if (bannerRecheckCounter <= 2) {
         if (admobBannerView) {
@@ -81,7 +145,8 @@ Routine MyAdsManager::hideBannerRountine() {
 
 Routine MyAdsManager::delayRequestBanner() {
     co_await wait_realtime(constantDelay);
-    RequestAndShowAdmobBanner(bannerPosition);
+    // A new banner view shows itself once loaded: none for a player who went ad-free meanwhile.
+    if (banner_allowed()) RequestAndShowAdmobBanner(bannerPosition);
 }
 
 // ---- adaptive banner -------------------------------------------------------------------------------
@@ -114,10 +179,11 @@ void MyAdsManager::RequestAdaptiveBanner() {
     admob::BannerView& v = *adaptiveBannerView;
     v.OnAdLoaded.add([this](std::string) { HandleAdLoaded(); });
     v.OnAdFailedToLoad.add([this](admob::AdError e) { HandleAdFailedToLoad(e); });
-    v.OnAdOpening.add([this] { app().log().log("HandleAdOpened event received"); });
-    v.OnAdClosed.add([this] { app().log().log("HandleAdClosed event received"); });
+    v.OnAdOpening.add([this] { HandleAdOpened(); });
+    v.OnAdClosed.add([this] { HandleAdClosed(); });
     v.LoadAd(kEmptyRequest);
     isAdaptiveBannerShowing = true;
+    if (GameObject* frame = adaptiveFrame()) fit_frame(*frame, v, adaptiveBannerPosition);
 }
 
 void MyAdsManager::HandleAdLoaded() {
@@ -128,6 +194,9 @@ void MyAdsManager::HandleAdLoaded() {
     }
     adaptiveCount = 0;
 }
+
+void MyAdsManager::HandleAdOpened() { app().log().log("HandleAdOpened event received"); }
+void MyAdsManager::HandleAdClosed() { app().log().log("HandleAdClosed event received"); }
 
 void MyAdsManager::HandleAdFailedToLoad(const admob::AdError& e) {
     app().log().log("HandleFailedToReceiveAd event received with message: " + e.message);
@@ -164,7 +233,9 @@ void MyAdsManager::start_UnloadingAds() { start_routine(UnloadingAds()); }
 Routine MyAdsManager::UnloadingAds() {
     const bool portrait = ad_context::portrait();
     bannerPosition = portrait ? admob::AdPosition::Bottom : admob::AdPosition::Top;
-    set_active(blackScreen, !portrait);
+    // Without a banner (switched off, or an ad-free player) there is no strip behind it either.
+    if (GameObject* strip = blackScreen.get()) place_black_strip(*strip, bannerPosition);
+    set_active(blackScreen, !portrait && banner_allowed());
     co_await wait_realtime(standardWait);
     if (admobInterstitial) {
         admobInterstitial->Destroy();
@@ -182,7 +253,8 @@ Routine MyAdsManager::UnloadingAds() {
         }
         co_await wait_realtime(standardWait);
     }
-    start_routine(delayRequestBanner());
+    // The new banner shows itself once loaded, so it is only asked for where a banner may be up.
+    if (banner_allowed()) start_routine(delayRequestBanner());
     co_await wait_realtime(standardWait);
     RequestAdmobInterstitial();
     if (statics().isLoadRewardedInterstitial) {
@@ -212,11 +284,15 @@ void MyAdsManager::ShowOpenAppAdIfAvailable() {
     admob::AppOpenAd& ad = *admobOpenAppAd;
     ad.OnAdDidDismissFullScreenContent.add([this] { HandleAdDidDismissFullScreenContent(); });
     ad.OnAdFailedToPresentFullScreenContent.add([this](admob::AdError e) { HandleAdFailedToPresentFullScreenContent(e); });
-    ad.OnAdDidPresentFullScreenContent.add([this] { isShowingAd = true; });
-    ad.OnAdDidRecordImpression.add([] {});
-    ad.OnPaidEvent.add([](double) {});
+    ad.OnAdDidPresentFullScreenContent.add([this] { HandleAdDidPresentFullScreenContent(); });
+    ad.OnAdDidRecordImpression.add([this] { HandleAdDidRecordImpression(); });
+    ad.OnPaidEvent.add([this](double) { HandlePaidEvent(); });
     ad.Show();
 }
+
+void MyAdsManager::HandleAdDidPresentFullScreenContent() { isShowingAd = true; }
+void MyAdsManager::HandleAdDidRecordImpression() {}
+void MyAdsManager::HandlePaidEvent() {}
 
 void MyAdsManager::HandleAdDidDismissFullScreenContent() {
     if (admobOpenAppAd) admobOpenAppAd->Destroy();
@@ -224,8 +300,7 @@ void MyAdsManager::HandleAdDidDismissFullScreenContent() {
     isShowingAd = false;
 }
 
-void MyAdsManager::HandleAdFailedToPresentFullScreenContent(const admob::AdError& e) {
-    app().log().log("App open ad failed to present: " + e.message);
+void MyAdsManager::HandleAdFailedToPresentFullScreenContent(const admob::AdError&) {
     if (admobOpenAppAd) admobOpenAppAd->Destroy();
     admobOpenAppAd.reset();
     if (appOpenAdLoadCount <= 2) {
@@ -252,12 +327,15 @@ void MyAdsManager::RequestAdmobRewardedInterstitial() {
     Handle<MyAdsManager> self(this);
     admob::RewardedInterstitialAd::Load(admobRewardedInterstitalId, kEmptyRequest,
                                         [self](std::shared_ptr<admob::RewardedInterstitialAd> ad, std::optional<admob::AdError> error) {
-                                            // A failed load is not retried.
-                                            MyAdsManager* m = self.get();
-                                            if (!m || error || !ad) return;
-                                            if (m->rewardedInterstitialAd) m->rewardedInterstitialAd->Destroy();
-                                            m->rewardedInterstitialAd = std::move(ad);
+                                            if (MyAdsManager* m = self.get()) m->adLoadCallback(std::move(ad), error);
                                         });
+}
+
+void MyAdsManager::adLoadCallback(std::shared_ptr<admob::RewardedInterstitialAd> ad, const std::optional<admob::AdError>& error) {
+    // A failed load is not retried.
+    if (error || !ad) return;
+    if (rewardedInterstitialAd) rewardedInterstitialAd->Destroy();
+    rewardedInterstitialAd = std::move(ad);
 }
 
 void MyAdsManager::ShowRewardedInterstitialAd() {
@@ -269,10 +347,10 @@ void MyAdsManager::ShowRewardedInterstitialAd() {
     ad.OnAdDidPresentFullScreenContent.clear();
     ad.OnAdDidDismissFullScreenContent.clear();
     ad.OnPaidEvent.clear();
-    ad.OnAdFailedToPresentFullScreenContent.add([this](admob::AdError) { HandleRewardedInterstitialFailedToPresent(); });
-    ad.OnAdDidPresentFullScreenContent.add([this] { app().log().log("Rewarded interstitial ad has presented."); });
-    ad.OnAdDidDismissFullScreenContent.add([this] { HandleRewardedInterstitialDismiss(); });
-    ad.OnPaidEvent.add([this](double) { app().log().log("Rewarded interstitial ad has received a paid event."); });
+    ad.OnAdFailedToPresentFullScreenContent.add([this](admob::AdError) { HandleAdFailedToPresent(); });
+    ad.OnAdDidPresentFullScreenContent.add([this] { HandleAdDidPresent(); });
+    ad.OnAdDidDismissFullScreenContent.add([this] { HandleAdDidDismiss(); });
+    ad.OnPaidEvent.add([this](double) { HandleRewardedPaidEvent(); });
     Handle<MyAdsManager> self(this);
     ad.Show([self](admob::Reward) {
         if (MyAdsManager* m = self.get()) m->userEarnedRewardCallback();
@@ -291,16 +369,19 @@ void MyAdsManager::onRewardedInterstitialCompleteEventDelayed() {
     invoke("RequestAdmobRewardedInterstitial", 0.6f);
 }
 
-void MyAdsManager::HandleRewardedInterstitialDismiss() {
+void MyAdsManager::HandleAdDidPresent() { app().log().log("Rewarded interstitial ad has presented."); }
+void MyAdsManager::HandleRewardedPaidEvent() { app().log().log("Rewarded interstitial ad has received a paid event."); }
+
+void MyAdsManager::HandleAdDidDismiss() {
     if (!onRewardedInterstitialSkippedEvent.empty() && !isRewardedInterstitialGranted)
         invoke("onRewardedInterstitialSkippedEventDelayed", 0.1f);
     isRewardedInterstitialGranted = false;
     isRewardedInterstitialShown = false;
 }
 
-void MyAdsManager::HandleRewardedInterstitialFailedToPresent() {
+void MyAdsManager::HandleAdFailedToPresent() {
     if (++rewardedInterstitialRequestCount <= 3) invoke("RequestAdmobRewardedInterstitial", 0.3f);
-    HandleRewardedInterstitialDismiss();
+    HandleAdDidDismiss();
     app().log().log("Rewarded interstitial ad has failed to present.");
 }
 

@@ -49,6 +49,7 @@ struct AdPresentation {
     std::function<void()> on_presented;
     std::function<void()> on_watched;              // the countdown reached its end
     std::function<void(bool watched)> on_closed;   // the player closed the ad
+    std::function<void()> on_clicked;              // the player tapped the ad itself (not its close button)
 };
 
 class AdNetworks : public EngineSystem {

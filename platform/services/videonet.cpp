@@ -150,11 +150,11 @@ void Load(const std::string& placement_id, std::weak_ptr<LoadListener> listener)
         if (failure.empty()) {
             st = AdNetworks::PlacementState::Loaded;
             nets.record("VideoNet loaded " + placement_id);
-            if (l) l->OnAdsAdLoaded(placement_id);
+            if (l) l->OnVideoNetAdsAdLoaded(placement_id);
         } else {
             if (st == AdNetworks::PlacementState::Loading) st = AdNetworks::PlacementState::Empty;
             nets.record("VideoNet failed " + failure + " " + placement_id);
-            if (l) l->OnAdsFailedToLoad(placement_id, load_error_from(failure), message);
+            if (l) l->OnVideoNetAdsFailedToLoad(placement_id, load_error_from(failure), message);
         }
     });
 }
@@ -173,12 +173,12 @@ void Show(const std::string& placement_id, std::weak_ptr<ShowListener> listener)
     auto fail = [&n, listener, placement_id](const std::string& code, const std::string& message) {
         n.record("VideoNet show failed " + code + " " + placement_id);
         n.post(0.0, [listener, placement_id, code, message] {
-            if (auto l = listener.lock()) l->OnShowFailure(placement_id, show_error_from(code), message);
+            if (auto l = listener.lock()) l->OnVideoNetAdsShowFailure(placement_id, show_error_from(code), message);
         });
     };
     if (!n.videonet_ready) return fail("NOT_INITIALIZED", "VideoNet is not initialized");
-    if (!IsReady(placement_id)) return fail("NOT_READY", "Placement " + placement_id + " is not ready");
     if (n.presenting()) return fail("ALREADY_SHOWING", "Another ad is being shown");
+    if (!IsReady(placement_id)) return fail("NOT_READY", "Placement " + placement_id + " is not ready");
     n.videonet_placements[placement_id] = AdNetworks::PlacementState::Empty;  // a load is shown once
     if (n.chance(f.show_failure)) return fail(f.show_failure_code, "The video could not be played");
     AdPresentation p;
@@ -187,11 +187,14 @@ void Show(const std::string& placement_id, std::weak_ptr<ShowListener> listener)
     p.duration = f.duration;
     p.rewarded = format == "rewarded";
     p.on_presented = [listener, placement_id] {
-        if (auto l = listener.lock()) l->OnShowStart(placement_id);
+        if (auto l = listener.lock()) l->OnVideoNetAdsShowStart(placement_id);
+    };
+    p.on_clicked = [listener, placement_id] {
+        if (auto l = listener.lock()) l->OnVideoNetAdsShowClick(placement_id);
     };
     p.on_closed = [listener, placement_id](bool watched) {
         if (auto l = listener.lock())
-            l->OnShowComplete(placement_id, watched ? CompletionState::COMPLETED : CompletionState::SKIPPED);
+            l->OnVideoNetAdsShowComplete(placement_id, watched ? CompletionState::COMPLETED : CompletionState::SKIPPED);
     };
     n.present(std::move(p));
 }

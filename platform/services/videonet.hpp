@@ -27,17 +27,17 @@ public:
 class LoadListener {
 public:
     virtual ~LoadListener() = default;
-    virtual void OnAdsAdLoaded(const std::string& placement_id) = 0;
-    virtual void OnAdsFailedToLoad(const std::string& placement_id, LoadError error, const std::string& message) = 0;
+    virtual void OnVideoNetAdsAdLoaded(const std::string& placement_id) = 0;
+    virtual void OnVideoNetAdsFailedToLoad(const std::string& placement_id, LoadError error, const std::string& message) = 0;
 };
 
 class ShowListener {
 public:
     virtual ~ShowListener() = default;
-    virtual void OnShowFailure(const std::string& placement_id, ShowError error, const std::string& message) = 0;
-    virtual void OnShowStart(const std::string& placement_id) = 0;
-    virtual void OnShowClick(const std::string& placement_id) = 0;
-    virtual void OnShowComplete(const std::string& placement_id, CompletionState state) = 0;
+    virtual void OnVideoNetAdsShowFailure(const std::string& placement_id, ShowError error, const std::string& message) = 0;
+    virtual void OnVideoNetAdsShowStart(const std::string& placement_id) = 0;
+    virtual void OnVideoNetAdsShowClick(const std::string& placement_id) = 0;
+    virtual void OnVideoNetAdsShowComplete(const std::string& placement_id, CompletionState state) = 0;
 };
 
 void Initialize(const std::string& game_id, bool test_mode, std::weak_ptr<InitializationListener> listener);

@@ -32,8 +32,13 @@ protected:
             {{"name", "AdsManager"},
              {"components", nlohmann::json::array({comp})},
              {"children", nlohmann::json::array({{{"name", "BannerUI"},
-                                                  {"children", nlohmann::json::array({{{"name", "BlackScreen"}, {"active", false}},
-                                                                                      {{"name", "AdaptiveFrame"}, {"active", false}}})}}})}}})}};
+                                                  {"components", nlohmann::json::array({{{"type", "Canvas"}}, {{"type", "RectTransform"}}})},
+                                                  {"children", nlohmann::json::array({{{"name", "BlackScreen"},
+                                                                                       {"active", false},
+                                                                                       {"components", nlohmann::json::array({{{"type", "RectTransform"}}})}},
+                                                                                      {{"name", "AdaptiveFrame"},
+                                                                                       {"active", false},
+                                                                                       {"components", nlohmann::json::array({{{"type", "RectTransform"}}})}}})}}})}}})}};
         for (const auto& e : extra) doc["objects"].push_back(e);
         const bool ok = load_scene_json(doc.dump());
         if (!ok) ADD_FAILURE() << app().scenes().last_error();
@@ -52,6 +57,16 @@ protected:
         ASSERT_TRUE(step_until([this] { return overlay()->watched(); }, 60));
         close_overlay();
         step(2);
+    }
+    // A press and release at a screen point, one frame apart, given when a frame starts as the platform's
+    // touches are.
+    void tap(float x, float y) {
+        auto& hooks = app().frame_start_hooks();
+        for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+            hooks.push_back([this, phase, x, y] { app().input().touch(0, phase, {x, y}); });
+            step();
+            hooks.pop_back();
+        }
     }
     bool black_screen_on() { return obj("AdsManager/BannerUI/BlackScreen")->active_self(); }
     bool banner_visible() { return mgr().admobBannerView && mgr().admobBannerView->visible(); }

@@ -2,6 +2,7 @@
 // reloads and the orientation rebuild.
 #include "core/game_manager.hpp"
 #include "core/save_data.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "tests/ads/ads_fixture.hpp"
 
 namespace sy::test {
@@ -93,16 +94,44 @@ TEST_F(BannersTest, RewardedInterstitialLeavesTheBannerHidden) {
 
 TEST_F(BannersTest, SessionAdFreeAndRemoveAdsKeepTheBannerAwayButNotInterstitials) {
     for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which == 0 ? "SessionAd" : "RemoveAds");
         restart_app();
         start();
+        // The banner was up before the player went ad-free; removing ads hides it.
+        show_banner();
+        ASSERT_TRUE(banner_visible());
         if (which == 0) GameManager::Instance().SessionAd = true;
         else SaveData::Instance().RemoveAds = true;
-        mgr().isShowBannerAfterCallBack = false;
+        Vela_AdsManager::HideBanner();
+        ASSERT_FALSE(banner_visible());
         show_banner();
-        EXPECT_EQ(mgr().admobBannerView, nullptr);
+        EXPECT_FALSE(banner_visible());
+        EXPECT_FALSE(black_screen_on());
+
+        // The interstitial still runs, and the flag for the banner after it keeps its value...
+        mgr().isShowBannerAfterCallBack = false;
         Vela_AdsManager::ShowInterstitial(PlaceholderName::OnPause);
         EXPECT_FALSE(mgr().isShowBannerAfterCallBack) << "kept when ad-free";
-        EXPECT_TRUE(wait_overlay(2)) << "the interstitial still runs";
+        mgr().isShowBannerAfterCallBack = true;
+        ASSERT_TRUE(wait_overlay(2)) << "the interstitial still runs";
+        watch_and_close();
+        step_seconds(1);
+        // ...but neither its close nor a rewarded video's brings the banner back for an ad-free player.
+        EXPECT_FALSE(banner_visible());
+        Vela_AdsManager::ShowRewardedVideo();
+        watch_and_close();
+        step_seconds(1);
+        EXPECT_FALSE(banner_visible());
+        EXPECT_FALSE(black_screen_on());
+
+        // Nor does an orientation change bring up a new banner or its black strip.
+        const int loads = nets().count("Admob banner load ");
+        mgr().start_UnloadingAds();
+        step_seconds(3);
+        EXPECT_EQ(mgr().admobBannerView, nullptr);
+        EXPECT_EQ(nets().count("Admob banner load "), loads);
+        EXPECT_FALSE(black_screen_on());
+        EXPECT_TRUE(mgr().IsAdmobInterstitialLoaded()) << "the interstitial is rebuilt all the same";
     }
 }
 
@@ -146,6 +175,15 @@ TEST_F(BannersTest, OrientationRebuildMovesTheBannerAndTheBlackStrip) {
     EXPECT_FALSE(black_screen_on());
     EXPECT_TRUE(mgr().IsAdmobInterstitialLoaded()) << "interstitial rebuilt";
     EXPECT_TRUE(mgr().isRewardedInterstitialAdReady()) << "rewarded interstitial rebuilt";
+    // Asked for again in portrait, the banner brings its strip back behind it at the bottom edge, as tall
+    // as the banner (720 pixels wide: two pixels per dp, 2/3 pixel per canvas unit).
+    Vela_AdsManager::ShowBanner();
+    step(1);
+    EXPECT_TRUE(black_screen_on());
+    const auto* strip = obj("AdsManager/BannerUI/BlackScreen")->get_component<RectTransform>();
+    EXPECT_EQ(strip->anchorMin, glm::vec2(0, 0));
+    EXPECT_EQ(strip->anchorMax, glm::vec2(1, 0));
+    EXPECT_NEAR(strip->sizeDelta.y, 150.0f, 0.01);
 
     GameManager::Instance().isPortrait = false;
     app().device().set_orientation(Orientation::LandscapeLeft);
@@ -167,6 +205,12 @@ TEST_F(BannersTest, AdaptiveBannerSizesAndFrame) {
         EXPECT_EQ(mgr().adaptiveBannerView->position(), admob::AdPosition::BottomLeft);
         EXPECT_TRUE(mgr().adaptiveBannerView->visible());
         EXPECT_TRUE(obj("AdsManager/BannerUI/AdaptiveFrame")->active_self());
+        // The frame lies around the view: 1280×720 is two pixels per dp and 2/3 pixel per canvas unit, with a
+        // margin of 10 units and a caption of 30.
+        const auto* frame = obj("AdsManager/BannerUI/AdaptiveFrame")->get_component<RectTransform>();
+        EXPECT_NEAR(frame->sizeDelta.x, w * 3 + 20, 0.01);
+        EXPECT_NEAR(frame->sizeDelta.y, h * 3 + 50, 0.01);
+        EXPECT_EQ(frame->pivot, glm::vec2(0, 0));
         EXPECT_TRUE(log_has("Ad Height: " + std::to_string(h * 2) + ", width: " + std::to_string(w * 2)));
         Vela_AdsManager::hideAdaptiveBanner();
         EXPECT_FALSE(mgr().adaptiveBannerView->visible());

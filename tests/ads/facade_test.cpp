@@ -93,6 +93,11 @@ TEST_F(FacadeTest, BannerSwitchedOffOnlyClearsTheBlackStrip) {
     step_seconds(2);
     EXPECT_EQ(mgr().admobBannerView, nullptr);
     EXPECT_FALSE(black_screen_on());
+    // An orientation change does not bring one up either.
+    mgr().start_UnloadingAds();
+    step_seconds(3);
+    EXPECT_EQ(mgr().admobBannerView, nullptr);
+    EXPECT_FALSE(black_screen_on());
 }
 
 TEST_F(FacadeTest, MissingPriorityKeyPutsVideoNetFirst) {

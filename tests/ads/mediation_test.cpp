@@ -210,6 +210,29 @@ TEST_F(MediationTest, VideoNetRewardedSkippedGrantsNothingShowFailureDropsSubscr
     EXPECT_EQ(mgr().onRewardedVideoCompleteEvent.count(), 0);
 }
 
+TEST_F(MediationTest, SecondRewardedShowWhileOneIsUpKeepsItsSubscribers) {
+    app().types().add<Subscriber>("Subscriber");
+    load_manager({{"adPriority", "VideoNet"}}, nlohmann::json::array({{{"name", "A"}, {"components", {{{"type", "Subscriber"}}}}}}));
+    settle();
+    auto* a = obj("A")->get_component<Subscriber>();
+    mgr().onRewardedVideoCompleteEvent.add(*a, "Reward");
+    Vela_AdsManager::ShowBanner();
+    step_seconds(1);
+    ASSERT_TRUE(banner_visible());
+    Vela_AdsManager::ShowRewardedVideo();
+    step(3);
+    Vela_AdsManager::ShowRewardedVideo();  // a second tap, before the video is up
+    ASSERT_TRUE(wait_overlay(1));
+    step_seconds(1);
+    EXPECT_TRUE(log_has("Error showing Ad Unit Rewarded_Android: ALREADY_SHOWING - "));
+    EXPECT_EQ(mgr().onRewardedVideoCompleteEvent.count(), 1) << "the video on screen keeps its subscribers";
+    EXPECT_FALSE(banner_visible()) << "stays hidden under the video";
+    watch_and_close();
+    step_seconds(1);
+    EXPECT_EQ(a->calls, 1);
+    EXPECT_TRUE(banner_visible());
+}
+
 TEST_F(MediationTest, VideoNetRewardedCompletedPaysAndReloads) {
     app().types().add<Subscriber>("Subscriber");
     load_manager({{"adPriority", "VideoNet"}}, nlohmann::json::array({{{"name", "A"}, {"components", {{{"type", "Subscriber"}}}}}}));
@@ -249,6 +272,36 @@ TEST_F(MediationTest, AppOpenAdShownOnceAtStartUp) {
     EXPECT_EQ(mgr().admobOpenAppAd, nullptr);
     step_seconds(10);
     EXPECT_EQ(nets().count("Admob app_open load "), 1) << "no new app-open ad after a dismissal";
+}
+
+TEST_F(MediationTest, VideoNetInitialisationFailureIsLoggedAndNotRetried) {
+    sandbox({{"latency", 0.3}, {"init_latency", 0.2}, {"VideoNet", {{"init_failure", "AD_BLOCKER_DETECTED"}}},
+             {"Admob", {{"app_open", {{"fill", 0.0}}}}}});
+    load_manager();
+    step_seconds(15);
+    EXPECT_TRUE(log_has("VideoNet Initialization Failed: AD_BLOCKER_DETECTED - "));
+    EXPECT_EQ(nets().count("VideoNet initialise"), 1);
+    EXPECT_EQ(nets().count("VideoNet load "), 0);
+    EXPECT_TRUE(mgr().IsAdmobInterstitialLoaded()) << "Admob runs on";
+}
+
+TEST_F(MediationTest, AppOpenPresentationFailuresReloadAtMostThreeTimes) {
+    sandbox({{"latency", 0.3}, {"init_latency", 0.2}, {"Admob", {{"app_open", {{"show_failure", 1.0}}}}}});
+    load_manager();
+    step_seconds(10);
+    EXPECT_EQ(nets().count("Admob show failed "), 1) << "the start-up show";
+    EXPECT_EQ(nets().count("Admob app_open load "), 2) << "reloaded once, and never shown by itself again";
+    EXPECT_EQ(overlay(), nullptr);
+    // Asked again after each reload, the fourth failure of the run reloads nothing.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(mgr().IsOpenAppAdAvailable());
+        mgr().ShowOpenAppAdIfAvailable();
+        step_seconds(1);
+    }
+    EXPECT_EQ(mgr().appOpenAdLoadCount, 3);
+    EXPECT_EQ(nets().count("Admob app_open load "), 4);
+    EXPECT_FALSE(mgr().IsOpenAppAdAvailable());
+    EXPECT_FALSE(mgr().isShowingAd);
 }
 
 TEST_F(MediationTest, DuplicateManagerDestroysItself) {

@@ -1,6 +1,8 @@
 // The simulated networks on their own: latency, fill, sandbox overrides, repeatable draws, overlays.
+#include "platform/audio/audio_listener.hpp"
 #include "platform/services/admob.hpp"
 #include "platform/services/videonet.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "tests/ads/ads_fixture.hpp"
 
 namespace sy::test {
@@ -102,9 +104,12 @@ TEST_F(NetworksTest, RewardedOverlayPaysOnlyWhenWatchedToTheEnd) {
         ad->LoadAd({});
         step_seconds(0.3);
         ASSERT_TRUE(ad->IsLoaded());
+        // The second time the game has paused its sound itself, and it stays paused after the ad.
+        AudioListener::set_pause(watch);
         ad->Show();
         ASSERT_TRUE(wait_overlay(1));
         EXPECT_EQ(overlay()->title(), "Admob Rewarded");
+        EXPECT_TRUE(AudioListener::pause()) << "the game's sound holds still under the ad";
         app().time().time_scale = 0.0f;  // the ad plays on while the game is paused
         if (watch) step_seconds(2.1);
         else step_seconds(1.0);
@@ -112,6 +117,7 @@ TEST_F(NetworksTest, RewardedOverlayPaysOnlyWhenWatchedToTheEnd) {
         close_overlay();
         step(2);
         EXPECT_EQ(overlay(), nullptr);
+        EXPECT_EQ(AudioListener::pause(), watch);
         EXPECT_EQ(rewards, watch ? 1 : 0);
         EXPECT_EQ(closed, 1);
         EXPECT_FALSE(ad->IsLoaded()) << "a load is shown once";
@@ -139,16 +145,16 @@ struct VideoNetRecorder : videonet::InitializationListener, videonet::LoadListen
     void OnInitializationFailed(videonet::InitializationError e, const std::string&) override {
         events.push_back(std::string("init failed ") + videonet::name(e));
     }
-    void OnAdsAdLoaded(const std::string& p) override { events.push_back("loaded " + p); }
-    void OnAdsFailedToLoad(const std::string& p, videonet::LoadError e, const std::string&) override {
+    void OnVideoNetAdsAdLoaded(const std::string& p) override { events.push_back("loaded " + p); }
+    void OnVideoNetAdsFailedToLoad(const std::string& p, videonet::LoadError e, const std::string&) override {
         events.push_back("load failed " + p + " " + videonet::name(e));
     }
-    void OnShowFailure(const std::string& p, videonet::ShowError e, const std::string&) override {
+    void OnVideoNetAdsShowFailure(const std::string& p, videonet::ShowError e, const std::string&) override {
         events.push_back("show failed " + p + " " + videonet::name(e));
     }
-    void OnShowStart(const std::string& p) override { events.push_back("start " + p); }
-    void OnShowClick(const std::string& p) override { events.push_back("click " + p); }
-    void OnShowComplete(const std::string& p, videonet::CompletionState s) override {
+    void OnVideoNetAdsShowStart(const std::string& p) override { events.push_back("start " + p); }
+    void OnVideoNetAdsShowClick(const std::string& p) override { events.push_back("click " + p); }
+    void OnVideoNetAdsShowComplete(const std::string& p, videonet::CompletionState s) override {
         events.push_back("complete " + p + " " + videonet::name(s));
     }
 };
@@ -172,11 +178,22 @@ TEST_F(NetworksTest, VideoNetInitialiseLoadShowSkipAndComplete) {
     videonet::Load("Rewarded_Android", rec);
     step_seconds(0.3);
     videonet::Show("Rewarded_Android", rec);
-    watch_and_close();
+    ASSERT_TRUE(wait_overlay(1));
+    // A tap on the ad itself, in the middle of the screen, is a click; the game below takes none.
+    tap(640, 360);
+    step(2);
+    EXPECT_EQ(overlay()->clicks(), 1);
+    EXPECT_NE(overlay(), nullptr) << "a click does not close the ad";
+    ASSERT_TRUE(step_until([this] { return overlay()->watched(); }, 5));
+    // The close button, tapped where it is on the screen, closes the ad (and is no click on it).
+    const glm::vec2 at = obj("AdOverlay/Panel/Close")->get_component<RectTransform>()->screen_rect().center();
+    tap(at.x, at.y);
+    step(2);
+    EXPECT_EQ(overlay(), nullptr);
     const std::vector<std::string> want{"show failed Rewarded_Android NOT_INITIALIZED", "init", "loaded Rewarded_Android",
                                         "start Rewarded_Android", "complete Rewarded_Android SKIPPED",
                                         "show failed Rewarded_Android NOT_READY", "loaded Rewarded_Android",
-                                        "start Rewarded_Android", "complete Rewarded_Android COMPLETED"};
+                                        "start Rewarded_Android", "click Rewarded_Android", "complete Rewarded_Android COMPLETED"};
     EXPECT_EQ(rec->events, want);
 }
 
