@@ -29,13 +29,15 @@ protected:
 };
 
 TEST_F(DrawLineFlow, FirstLevelShowsTheHandUntilTheFirstTouch) {
+    enable_analytics();
     start_level(1);
     EXPECT_TRUE(obj("Canvas/HandPointer")->active_self());
     EXPECT_TRUE(obj("Levels/Level 1")->active_self());
     EXPECT_FALSE(obj("Levels/Level 2")->active_self());
     EXPECT_FALSE(obj("Canvas/Loading")->active_self());
     EXPECT_EQ(gp->levelTextShown, "Level 1");
-    EXPECT_TRUE(log_has("Analytics event: drawline_mode_level_started1 drawline_mode_level_started1=1"));
+    step_seconds(0.7);  // delivered 0.6 s after it is logged
+    EXPECT_TRUE(analytics_has("drawline_mode_level_started1"));
     finger(TouchPhase::Began, {300, 500});
     step(1);
     EXPECT_FALSE(obj("Canvas/HandPointer")->active_self());
@@ -46,12 +48,13 @@ TEST_F(DrawLineFlow, FirstLevelShowsTheHandUntilTheFirstTouch) {
 }
 
 TEST_F(DrawLineFlow, CompletingPaysTheLevelAndSavesTheNextOne) {
+    enable_analytics();
     win_level(10);
     EXPECT_EQ(gp->levelReward, 1000);
     EXPECT_EQ(gp->coinsTextShown, "1000");
     EXPECT_EQ(SaveData::Instance().Coins, 1000);
     EXPECT_FALSE(obj("PlayerCar")->active_self());
-    EXPECT_TRUE(log_has("Analytics event: drawLine_mode_level_complete10"));
+    EXPECT_TRUE(analytics_has("drawLine_mode_level_complete10"));
     // The rewarded interstitial pays the reward once more.
     gp->RewardedInterReward();
     EXPECT_EQ(SaveData::Instance().Coins, 2000);
@@ -133,6 +136,7 @@ TEST_F(DrawLineFlow, PausingWhileDrawingLeavesThatLineFixed) {
 }
 
 TEST_F(DrawLineFlow, DrivingIntoAGapFails) {
+    enable_analytics();
     start_level(1);
     // A short line on the platform behind the car: it starts the car and bridges nothing.
     std::vector<glm::vec2> stub;
@@ -141,7 +145,8 @@ TEST_F(DrawLineFlow, DrivingIntoAGapFails) {
     ASSERT_TRUE(step_until([&] { return failed(); }, 10.0));
     EXPECT_FALSE(completed());
     EXPECT_FALSE(obj("PlayerCar")->active_self());
-    EXPECT_TRUE(log_has("Analytics event: drawLine_mode_level_failed1"));
+    step_seconds(0.7);
+    EXPECT_TRUE(analytics_has("drawLine_mode_level_failed1"));
     EXPECT_EQ(SaveData::Instance().DrawLineLevel, 1);
 }
 
@@ -172,9 +177,9 @@ TEST_F(DrawLineFlow, TapLeavesNothingAndALongDragReleasesItselfAt501Points) {
     step(1);
     EXPECT_EQ(obj("LinesDrawer")->child_count(), 0);
 
-    // Zigzag high above the level until the limit.
+    // Zigzag above the level, clear of the buttons at the top, until the limit.
     std::vector<glm::vec2> zig;
-    for (int i = 0; i < 700; ++i) zig.push_back({-10.0f + 0.25f * static_cast<float>(i % 80), 4.0f + (i / 80 % 2 ? 0.5f : 2.0f)});
+    for (int i = 0; i < 700; ++i) zig.push_back({-10.0f + 0.25f * static_cast<float>(i % 80), 1.5f + (i / 80 % 2 ? 0.5f : 2.0f)});
     draw_world_line(zig, 1, /*release=*/false);  // the input keeps one position per frame
     EXPECT_TRUE(drawer->oneTimeDrawFlag);
     EXPECT_TRUE(car()->forceInput);
