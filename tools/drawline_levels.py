@@ -284,8 +284,9 @@ def build_level(i):
     for n, (x, y, w, h) in enumerate(bumps):
         b = box("Bump%d" % n, x, y + h / 2, w, h, "Ground", [], trigger=False)
         corners = [(-w / 2, -h / 2, 0), (w / 2, -h / 2, 0), (w / 2, h / 2, 0), (-w / 2, h / 2, 0)]
-        b["children"] = [fill("Rock", [(-w / 2, h / 2), (w / 2, h / 2)], -h / 2, "#adb5bd", "#6c757d", 0.8),
-                         visual("Edge", [line(corners, 0.08, "#495057", loop=True)], 0.7)]
+        # In front of the grass it sits on.
+        b["children"] = [fill("Rock", [(-w / 2, h / 2), (w / 2, h / 2)], -h / 2 - 0.12, "#adb5bd", "#6c757d", 0.3),
+                         visual("Edge", [line(corners, 0.06, "#495057", loop=True)], 0.28)]
         children.append(b)
     for n, (x0, y0, x1, y1) in enumerate(nodraw):
         if y1 - y0 < 0.3:
@@ -344,8 +345,8 @@ def car_body(main_a, main_b, cabin):
 
 
 DUST = {"type": "ParticleSystem", "looping": True, "playOnAwake": True, "startLifetime": [0.4, 0.8],
-        "startSpeed": [0.4, 1.4], "startSize": [0.18, 0.42], "startColors": ["#d2a679cc", "#bf9468cc", "#e3c29fcc"],
-        "endColor": "#ffffff00", "gravityModifier": -0.04, "simulationSpace": "World", "rateOverTime": 28,
+        "startSpeed": [0.4, 1.4], "startSize": [0.25, 0.55], "startColors": ["#c8996aee", "#b5865aee", "#dcb88eee"],
+        "endColor": "#ffffff00", "gravityModifier": -0.04, "simulationSpace": "World", "rateOverTime": 40,
         "shape": "Sphere", "shapeRadius": 0.12, "maxParticles": 60}
 SMOKE = {"type": "ParticleSystem", "looping": True, "playOnAwake": True, "startLifetime": [0.6, 1.1],
          "startSpeed": [0.3, 0.8], "startSize": [0.14, 0.34], "startColors": ["#adb5bdaa", "#868e96aa", "#ced4daaa"],
@@ -421,8 +422,16 @@ def label(value, size, color="#ffffff", bold=True):
     return ui("Label", [rt(stretch=True), text(value, size, color, bold)])
 
 
+def call(target, op):
+    # The controller's object also carries an audio source, which has a "Pause" of its own.
+    c = {"target": target, "op": op}
+    if target == "GamePlay":
+        c["component"] = "Drawline_GamePlay"
+    return c
+
+
 def button(name, caption, colour, pos, size, target, op, caption_size=52, caption_colour="#ffffff"):
-    return ui(name, [rt(pos, size), image(colour, 34), {"type": "Button", "onClick": [{"target": target, "op": op}]}],
+    return ui(name, [rt(pos, size), image(colour, 34), {"type": "Button", "onClick": [call(target, op)]}],
               [ui("Shadow", [rt((0, -8), (size[0], size[1])), image("#00000030", 34, raycast=False)]),
                ui("Face", [rt((0, 0), size), image(colour, 34, raycast=False)]),
                label(caption, caption_size, caption_colour)])
@@ -481,11 +490,11 @@ def offer_screen():
 def screen_ui():
     gp = "GamePlay"
     pause_btn = ui("PauseButton", [rt((40, -40), (120, 120), anchor=(0, 1), pivot=(0, 1)), image("#ffffff", 32),
-                                   {"type": "Button", "onClick": [{"target": gp, "op": "Pause"}]}],
+                                   {"type": "Button", "onClick": [call(gp, "Pause")]}],
                    [ui("BarL", [rt((-17, 0), (20, 56)), image("#495057", 6, raycast=False)]),
                     ui("BarR", [rt((17, 0), (20, 56)), image("#495057", 6, raycast=False)])])
     restart_btn = ui("RestartButton", [rt((180, -40), (120, 120), anchor=(0, 1), pivot=(0, 1)), image("#ffffff", 32),
-                                       {"type": "Button", "onClick": [{"target": gp, "op": "Restart"}]}],
+                                       {"type": "Button", "onClick": [call(gp, "Restart")]}],
                      [ui("Label", [rt(stretch=True), text("\u21bb", 76, "#495057")])])
     level_badge = ui("LevelBadge", [rt((0, -40), (440, 120), anchor=(0.5, 1), pivot=(0.5, 1)), image("#00000040", 60, raycast=False)])
     level_text = ui("LevelText", [rt((0, -40), (440, 120), anchor=(0.5, 1), pivot=(0.5, 1)), text("Level 1", 70)])
@@ -506,7 +515,7 @@ def screen_ui():
                                      "rewardInterstitialCountDownPanel": "Canvas/CompletePanel/Offer/CountDown",
                                      "countDownText": "Canvas/CompletePanel/Offer/CountDown/Count",
                                      "rewardedPanel": "Canvas/CompletePanel/Offer/Reward",
-                                     "oncompleteEvent": [{"target": gp, "op": "RewardedInterReward"}]}],
+                                     "oncompleteEvent": [call(gp, "RewardedInterReward")]}],
                   [dim(), card((860, 780), [
                       title("Level Complete!", "#2b8a3e", 280),
                       ui("Stars", [rt((0, 150), (600, 150)), text("\u2605\u2605\u2605", 130, "#fcc419")]),

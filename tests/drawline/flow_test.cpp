@@ -8,6 +8,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics2d/circle_collider2d.hpp"
 #include "platform/physics2d/rigidbody2d.hpp"
+#include "ads/interstitial_rewarded_work.hpp"
 #include "tests/drawline/drawline_support.hpp"
 
 namespace sy::test {
@@ -223,6 +224,55 @@ TEST_F(DrawLineFlow, KeyboardCarReachesTheFlagInTheSmallScene) {
     EXPECT_GT(obj("Car")->position().x, 9.0f);
     EXPECT_TRUE(obj("Canvas/Complete")->active_self());
     EXPECT_TRUE(obj("Car")->get_component<CarControl>()->finishController);
+}
+
+}  // namespace
+}  // namespace sy::test
+
+namespace sy::test {
+namespace {
+
+// The screen's buttons reach the controller (its object also has an audio source with a "Pause" of its
+// own), and a finger lifted over a button does not release the line.
+TEST_F(DrawLineFlow, ButtonsPauseResumeAndAReleaseOverAButtonKeepsDrawing) {
+    start_level(2);
+    ASSERT_TRUE(click("Canvas/PauseButton"));
+    step(1);
+    EXPECT_TRUE(gp->isPaused);
+    EXPECT_EQ(app().time().time_scale, 0.0f);
+    EXPECT_TRUE(obj("Canvas/PausePanel")->active_self());
+    ASSERT_TRUE(click("Canvas/PausePanel/Card/Resume"));
+    step(1);
+    EXPECT_FALSE(gp->isPaused);
+    EXPECT_EQ(app().time().time_scale, 1.0f);
+    EXPECT_FALSE(obj("Canvas/PausePanel")->active_self());
+
+    std::vector<glm::vec2> pts;
+    for (float x = -6.0f; x <= -3.0f; x += 0.25f) pts.push_back({x, 1.0f});
+    draw_world_line(pts, 2, /*release=*/false);
+    ASSERT_TRUE(drawer->currentLine);
+    // Slide onto the pause button (top left) and lift the finger there.
+    const glm::vec2 over_button = {67.0f, static_cast<float>(app().device().screen_height()) - 67.0f};
+    finger(TouchPhase::Moved, over_button);
+    step(1);
+    finger(TouchPhase::Ended, over_button);
+    step(1);
+    EXPECT_FALSE(drawer->oneTimeDrawFlag) << "released over a button";
+    EXPECT_FALSE(car()->forceInput);
+}
+
+TEST_F(DrawLineFlow, CompleteScreenCarriesTheOfferAndItsNextButtonPlaysTheNextLevel) {
+    win_level(3);
+    GameObject* panel = obj("Canvas/CompletePanel");
+    ASSERT_NE(panel->get_component<InterstitialRewardedWork>(), nullptr);
+    ASSERT_TRUE(click("Canvas/CompletePanel/Card/Next"));
+    ASSERT_TRUE(step_until([&] { return app().find_object_of_type<Drawline_GamePlay>() != gp; }, 3.0));
+    step_seconds(0.4);
+    gp = app().find_object_of_type<Drawline_GamePlay>();
+    ASSERT_NE(gp, nullptr);
+    EXPECT_EQ(gp->currentLevel, 3);
+    EXPECT_TRUE(obj("Levels/Level 4")->active_self());
+    EXPECT_EQ(gp->levelTextShown, "Level 4");
 }
 
 }  // namespace
