@@ -43,7 +43,7 @@ std::string temp_dir() {
 }
 
 // Level 1 with a 501-point line, drawn through the input and released. `dense`: one straight line along
-// the ground with the points 0.04 apart (every circle ends up on the ground); otherwise the scene's own
+// the ground with the points 0.035 apart (every circle ends up on the ground); otherwise the scene's own
 // spacing, so the 501 points make a flat scribble of stacked passes across the gap.
 std::unique_ptr<Scenario> released_line(bool dense) {
     auto s = std::make_unique<Scenario>();
@@ -65,7 +65,7 @@ std::unique_ptr<Scenario> released_line(bool dense) {
     app.step_seconds(0.4);
     s->drawer = app.find_object_of_type<LinesDrawer>();
     s->phys = &app.system<Physics2D>();
-    if (dense) s->drawer->linePointsMinDistance = 0.04f;
+    if (dense) s->drawer->linePointsMinDistance = 0.035f;
     const Camera* cam = Camera::main(app);
     if (!cam) return nullptr;
     auto screen = [cam](glm::vec2 p) {
