@@ -52,7 +52,7 @@ TEST(DrawLineScreenshot, LevelOneShowsTheWorldTheHandTheLineAndThePausePanel) {
     const std::string start = tmp.file("start.png"), drawing = tmp.file("drawing.png"), paused = tmp.file("paused.png");
     std::string out;
     const int rc = test::run_command(test::stuntyard_binary() + " --start-scene DrawLine --seconds 3.5 --input " +
-                                         tmp.file("input.json") + " --screenshot 0.8:" + start + " --screenshot 1.5:" + drawing +
+                                         tmp.file("input.json") + " --screenshot 0.8:" + start + " --screenshot 1.7:" + drawing +
                                          " --screenshot 3.4:" + paused + " --data-dir " + tmp.file("data"),
                                      out);
     ASSERT_EQ(rc, 0) << out;
@@ -76,7 +76,7 @@ TEST(DrawLineScreenshot, LevelOneShowsTheWorldTheHandTheLineAndThePausePanel) {
     EXPECT_GT(count(a, 0, 300, 1280, 720, skin), 2000) << "no tutorial hand";
 
     // While the finger is down the line shows across the gap, and the hand has gone.
-    EXPECT_GT(count(b, 460, 420, 560, 440, ink), 300) << "no line being drawn";
+    EXPECT_GT(count(b, 460, 420, 520, 440, ink), 300) << "no line being drawn";
     EXPECT_LT(count(b, 0, 300, 1280, 720, skin), 50);
 
     // Paused: the scene is dimmed behind the card with its buttons.
