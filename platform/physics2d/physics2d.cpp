@@ -181,6 +181,8 @@ void Physics2D::collect_and_dispatch() {
         Collider2D* ca = collider_of(fa);
         Collider2D* cb = collider_of(fb);
         if (!ca || !cb || ca == cb) continue;
+        // Pairs nobody hears are not tracked: a line lying on the ground has hundreds of them.
+        if (!heard(*ca) && !heard(*cb)) continue;
         Pair p;
         p.a = std::min(ca, cb);
         p.b = std::max(ca, cb);
@@ -263,9 +265,24 @@ const Physics2D::Listeners& Physics2D::listeners(GameObject& go) {
         Behaviour* b = comp.get();
         if (dynamic_cast<Collider2D*>(b) || dynamic_cast<Rigidbody2D*>(b)) continue;
         if (std::find(std::begin(silent), std::end(silent), b->type_name()) != std::end(silent)) continue;
+        if (std::find(quiet_types_.begin(), quiet_types_.end(), b->type_name()) != quiet_types_.end()) continue;
         entry.behaviours.emplace_back(b);
     }
     return entry;
+}
+
+void Physics2D::no_contact_callbacks(std::string_view type_name) {
+    if (std::find(quiet_types_.begin(), quiet_types_.end(), type_name) != quiet_types_.end()) return;
+    quiet_types_.emplace_back(type_name);
+    // Made again on next use; entries stay in place, as a dispatch may be walking one.
+    for (auto& [go, entry] : listener_cache_) entry.owner = {};
+}
+
+bool Physics2D::heard(Collider2D& c) {
+    GameObject& own = c.game_object();
+    if (!listeners(own).behaviours.empty()) return true;
+    Rigidbody2D* rb = c.attachedRigidbody();
+    return rb && &rb->game_object() != &own && !listeners(rb->game_object()).behaviours.empty();
 }
 
 void Physics2D::dispatch(const Pair& p, int phase) {

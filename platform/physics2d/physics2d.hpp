@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +54,9 @@ public:
 
     // The collision matrix: which layers collide with which. All pairs collide by default.
     void ignore_layer_collision(int a, int b, bool ignore = true);
+    // Behaviours of this type take no contact callbacks: their objects' contacts are not reported to
+    // them (and not tracked at all when nothing else on the objects listens).
+    void no_contact_callbacks(std::string_view type_name);
     bool get_ignore_layer_collision(int a, int b) const;
     int collision_mask(int layer) const;
 
@@ -112,6 +117,9 @@ private:
     };
     const Listeners& listeners(GameObject& go);
     std::unordered_map<const GameObject*, Listeners> listener_cache_;
+    std::vector<std::string> quiet_types_;
+    // Whether anything hears the contacts of this collider (on its object or its body's).
+    bool heard(Collider2D& c);
 
     App& app_;
     std::unique_ptr<b2World> world_;

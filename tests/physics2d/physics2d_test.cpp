@@ -35,6 +35,7 @@ public:
     void on_collision_exit_2d(const Collision2D& c) override { events.push_back("cexit:" + c.gameObject->name); }
     int count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
     glm::vec2 last_normal{0.0f};
+    static void describe(Describe<Recorder>&) {}
 };
 
 class Physics2DTest : public test::AppTest {
@@ -175,6 +176,27 @@ TEST_F(Physics2DTest, CollisionCallbacksReachTheBodyObjectWithANormal) {
     b->set_position({0, 10, 0});
     step(3);
     EXPECT_EQ(rec->count("cexit:Ground"), 1);
+}
+
+class QuietRecorder : public Recorder {
+public:
+    static void describe(Describe<QuietRecorder>&) {}
+};
+
+TEST_F(Physics2DTest, TypesWithoutContactCallbacksHearNothingOthersStillDo) {
+    app().types().add<Recorder>("Recorder");
+    app().types().add<QuietRecorder>("QuietRecorder");
+    phys().no_contact_callbacks("QuietRecorder");
+    ground(0.0f);
+    GameObject* b = ball({0, 3});
+    auto* quiet = b->add_component<QuietRecorder>();
+    step_seconds(2.0);
+    EXPECT_TRUE(quiet->events.empty());
+    auto* rec = b->add_component<Recorder>();
+    step(3);
+    EXPECT_EQ(rec->count("center:Ground"), 1) << "the contact is new to the only listener";
+    EXPECT_GT(rec->count("cstay:Ground"), 0);
+    EXPECT_TRUE(quiet->events.empty());
 }
 
 TEST_F(Physics2DTest, LayerMatrixLetsIgnoredLayersPassThrough) {
