@@ -531,7 +531,7 @@ def screen_ui():
 
     failed = ui("FailedPanel", [rt(stretch=True)], [dim(), card((760, 640), [
         title("Oops!", "#e03131", 210, 96),
-        ui("Pitch", [rt((0, 100), (700, 70)), text("The car didn't make it. Try another line!", 38, "#495057", bold=False)]),
+        ui("Pitch", [rt((0, 100), (700, 70)), text("The car didn't make it.", 38, "#495057", bold=False)]),
         button("Retry", "Try Again", "#fd7e14", (0, -50), (480, 140), gp, "Restart", 58),
         button("Menu", "Menu", "#339af0", (0, -210), (300, 100), gp, "MainMenu", 44)])], active=False)
 
