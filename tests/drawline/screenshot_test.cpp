@@ -1,6 +1,6 @@
 // The Draw Line screen really renders in a window (under Xvfb on CI): the first level with its sky,
 // ground and tutorial hand, a line being drawn through the input timeline, and the pause panel over the
-// driving car.
+// driving car; and the small keyboard driving scene.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -85,6 +85,31 @@ TEST(DrawLineScreenshot, LevelOneShowsTheWorldTheHandTheLineAndThePausePanel) {
     EXPECT_GT(count(c, 400, 150, 880, 250, [](Rgb p) { return p.r > 240 && p.g > 240 && p.b > 225; }), 20000) << "no card";
     EXPECT_GT(count(c, 520, 175, 760, 225, [](Rgb p) { return p.r < 80 && p.g < 80 && p.b < 90; }), 800) << "no title";
     EXPECT_GT(count(c, 500, 275, 780, 340, [](Rgb p) { return p.g > p.r + 60 && p.g > p.b + 40; }), 8000) << "no Resume button";
+}
+
+}  // namespace
+}  // namespace sy
+
+namespace sy {
+namespace {
+
+TEST(DrawLineScreenshot, SmallCarSceneShowsSkyGroundCarAndHint) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    test::TempDir tmp;
+    const std::string shot = tmp.file("car.png");
+    std::string out;
+    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene Car2dGame --seconds 1.2 --screenshot 1.0:" + shot +
+                                         " --data-dir " + tmp.file("data"),
+                                     out);
+    ASSERT_EQ(rc, 0) << out;
+    PngImage img;
+    std::string err;
+    ASSERT_TRUE(read_png(shot, img, err)) << err << "\n" << out;
+    EXPECT_TRUE(sky(pixel(img, 640, 250)));
+    EXPECT_TRUE(soil(pixel(img, 300, 600)));
+    EXPECT_GT(count(img, 400, 30, 880, 90, white), 400) << "no hint";
+    // The blue car on the left platform.
+    EXPECT_GT(count(img, 60, 380, 220, 460, [](Rgb p) { return p.b > 150 && p.r < 90 && p.g > 90 && p.g < 190; }), 150) << "no car";
 }
 
 }  // namespace
