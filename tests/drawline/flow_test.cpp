@@ -8,6 +8,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics2d/circle_collider2d.hpp"
 #include "platform/physics2d/rigidbody2d.hpp"
+#include "platform/render/particle_system.hpp"
 #include "ads/interstitial_rewarded_work.hpp"
 #include "tests/drawline/drawline_support.hpp"
 
@@ -207,9 +208,21 @@ TEST_F(DrawLineFlow, CarCapsSpeedAndSettlesItsPitch) {
     c->fixed_update();
     EXPECT_EQ(c->motorPower, 1400.0f);
     EXPECT_TRUE(c->em);
+    auto* dust = obj("PlayerCar/Dust")->get_component<ParticleSystem>();
+    ASSERT_NE(dust, nullptr);
+    EXPECT_TRUE(dust->emissionEnabled);
     c->speed = 6.0f;
     c->fixed_update();
     EXPECT_FALSE(c->em);
+    EXPECT_FALSE(dust->emissionEnabled);
+    EXPECT_TRUE(dust->game_object().active_self()) << "the puffs already out fade away";
+    // In the air the motor keeps its speed.
+    c->isGrounded = false;
+    const float motor = c->motorBack.motorSpeed;
+    c->fixed_update();
+    EXPECT_EQ(c->motorBack.motorSpeed, motor);
+    EXPECT_TRUE(engine->is_playing());
+    EXPECT_EQ(engine->clip, "engine_loop.wav");
 }
 
 TEST_F(DrawLineFlow, KeyboardCarReachesTheFlagInTheSmallScene) {
