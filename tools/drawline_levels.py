@@ -597,7 +597,6 @@ def car2d_scene():
         {"type": "EdgeCollider2D", "friction": 0.9,
          "points": [[14, -10], [14, -2], [6, -1], [2, -2.5], [-1, -2.5], [-4, -2], [-14, -2], [-14, -10]]}],
         "children": ground_object("G", {"x0": -14, "x1": 14, "tops": tops}, 0)["children"]}
-    car = car_prefab()
     car_obj = {"name": "Car", "tag": "Land", "position": [-11, -1.25, 0],
                "components": [
                    {"type": "Rigidbody2D", "mass": 1.5, "angularDrag": 0.3},
@@ -612,10 +611,9 @@ def car2d_scene():
                        {"type": "Rigidbody2D", "mass": 0.25}, {"type": "CircleCollider2D", "radius": 0.34, "friction": 1.2}],
                     "children": wheel_visuals()}
                    for wheel, x in (("BackWheel", -0.58), ("FrontWheel", 0.6))]}
-    del car
     fin = {"name": "FinishFlag", "tag": "Finish", "position": [11, 0, 0], "components": [
         {"type": "BoxCollider2D", "size": [1, 4], "isTrigger": True}],
-        "children": [dict(flag("Flag", "#40c057", "#8ce99a", True), position=[0, -0.0, 0])]}
+        "children": [flag("Flag", "#40c057", "#8ce99a", True)]}
     complete = ui("Complete", [rt((0, 0), (900, 300)), image("#fffaf0", 44, raycast=False)],
                   [ui("Label", [rt(stretch=True), text("You made it!", 96, "#2b8a3e")])], active=False)
     hint = ui("Hint", [rt((0, -40), (1000, 100), anchor=(0.5, 1), pivot=(0.5, 1)), image("#00000055", 50, raycast=False)],
