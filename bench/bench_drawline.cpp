@@ -20,6 +20,7 @@
 #include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics2d/physics2d.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/scene/scene_manager.hpp"
 
@@ -42,7 +43,7 @@ std::string temp_dir() {
 }
 
 // Level 1 with a 501-point line, drawn through the input and released. `dense`: one straight line along
-// the ground with the points 0.04 apart (every circle ends up on the ground); otherwise the scene's own
+// the ground with the points 0.035 apart (every circle ends up on the ground); otherwise the scene's own
 // spacing, so the 501 points make a flat scribble of stacked passes across the gap.
 std::unique_ptr<Scenario> released_line(bool dense) {
     auto s = std::make_unique<Scenario>();
@@ -64,11 +65,13 @@ std::unique_ptr<Scenario> released_line(bool dense) {
     app.step_seconds(0.4);
     s->drawer = app.find_object_of_type<LinesDrawer>();
     s->phys = &app.system<Physics2D>();
-    if (dense) s->drawer->linePointsMinDistance = 0.04f;
-    const float h = static_cast<float>(app.device().screen_height());
-    const float w = static_cast<float>(app.device().screen_width());
-    const float ppu = h / (2.0f * s->drawer->cameraOrthographicSize);
-    auto screen = [&](glm::vec2 p) { return p * ppu + glm::vec2(w, h) * 0.5f; };
+    if (dense) s->drawer->linePointsMinDistance = 0.035f;
+    const Camera* cam = Camera::main(app);
+    if (!cam) return nullptr;
+    auto screen = [cam](glm::vec2 p) {
+        const glm::vec3 sp = cam->world_to_screen_point({p.x, p.y, 0.0f});
+        return glm::vec2(sp.x, sp.y);
+    };
     std::vector<glm::vec2> path;
     if (dense) {
         const glm::vec2 a{-9.8f, -1.55f}, b{12.5f, -1.55f};

@@ -7,6 +7,7 @@
 #include "platform/input/input.hpp"
 #include "platform/physics2d/physics2d.hpp"
 #include "platform/physics2d/rigidbody2d.hpp"
+#include "platform/render/particle_system.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/scene/game_object.hpp"
 
@@ -72,8 +73,15 @@ bool CarController::forward_input() const { return app().input().horizontal_axis
 bool CarController::reverse_input() const { return app().input().horizontal_axis() < 0.0f || HoriTemp < 0.0f; }
 
 void CarController::set_emission(const Handle<GameObject>& system, bool on) {
-    // The particle object emits while it is active.
-    if (GameObject* g = system.get(); g && g->active_self() != on) g->set_active(on);
+    GameObject* g = system.get();
+    if (!g) return;
+    // Switching emission off lets the live puffs fade out; an object without particles is shown or hidden.
+    if (auto* ps = g->get_component<ParticleSystem>()) {
+        if (!g->active_self()) g->set_active(true);
+        ps->emissionEnabled = on;
+    } else if (g->active_self() != on) {
+        g->set_active(on);
+    }
 }
 
 Routine CarController::RaycCast() {

@@ -1,15 +1,20 @@
 #include "drawline/drawline_game_play.hpp"
 
+#include "ads/analytics_logger.hpp"
+#include "ads/my_ads_manager.hpp"
+#include "ads/vela_ads_manager.hpp"
+#include "core/delayed_counter.hpp"
 #include "core/game_manager.hpp"
 #include "core/save_data.hpp"
 #include "core/vela_save_load.hpp"
 #include "drawline/car_controller.hpp"
-#include "drawline/drawline_services.hpp"
 #include "drawline/lines_drawer.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
 
 namespace sy {
 
@@ -76,12 +81,14 @@ void Drawline_GamePlay::on_destroy() {}
 
 void Drawline_GamePlay::set_text(const Handle<GameObject>& target, const std::string& text, std::string& shown) {
     shown = text;
-    if (GameObject* g = target.get()) g->send_message("SetText", text, false);
+    if (GameObject* g = target.get())
+        if (Text* t = g->get_component<Text>()) t->set_text(text);
 }
 
 void Drawline_GamePlay::set_fill(float amount) {
     fillAmount = amount;
-    if (GameObject* g = UI.fillbar.get()) g->send_message("SetFillAmount", amount, false);
+    if (GameObject* g = UI.fillbar.get())
+        if (Image* img = g->get_component<Image>()) img->set_fill_amount(amount);
 }
 
 Routine Drawline_GamePlay::StartSequence() {
@@ -102,8 +109,7 @@ Routine Drawline_GamePlay::StartSequence() {
     set_text(UI.levelText, "Level " + std::to_string(DataBaseInstance->DrawLineLevel), levelTextShown);
     currentLevel = gameManager->currentDrawLineLevel;
     const int n = currentLevel + 1;
-    drawline_services::analytics_event(app(), level_event("drawline_mode_level_started", n),
-                                       level_event("drawline_mode_level_started", n), std::to_string(n));
+    AnalyticsLogger::Event(level_event("drawline_mode_level_started", n), level_event("drawline_mode_level_started", n), std::to_string(n));
 
     if (GameObject* hand = UI.handPointer.get()) hand->set_active(currentLevel == 0);
     // A save from another build may name a level this one lacks; play the first rather than crash.
@@ -120,7 +126,7 @@ Routine Drawline_GamePlay::StartSequence() {
         if (GameObject* second = externalCar.get()) second->set_active(true);
 
     co_await wait_seconds(delay0_1);
-    drawline_services::request_banner(app());
+    Vela_AdsManager::ShowBanner();
     if (GameObject* l = UI.loading.get()) l->set_active(false);
 }
 
@@ -134,8 +140,7 @@ void Drawline_GamePlay::Finish() { start_routine(CompleteSequence()); }
 
 Routine Drawline_GamePlay::CompleteSequence() {
     const int n = currentLevel + 1;
-    drawline_services::analytics_event(app(), level_event("drawLine_mode_level_complete", n),
-                                       level_event("drawLine_mode_level_complete", n), std::to_string(n));
+    AnalyticsLogger::Event(level_event("drawLine_mode_level_complete", n), level_event("drawLine_mode_level_complete", n), std::to_string(n));
     SaveData& db = *DataBaseInstance;
     if (db.DrawLineLevel < static_cast<int>(Levels.size())) db.DrawLineLevel += 1;
     else db.DrawLineLevel = 1;
@@ -151,10 +156,8 @@ Routine Drawline_GamePlay::CompleteSequence() {
 }
 
 void Drawline_GamePlay::RewardedInterReward() {
-    if (GameObject* counter = UI.coinsText.get()) {
-        // A delayed counter on the coins text counts up from one reward to two.
-        counter->send_message("CountFromTo", std::to_string(levelReward) + ":" + std::to_string(levelReward * 2), false);
-    }
+    if (GameObject* coins = UI.coinsText.get())
+        if (DelayedCounter* counter = coins->get_component<DelayedCounter>()) counter->StartCounting(levelReward, levelReward * 2);
     coinsTextShown = std::to_string(levelReward * 2);
     if (DataBaseInstance) DataBaseInstance->Coins += levelReward;
     Vela_SaveLoad::SaveProgress();
@@ -165,15 +168,14 @@ void Drawline_GamePlay::OnFailed() { start_routine(FailSequence()); }
 Routine Drawline_GamePlay::FailSequence() {
     PlaySound(Sfx.failed);
     const int n = currentLevel + 1;
-    drawline_services::analytics_event(app(), level_event("drawLine_mode_level_failed", n),
-                                       level_event("drawLine_mode_level_failed", n), std::to_string(n));
+    AnalyticsLogger::Event(level_event("drawLine_mode_level_failed", n), level_event("drawLine_mode_level_failed", n), std::to_string(n));
     co_await wait_seconds(delay0_1);
     if (GameObject* panel = UI.failedPanel.get()) panel->set_active(true);
     if (GameObject* car = playerCar.get()) car->set_active(false);
     co_await wait_seconds(delay0_1);
-    if (drawline_services::ads_manager_exists(app())) drawline_services::show_interstitial(app(), "OnFailed");
+    if (MyAdsManager::Instance()) Vela_AdsManager::ShowInterstitial(PlaceholderName::OnFailed);
     co_await wait_realtime(1.0);
-    if (drawline_services::ads_manager_exists(app())) drawline_services::show_adaptive_banner(app());
+    if (MyAdsManager::Instance()) Vela_AdsManager::showAdaptiveBanner();
 }
 
 void Drawline_GamePlay::PlaySound(const std::string& clip) {
@@ -190,7 +192,7 @@ void Drawline_GamePlay::drop_current_line() {
 }
 
 void Drawline_GamePlay::Pause() {
-    if (drawline_services::ads_manager_exists(app())) drawline_services::show_interstitial(app(), "OnPause");
+    if (MyAdsManager::Instance()) Vela_AdsManager::ShowInterstitial(PlaceholderName::OnPause);
     if (GameObject* p = UI.pausePanel.get()) p->set_active(true);
     isPaused = true;
     drop_current_line();
@@ -221,7 +223,10 @@ void Drawline_GamePlay::Next() {
 void Drawline_GamePlay::MainMenu() { start_routine(LoadScene(enum_name(mainMenu))); }
 
 Routine Drawline_GamePlay::LoadScene(std::string name) {
-    if (drawline_services::ads_manager_exists(app())) drawline_services::hide_banners(app());
+    if (MyAdsManager::Instance()) {
+        Vela_AdsManager::hideAdaptiveBanner();
+        Vela_AdsManager::HideBanner();
+    }
     app().time().time_scale = 1.0f;
     set_fill(0.0f);
     if (GameObject* l = UI.loading.get()) l->set_active(true);

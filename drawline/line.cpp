@@ -21,6 +21,12 @@ void Line::describe(Describe<Line>& d) {
         .field("circleColliderRadius", &Line::circleColliderRadius);
 }
 
+void Line::awake() {
+    // The line takes no contact callbacks; saying so spares the physics hundreds of reports a step once
+    // the released line lies on the ground.
+    app().system<Physics2D>().no_contact_callbacks(type_name());
+}
+
 void Line::start() {
     if (!audioSource) audioSource = game_object().get_component<AudioSource>();
 }

@@ -34,6 +34,7 @@ public:
     float circleColliderRadius = 0.0f;
     Handle<AudioSource> audioSource;
 
+    void awake() override;
     void start() override;
 
     void AddPoint(glm::vec2 newPoint);

@@ -5,11 +5,12 @@
 #include "drawline/drawline_game_play.hpp"
 #include "drawline/line.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics2d/physics2d.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/scene/game_object.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace sy {
 
@@ -22,7 +23,6 @@ void LinesDrawer::describe(Describe<LinesDrawer>& d) {
         .field("lineColor", &LinesDrawer::lineColor)
         .field("linePointsMinDistance", &LinesDrawer::linePointsMinDistance)
         .field("lineWidth", &LinesDrawer::lineWidth)
-        .field("cameraOrthographicSize", &LinesDrawer::cameraOrthographicSize)
         .op("BeginDraw", &LinesDrawer::BeginDraw)
         .op("Draw", &LinesDrawer::Draw)
         .op("EndDraw", &LinesDrawer::EndDraw);
@@ -30,7 +30,7 @@ void LinesDrawer::describe(Describe<LinesDrawer>& d) {
 
 void LinesDrawer::start() {
     cantDrawOverLayerIndex = app().layer("DontDrawLine");
-    if (!cam) cam = app().find_with_tag("MainCamera");
+    if (!cam) cam = Camera::main(app());
 }
 
 bool LinesDrawer::pointer_down_this_frame() const {
@@ -57,18 +57,16 @@ glm::vec2 LinesDrawer::pointer_position() const {
 }
 
 bool LinesDrawer::pointer_over_ui() const {
-    // Hook for the UI event system: a press or release over a button belongs to the button.
-    return false;
+    // A press or release over a button belongs to the button.
+    const UiSystem* ui = app().find_system<UiSystem>();
+    return ui && ui->is_pointer_over_ui();
 }
 
 glm::vec2 LinesDrawer::screen_to_world(glm::vec2 screen) const {
-    const Device& dev = app().device();
-    const float w = static_cast<float>(dev.screen_width());
-    const float h = static_cast<float>(dev.screen_height());
-    glm::vec2 centre{0.0f};
-    if (GameObject* c = cam.get()) centre = {c->position().x, c->position().y};
-    const float units_per_pixel = 2.0f * cameraOrthographicSize / (h > 0 ? h : 1.0f);
-    return centre + (screen - glm::vec2(w, h) * 0.5f) * units_per_pixel;
+    const Camera* c = cam.get();
+    if (!c) return screen;
+    const glm::vec3 p = c->screen_to_world_point({screen.x, screen.y, -c->game_object().position().z});
+    return {p.x, p.y};
 }
 
 void LinesDrawer::update() {

@@ -12,6 +12,7 @@
 
 namespace sy {
 
+class Camera;
 class CarController;
 class Drawline_GamePlay;
 class Line;
@@ -31,9 +32,7 @@ public:
     float linePointsMinDistance = 0.1f;
     float lineWidth = 0.3f;
     Handle<Line> currentLine;
-    Handle<GameObject> cam;
-    // Half the height of the camera's view in world units (the main camera is orthographic).
-    float cameraOrthographicSize = 8.0f;
+    Handle<Camera> cam;
     bool oneTimeDrawFlag = false;
 
     void start() override;

@@ -1,6 +1,8 @@
 #include "drawline/manager_game.hpp"
 
+#include "platform/scene/app.hpp"
 #include "platform/scene/game_object.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace sy {
 
@@ -13,7 +15,7 @@ void ManagerGame::GameComplete() {
     if (GameObject* g = completeObject.get()) {
         g->set_active(true);
         // A short shake of the completion object.
-        g->local_scale = glm::vec3(1.15f);
+        app().system<Tweens>().shake_scale(*g, 0.6f, 0.25f);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "drawline/drawline_game_play.hpp"
 #include "drawline/drawline_level_data.hpp"
 #include "drawline/finish.hpp"
+#include "drawline/ground_fill.hpp"
+#include "drawline/coin_balance.hpp"
 #include "drawline/line.hpp"
 #include "drawline/lines_drawer.hpp"
 #include "drawline/manager_game.hpp"
@@ -23,6 +25,8 @@ void register_drawline_types(TypeRegistry& types) {
     types.add<CarControl>("CarControl");
     types.add<ManagerGame>("ManagerGame");
     types.add<DrawLineLevelData>("DrawLineLevelData");
+    types.add<GroundFill>("GroundFill");
+    types.add<CoinBalance>("CoinBalance");
 }
 
 }  // namespace sy

@@ -181,6 +181,8 @@ void Physics2D::collect_and_dispatch() {
         Collider2D* ca = collider_of(fa);
         Collider2D* cb = collider_of(fb);
         if (!ca || !cb || ca == cb) continue;
+        // Pairs nobody hears are not tracked: a line lying on the ground has hundreds of them.
+        if (!heard(*ca) && !heard(*cb)) continue;
         Pair p;
         p.a = std::min(ca, cb);
         p.b = std::max(ca, cb);
@@ -213,10 +215,12 @@ void Physics2D::collect_and_dispatch() {
     previous_.swap(current_);
 
     ++dispatching_;
-    listener_cache_.clear();
     for (const auto& [p, phase] : events) dispatch(p, phase);
-    listener_cache_.clear();
     --dispatching_;
+    // Forget objects that are gone now and then.
+    if (step_count_ % 256 == 0)
+        for (auto it = listener_cache_.begin(); it != listener_cache_.end();)
+            it = it->second.owner.get() ? std::next(it) : listener_cache_.erase(it);
 }
 
 Collision2D Physics2D::make_collision(Collider2D& self, Collider2D& other, b2Contact* ct) const {
@@ -244,22 +248,41 @@ Collision2D Physics2D::make_collision(Collider2D& self, Collider2D& other, b2Con
     return c;
 }
 
-size_t Physics2D::listeners(GameObject& go) {
-    for (size_t i = 0; i < listener_cache_.size(); ++i)
-        if (listener_cache_[i].first == &go) return i;
+const Physics2D::Listeners& Physics2D::listeners(GameObject& go) {
+    Listeners& entry = listener_cache_[&go];
+    const auto& comps = go.components();
+    const Behaviour* last = comps.empty() ? nullptr : comps.back().get();
+    if (entry.owner.get() == &go && entry.component_count == comps.size() && entry.last_component == last) return entry;
     // Bodies, colliders, joints, renderers and sounds never take contact callbacks; an object with
     // hundreds of colliders is then asked only about its few behaviours.
     static const std::string_view silent[] = {"LineRenderer", "AudioSource", "MeshRenderer", "ParticleSystem",
                                               "SpriteRenderer", "WheelJoint2D"};
-    std::vector<Behaviour*> list;
-    for (const auto& comp : go.components()) {
+    entry.owner = go.handle();
+    entry.component_count = comps.size();
+    entry.last_component = last;
+    entry.behaviours.clear();
+    for (const auto& comp : comps) {
         Behaviour* b = comp.get();
         if (dynamic_cast<Collider2D*>(b) || dynamic_cast<Rigidbody2D*>(b)) continue;
         if (std::find(std::begin(silent), std::end(silent), b->type_name()) != std::end(silent)) continue;
-        list.push_back(b);
+        if (std::find(quiet_types_.begin(), quiet_types_.end(), b->type_name()) != quiet_types_.end()) continue;
+        entry.behaviours.emplace_back(b);
     }
-    listener_cache_.emplace_back(&go, std::move(list));
-    return listener_cache_.size() - 1;
+    return entry;
+}
+
+void Physics2D::no_contact_callbacks(std::string_view type_name) {
+    if (std::find(quiet_types_.begin(), quiet_types_.end(), type_name) != quiet_types_.end()) return;
+    quiet_types_.emplace_back(type_name);
+    // Made again on next use; entries stay in place, as a dispatch may be walking one.
+    for (auto& [go, entry] : listener_cache_) entry.owner = {};
+}
+
+bool Physics2D::heard(Collider2D& c) {
+    GameObject& own = c.game_object();
+    if (!listeners(own).behaviours.empty()) return true;
+    Rigidbody2D* rb = c.attachedRigidbody();
+    return rb && &rb->game_object() != &own && !listeners(rb->game_object()).behaviours.empty();
 }
 
 void Physics2D::dispatch(const Pair& p, int phase) {
@@ -274,11 +297,11 @@ void Physics2D::dispatch(const Pair& p, int phase) {
         std::optional<Collision2D> col;  // built once, for the first behaviour that can hear it
         for (GameObject* go : targets) {
             if (!go) continue;
-            const size_t entry = listeners(*go);
-            // By index: callbacks may reach other objects and grow the cache.
-            for (size_t k = 0; k < listener_cache_[entry].second.size(); ++k) {
-                Behaviour* bh = listener_cache_[entry].second[k];
-                if (bh->destroyed() || (!bh->is_active_and_enabled() && phase != 2)) continue;
+            // By index: a callback may add components and remake the entry (which stays in place).
+            const Listeners& entry = listeners(*go);
+            for (size_t k = 0; k < entry.behaviours.size(); ++k) {
+                Behaviour* bh = entry.behaviours[k].get();
+                if (!bh || (!bh->is_active_and_enabled() && phase != 2)) continue;
                 if (!p.ha.get() || !p.hb.get()) return;
                 if (p.trigger) {
                     if (phase == 0) bh->on_trigger_enter_2d(other);

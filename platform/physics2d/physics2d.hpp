@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -51,6 +54,9 @@ public:
 
     // The collision matrix: which layers collide with which. All pairs collide by default.
     void ignore_layer_collision(int a, int b, bool ignore = true);
+    // Behaviours of this type take no contact callbacks: their objects' contacts are not reported to
+    // them (and not tracked at all when nothing else on the objects listens).
+    void no_contact_callbacks(std::string_view type_name);
     bool get_ignore_layer_collision(int a, int b) const;
     int collision_mask(int layer) const;
 
@@ -101,9 +107,19 @@ private:
     RaycastHit2D cast_circle(glm::vec2 origin, float radius, glm::vec2 direction, float distance, LayerMask mask,
                              bool start_inside);  // 0 enter, 1 stay, 2 exit
     Collision2D make_collision(Collider2D& self, Collider2D& other, b2Contact* contact) const;
-    // The behaviours of an object that may want callbacks (not its colliders and bodies), per dispatch.
-    size_t listeners(GameObject& go);  // index into listener_cache_
-    std::vector<std::pair<GameObject*, std::vector<Behaviour*>>> listener_cache_;
+    // The behaviours of an object that may want callbacks (not its colliders and bodies). Kept from step
+    // to step and made again when the object's components change: a drawn line has hundreds of them.
+    struct Listeners {
+        Handle<GameObject> owner;
+        size_t component_count = 0;
+        const Behaviour* last_component = nullptr;
+        std::vector<Handle<Behaviour>> behaviours;
+    };
+    const Listeners& listeners(GameObject& go);
+    std::unordered_map<const GameObject*, Listeners> listener_cache_;
+    std::vector<std::string> quiet_types_;
+    // Whether anything hears the contacts of this collider (on its object or its body's).
+    bool heard(Collider2D& c);
 
     App& app_;
     std::unique_ptr<b2World> world_;

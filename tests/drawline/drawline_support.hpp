@@ -1,21 +1,49 @@
 #pragma once
 // Helpers for the Draw Line tests: start the scene at a level, draw a world-space line through the input.
+#include <algorithm>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <glm/vec2.hpp>
 
+#include "ads/analytics_logger.hpp"
 #include "core/game_manager.hpp"
 #include "core/save_data.hpp"
 #include "drawline/drawline_game_play.hpp"
 #include "drawline/drawline_level_data.hpp"
 #include "drawline/lines_drawer.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/scene/app.hpp"
+#include "tests/ads/real_time.hpp"
 #include "tests/support/app_fixture.hpp"
 
 namespace sy::test {
 
 class DrawLineTest : public AppTest {
 protected:
+    // An analytics logger that lives across scene loads and is ready before the level starts.
+    void enable_analytics() {
+        write_text(data_.file("analytics_sandbox.json"), R"({"check_seconds": 0.01})");
+        restart_app();
+        ASSERT_TRUE(load_scene_json(
+            R"({"objects": [{"name": "Analytics", "components": [{"type": "AnalyticsLogger"}, {"type": "DontDestroyOnLoad"}]}]})"));
+        step_seconds(3.1);
+        ASSERT_TRUE(step_until_real(app(), [] { return AnalyticsLogger::isReady(); }));
+    }
+    // The names of the analytics events delivered so far.
+    std::vector<std::string> analytics_events() {
+        std::vector<std::string> out;
+        std::istringstream in(read_text(data_.file("analytics.jsonl")));
+        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line)["name"].get<std::string>());
+        return out;
+    }
+    bool analytics_has(const std::string& name) {
+        const auto all = analytics_events();
+        return std::find(all.begin(), all.end(), name) != all.end();
+    }
     // Loads "DrawLine" to play level `number` (1-based), as if the save said so.
     void start_level(int number) {
         SaveData::Instance().DrawLineLevel = number;
@@ -37,12 +65,10 @@ protected:
         return level ? level->get_component<DrawLineLevelData>() : nullptr;
     }
     glm::vec2 to_screen(glm::vec2 world) {
-        const float h = static_cast<float>(app().device().screen_height());
-        const float w = static_cast<float>(app().device().screen_width());
-        GameObject* cam = app().find_with_tag("MainCamera");
-        const glm::vec2 c = cam ? glm::vec2(cam->position().x, cam->position().y) : glm::vec2(0.0f);
-        const float px_per_unit = h / (2.0f * drawer->cameraOrthographicSize);
-        return (world - c) * px_per_unit + glm::vec2(w, h) * 0.5f;
+        const Camera* cam = Camera::main(app());
+        if (!cam) return world;
+        const glm::vec3 s = cam->world_to_screen_point({world.x, world.y, 0.0f});
+        return {s.x, s.y};
     }
     // Finger down on the first point, one move per frame through the rest, finger up on the last.
     void draw_world_line(const std::vector<glm::vec2>& pts, int points_per_frame = 2, bool release = true) {

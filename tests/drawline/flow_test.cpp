@@ -8,6 +8,8 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics2d/circle_collider2d.hpp"
 #include "platform/physics2d/rigidbody2d.hpp"
+#include "platform/render/particle_system.hpp"
+#include "ads/interstitial_rewarded_work.hpp"
 #include "tests/drawline/drawline_support.hpp"
 
 namespace sy::test {
@@ -29,13 +31,15 @@ protected:
 };
 
 TEST_F(DrawLineFlow, FirstLevelShowsTheHandUntilTheFirstTouch) {
+    enable_analytics();
     start_level(1);
     EXPECT_TRUE(obj("Canvas/HandPointer")->active_self());
     EXPECT_TRUE(obj("Levels/Level 1")->active_self());
     EXPECT_FALSE(obj("Levels/Level 2")->active_self());
     EXPECT_FALSE(obj("Canvas/Loading")->active_self());
     EXPECT_EQ(gp->levelTextShown, "Level 1");
-    EXPECT_TRUE(log_has("Analytics event: drawline_mode_level_started1 drawline_mode_level_started1=1"));
+    step_seconds(0.7);  // delivered 0.6 s after it is logged
+    EXPECT_TRUE(analytics_has("drawline_mode_level_started1"));
     finger(TouchPhase::Began, {300, 500});
     step(1);
     EXPECT_FALSE(obj("Canvas/HandPointer")->active_self());
@@ -46,12 +50,13 @@ TEST_F(DrawLineFlow, FirstLevelShowsTheHandUntilTheFirstTouch) {
 }
 
 TEST_F(DrawLineFlow, CompletingPaysTheLevelAndSavesTheNextOne) {
+    enable_analytics();
     win_level(10);
     EXPECT_EQ(gp->levelReward, 1000);
     EXPECT_EQ(gp->coinsTextShown, "1000");
     EXPECT_EQ(SaveData::Instance().Coins, 1000);
     EXPECT_FALSE(obj("PlayerCar")->active_self());
-    EXPECT_TRUE(log_has("Analytics event: drawLine_mode_level_complete10"));
+    EXPECT_TRUE(analytics_has("drawLine_mode_level_complete10"));
     // The rewarded interstitial pays the reward once more.
     gp->RewardedInterReward();
     EXPECT_EQ(SaveData::Instance().Coins, 2000);
@@ -133,6 +138,7 @@ TEST_F(DrawLineFlow, PausingWhileDrawingLeavesThatLineFixed) {
 }
 
 TEST_F(DrawLineFlow, DrivingIntoAGapFails) {
+    enable_analytics();
     start_level(1);
     // A short line on the platform behind the car: it starts the car and bridges nothing.
     std::vector<glm::vec2> stub;
@@ -141,7 +147,8 @@ TEST_F(DrawLineFlow, DrivingIntoAGapFails) {
     ASSERT_TRUE(step_until([&] { return failed(); }, 10.0));
     EXPECT_FALSE(completed());
     EXPECT_FALSE(obj("PlayerCar")->active_self());
-    EXPECT_TRUE(log_has("Analytics event: drawLine_mode_level_failed1"));
+    step_seconds(0.7);
+    EXPECT_TRUE(analytics_has("drawLine_mode_level_failed1"));
     EXPECT_EQ(SaveData::Instance().DrawLineLevel, 1);
 }
 
@@ -172,9 +179,9 @@ TEST_F(DrawLineFlow, TapLeavesNothingAndALongDragReleasesItselfAt501Points) {
     step(1);
     EXPECT_EQ(obj("LinesDrawer")->child_count(), 0);
 
-    // Zigzag high above the level until the limit.
+    // Zigzag above the level, clear of the buttons at the top, until the limit.
     std::vector<glm::vec2> zig;
-    for (int i = 0; i < 700; ++i) zig.push_back({-10.0f + 0.25f * static_cast<float>(i % 80), 4.0f + (i / 80 % 2 ? 0.5f : 2.0f)});
+    for (int i = 0; i < 700; ++i) zig.push_back({-10.0f + 0.25f * static_cast<float>(i % 80), 1.5f + (i / 80 % 2 ? 0.5f : 2.0f)});
     draw_world_line(zig, 1, /*release=*/false);  // the input keeps one position per frame
     EXPECT_TRUE(drawer->oneTimeDrawFlag);
     EXPECT_TRUE(car()->forceInput);
@@ -201,9 +208,21 @@ TEST_F(DrawLineFlow, CarCapsSpeedAndSettlesItsPitch) {
     c->fixed_update();
     EXPECT_EQ(c->motorPower, 1400.0f);
     EXPECT_TRUE(c->em);
+    auto* dust = obj("PlayerCar/Dust")->get_component<ParticleSystem>();
+    ASSERT_NE(dust, nullptr);
+    EXPECT_TRUE(dust->emissionEnabled);
     c->speed = 6.0f;
     c->fixed_update();
     EXPECT_FALSE(c->em);
+    EXPECT_FALSE(dust->emissionEnabled);
+    EXPECT_TRUE(dust->game_object().active_self()) << "the puffs already out fade away";
+    // In the air the motor keeps its speed.
+    c->isGrounded = false;
+    const float motor = c->motorBack.motorSpeed;
+    c->fixed_update();
+    EXPECT_EQ(c->motorBack.motorSpeed, motor);
+    EXPECT_TRUE(engine->is_playing());
+    EXPECT_EQ(engine->clip, "engine_loop.wav");
 }
 
 TEST_F(DrawLineFlow, KeyboardCarReachesTheFlagInTheSmallScene) {
@@ -218,6 +237,55 @@ TEST_F(DrawLineFlow, KeyboardCarReachesTheFlagInTheSmallScene) {
     EXPECT_GT(obj("Car")->position().x, 9.0f);
     EXPECT_TRUE(obj("Canvas/Complete")->active_self());
     EXPECT_TRUE(obj("Car")->get_component<CarControl>()->finishController);
+}
+
+}  // namespace
+}  // namespace sy::test
+
+namespace sy::test {
+namespace {
+
+// The screen's buttons reach the controller (its object also has an audio source with a "Pause" of its
+// own), and a finger lifted over a button does not release the line.
+TEST_F(DrawLineFlow, ButtonsPauseResumeAndAReleaseOverAButtonKeepsDrawing) {
+    start_level(2);
+    ASSERT_TRUE(click("Canvas/PauseButton"));
+    step(1);
+    EXPECT_TRUE(gp->isPaused);
+    EXPECT_EQ(app().time().time_scale, 0.0f);
+    EXPECT_TRUE(obj("Canvas/PausePanel")->active_self());
+    ASSERT_TRUE(click("Canvas/PausePanel/Card/Resume"));
+    step(1);
+    EXPECT_FALSE(gp->isPaused);
+    EXPECT_EQ(app().time().time_scale, 1.0f);
+    EXPECT_FALSE(obj("Canvas/PausePanel")->active_self());
+
+    std::vector<glm::vec2> pts;
+    for (float x = -6.0f; x <= -3.0f; x += 0.25f) pts.push_back({x, 1.0f});
+    draw_world_line(pts, 2, /*release=*/false);
+    ASSERT_TRUE(drawer->currentLine);
+    // Slide onto the pause button (top left) and lift the finger there.
+    const glm::vec2 over_button = {67.0f, static_cast<float>(app().device().screen_height()) - 67.0f};
+    finger(TouchPhase::Moved, over_button);
+    step(1);
+    finger(TouchPhase::Ended, over_button);
+    step(1);
+    EXPECT_FALSE(drawer->oneTimeDrawFlag) << "released over a button";
+    EXPECT_FALSE(car()->forceInput);
+}
+
+TEST_F(DrawLineFlow, CompleteScreenCarriesTheOfferAndItsNextButtonPlaysTheNextLevel) {
+    win_level(3);
+    GameObject* panel = obj("Canvas/CompletePanel");
+    ASSERT_NE(panel->get_component<InterstitialRewardedWork>(), nullptr);
+    ASSERT_TRUE(click("Canvas/CompletePanel/Card/Next"));
+    ASSERT_TRUE(step_until([&] { return app().find_object_of_type<Drawline_GamePlay>() != gp; }, 3.0));
+    step_seconds(0.4);
+    gp = app().find_object_of_type<Drawline_GamePlay>();
+    ASSERT_NE(gp, nullptr);
+    EXPECT_EQ(gp->currentLevel, 3);
+    EXPECT_TRUE(obj("Levels/Level 4")->active_self());
+    EXPECT_EQ(gp->levelTextShown, "Level 4");
 }
 
 }  // namespace

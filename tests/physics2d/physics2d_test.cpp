@@ -35,6 +35,7 @@ public:
     void on_collision_exit_2d(const Collision2D& c) override { events.push_back("cexit:" + c.gameObject->name); }
     int count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
     glm::vec2 last_normal{0.0f};
+    static void describe(Describe<Recorder>&) {}
 };
 
 class Physics2DTest : public test::AppTest {
@@ -78,6 +79,36 @@ TEST_F(Physics2DTest, BodyFallsOntoGroundAndTransformFollows) {
     EXPECT_LT(b->position().y, 4.0f);
     step_seconds(2.0);
     EXPECT_NEAR(b->position().y, 1.0f, 0.05f);
+}
+
+// Each kind of collider rests on the ground at its own height, one physics step per 0.02 s of game time.
+TEST_F(Physics2DTest, EveryShapeLandsWhereItsOutlineSays) {
+    ground(0.0f);
+    GameObject* box = spawn("Box", {-6, 4});
+    box->add_component<Rigidbody2D>();
+    box->add_component<BoxCollider2D>()->size = {1.0f, 0.6f};
+    box->set_active(true);
+    GameObject* tri = spawn("Wedge", {-2, 4});
+    tri->add_component<Rigidbody2D>();
+    // A flat-bottomed pentagon: its lowest points lie 0.4 below its origin.
+    tri->add_component<PolygonCollider2D>()->points = {{-0.6f, -0.4f}, {0.6f, -0.4f}, {0.8f, 0.2f}, {0.0f, 0.6f}, {-0.8f, 0.2f}};
+    tri->set_active(true);
+    GameObject* stick = spawn("Stick", {2, 4});
+    stick->add_component<Rigidbody2D>();
+    auto* edge = stick->add_component<EdgeCollider2D>();
+    edge->points = {{-1.0f, 0.0f}, {1.0f, 0.0f}};
+    edge->set_edge_radius(0.15f);
+    stick->set_active(true);
+    GameObject* b = ball({6, 4}, 0.3f);
+    const auto steps0 = phys().step_count();
+    step_seconds(3.0);
+    EXPECT_NEAR(static_cast<double>(phys().step_count() - steps0), 150.0, 1.0);
+    struct Case {
+        GameObject* object;
+        float rest_y;  // ground top at 0.5
+    };
+    for (const Case& c : {Case{box, 0.8f}, Case{tri, 0.9f}, Case{stick, 0.65f}, Case{b, 0.8f}})
+        EXPECT_NEAR(c.object->position().y, c.rest_y, 0.06f) << c.object->name;
 }
 
 TEST_F(Physics2DTest, BodyTypesMassAndCentreOfMass) {
@@ -138,9 +169,34 @@ TEST_F(Physics2DTest, CollisionCallbacksReachTheBodyObjectWithANormal) {
     EXPECT_EQ(rec->count("center:Ground"), 1);
     EXPECT_GT(rec->count("cstay:Ground"), 0);
     EXPECT_NEAR(rec->last_normal.y, 1.0f, 0.01f);  // from the ground towards the ball
+    // A behaviour added while the contact lasts hears it from the next step on.
+    auto* late = b->add_component<Recorder>();
+    step(3);
+    EXPECT_GT(late->count("cstay:Ground"), 0);
     b->set_position({0, 10, 0});
     step(3);
     EXPECT_EQ(rec->count("cexit:Ground"), 1);
+}
+
+class QuietRecorder : public Recorder {
+public:
+    static void describe(Describe<QuietRecorder>&) {}
+};
+
+TEST_F(Physics2DTest, TypesWithoutContactCallbacksHearNothingOthersStillDo) {
+    app().types().add<Recorder>("Recorder");
+    app().types().add<QuietRecorder>("QuietRecorder");
+    phys().no_contact_callbacks("QuietRecorder");
+    ground(0.0f);
+    GameObject* b = ball({0, 3});
+    auto* quiet = b->add_component<QuietRecorder>();
+    step_seconds(2.0);
+    EXPECT_TRUE(quiet->events.empty());
+    auto* rec = b->add_component<Recorder>();
+    step(3);
+    EXPECT_EQ(rec->count("center:Ground"), 1) << "the contact is new to the only listener";
+    EXPECT_GT(rec->count("cstay:Ground"), 0);
+    EXPECT_TRUE(quiet->events.empty());
 }
 
 TEST_F(Physics2DTest, LayerMatrixLetsIgnoredLayersPassThrough) {
