@@ -187,7 +187,7 @@ def backdrop():
     return {"name": "Backdrop", "children": [
         fill("Sky", [(-20, 9), (20, 9)], -9, "#5fb6ec", "#d8f1fb", Z_SKY),
         fill("Cloud0", cloud(-9.0, 5.0, 0.9), 5.0, "#ffffff", "#e3f2fb", Z_CLOUDS),
-        fill("Cloud1", cloud(2.5, 6.2, 0.7), 6.2, "#ffffff", "#e3f2fb", Z_CLOUDS),
+        fill("Cloud1", cloud(5.8, 5.4, 0.7), 5.4, "#ffffff", "#e3f2fb", Z_CLOUDS),
         fill("Cloud2", cloud(10.0, 4.3, 0.8), 4.3, "#ffffff", "#e3f2fb", Z_CLOUDS),
         fill("HillsFar", hills2, -9, "#b2dfc0", "#d5eedd", Z_HILLS + 0.5),
         fill("Hills", hills, -9, "#8fd0a0", "#b8e2c4", Z_HILLS),
