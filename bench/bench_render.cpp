@@ -28,6 +28,7 @@
 #include "platform/scene/app.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace sy {
 namespace {
@@ -58,13 +59,35 @@ void close_window(std::unique_ptr<Window>& w) {
     w.reset();
 }
 
+// A HUD over the 3D view: `quads` images (flat and rounded) in a canvas.
+nlohmann::json hud(int quads) {
+    using nlohmann::json;
+    json children = json::array();
+    for (int i = 0; i < quads; ++i) {
+        const int col = i % 25, row = i / 25;
+        json image = {{"type", "Image"}, {"color", json::array({0.1 + 0.03 * col, 0.3, 0.2 + 0.08 * row, 0.85})}};
+        if (i % 3 == 1) image["cornerRadius"] = 10;
+        children.push_back({{"name", "Chip" + std::to_string(i)},
+                            {"components",
+                             json::array({{{"type", "RectTransform"},
+                                           {"anchorMin", {0, 0}},
+                                           {"anchorMax", {0, 0}},
+                                           {"pivot", {0, 0}},
+                                           {"anchoredPosition", {20 + col * 75, 20 + row * 60}},
+                                           {"sizeDelta", {64, 48}}},
+                                          image})}});
+    }
+    return {{"name", "HUD"}, {"components", json::array({{{"type", "Canvas"}}})}, {"children", children}};
+}
+
 // A scene of `triangles` lit, fogged triangles in `objects` meshes (a ground plane plus spheres), with
-// sky and one particle system.
-void build_scene(App& app, int triangles, int objects, bool particles) {
+// sky, one particle system when asked, and `ui_quads` UI images over it.
+void build_scene(App& app, int triangles, int objects, bool particles, int ui_quads = 0) {
     nlohmann::json doc = {{"settings",
                            {{"fog", {{"enabled", true}, {"color", "#c9d7e6"}, {"start", 20}, {"end", 120}}},
                             {"sky", {{"top", "#2f6bcc"}, {"horizon", "#c9d7e6"}}}}},
                           {"objects", nlohmann::json::array()}};
+    if (ui_quads > 0) doc["objects"].push_back(hud(ui_quads));
     app.scenes().load_json_now(doc, "Bench");
     GameObject* cam = app.create_object("Camera");
     cam->tag = "MainCamera";
@@ -112,7 +135,7 @@ void build_scene(App& app, int triangles, int objects, bool particles) {
     }
 }
 
-void frame_loop(benchmark::State& state, int triangles, int objects, bool particles) {
+void frame_loop(benchmark::State& state, int triangles, int objects, bool particles, int ui_quads = 0) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY: run under xvfb-run -a -s '-screen 0 1280x720x24'");
         return;
@@ -126,7 +149,7 @@ void frame_loop(benchmark::State& state, int triangles, int objects, bool partic
         return;
     }
     App& app = *w->app;
-    build_scene(app, triangles, objects, particles);
+    build_scene(app, triangles, objects, particles, ui_quads);
     for (int i = 0; i < 30; ++i) {  // warm up: uploads, particle fill
         app.step(1.0 / 60.0);
         w->presentation->present(app, "");
@@ -149,12 +172,16 @@ void frame_loop(benchmark::State& state, int triangles, int objects, bool partic
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["draw_calls"] = stats.draw_calls;
+    if (ui_quads > 0) {
+        state.counters["ui_quads"] = app.system<UiSystem>().last_quad_count();
+        state.counters["ui_draw_calls"] = app.system<UiSystem>().last_draw_calls();
+    }
     close_window(w);
     std::filesystem::remove_all(dir);
 }
 
-// The target frame: about 30,000 lit, fogged triangles, sky and a particle system.
-void BM_Frame30kTriangles(benchmark::State& state) { frame_loop(state, 30000, 30, true); }
+// The target frame: about 30,000 lit, fogged triangles, sky, a particle system and 200 UI quads.
+void BM_Frame30kTriangles(benchmark::State& state) { frame_loop(state, 30000, 30, true, 200); }
 BENCHMARK(BM_Frame30kTriangles)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // The floor: a frame of nothing but sky.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "platform/input/timeline.hpp"
@@ -144,6 +145,10 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
         return 1;
     }
     auto shots = opts.screenshots;
+    if (!presentation && !shots.empty()) {
+        app.log().warning("Screenshots need a window; a headless run writes none");
+        shots.clear();
+    }
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     while (!app.quit_requested()) {
@@ -157,16 +162,25 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
             if (dt <= 0.0) dt = 1e-4;
         }
         app.step(dt);
-        std::string shot;
+        // Every screenshot whose time has come shows this frame; a long frame may pass several at once.
+        std::vector<std::string> due;
         for (auto it = shots.begin(); it != shots.end();) {
             if (app.time().unscaled_time + 1e-9 >= it->t) {
-                shot = it->file;
+                due.push_back(it->file);
                 it = shots.erase(it);
             } else {
                 ++it;
             }
         }
-        if (presentation) presentation->present(app, shot);
+        if (presentation) {
+            presentation->present(app, due.empty() ? std::string() : due.front());
+            for (size_t i = 1; i < due.size(); ++i) {
+                std::error_code ec;
+                std::filesystem::copy_file(due.front(), due[i], std::filesystem::copy_options::overwrite_existing, ec);
+                if (ec) app.log().warning("Could not write the screenshot " + due[i] + ": " + ec.message());
+                else app.log().log("Screenshot written to " + due[i]);
+            }
+        }
         if (!app.time().deterministic && app.time().target_frame_rate > 0 && !presentation) {
             std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / app.time().target_frame_rate));
         }

@@ -78,7 +78,9 @@ GlBackend::~GlBackend() {
     glDeleteTextures(2, texs);
 }
 
-GlBackend::Program GlBackend::build_program(const char* label, const std::string& vs, const std::string& fs) {
+GlBackend::Program GlBackend::build_program(const char* label, const std::string& vs_body, const std::string& fs_body) {
+    std::string vs = vs_body, fs = fs_body;
+    if (renderer_.shader_filter) renderer_.shader_filter(label, vs, fs);
     auto compile = [&](GLenum kind, const std::string& body, std::string& log) -> GLuint {
         const std::string src = header_ + body;
         const char* text = src.c_str();

@@ -189,6 +189,12 @@ std::shared_ptr<Texture> Renderer::texture(const std::string& path) {
     return t;
 }
 
+std::shared_ptr<RenderTexture> Renderer::render_texture(const std::string& name) {
+    auto& t = render_textures_[name];
+    if (!t) t = std::make_shared<RenderTexture>();
+    return t;
+}
+
 float Renderer::resolution_scale() const {
     const int q = app_.device().quality_level;
     return q <= 0 ? 0.5f : q == 1 ? 0.75f : 1.0f;

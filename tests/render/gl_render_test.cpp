@@ -14,6 +14,7 @@
 #include "platform/render/sdl_presentation.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "tests/support/app_fixture.hpp"
 
 namespace sy {
@@ -33,9 +34,11 @@ protected:
         presentation_ = make_sdl_presentation();
         app_ = std::make_unique<App>(o);
         register_all_types(app_->types());
+        before_open(*app_);
         std::string err;
         ASSERT_TRUE(presentation_->open(*app_, err)) << err;
     }
+    virtual void before_open(App&) {}
     void TearDown() override {
         app_.reset();  // the renderer frees its GL objects while the context lives
         presentation_.reset();
@@ -141,6 +144,41 @@ TEST_F(GlRender, OrientationChangeTurnsTheWindow) {
     const PngImage img = frame();
     EXPECT_EQ(img.width, 240);
     EXPECT_EQ(img.height, 320);
+}
+
+// Programs whose sources are broken on purpose, as a driver that refuses a shader would leave them.
+class BrokenShaders : public GlRender {
+protected:
+    void before_open(App& app) override {
+        auto breaker = [](const std::string& label, std::string&, std::string& fragment) {
+            if (label == "lit" || label == "ui") fragment += "\nthis is not GLSL\n";
+        };
+        app.system<Renderer>().shader_filter = breaker;
+        app.system<UiSystem>().shader_filter = breaker;
+    }
+};
+
+TEST_F(BrokenShaders, OneWarningEachAndMagentaWhereTheyWouldDraw) {
+    ASSERT_TRUE(load(R"({"objects": [
+      {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+       "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 5, "clearFlags": "SolidColor",
+                       "backgroundColor": "#ffffff"}]},
+      {"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light"}]},
+      {"name": "Box", "components": [{"type": "ProceduralMesh", "shape": "Box", "size": [2, 2, 2]},
+                                     {"type": "MeshRenderer", "material": {"color": "#2040ff"}}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Chip", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [300, 300]},
+          {"type": "Image", "color": "#20c040"}]}]}]})"))
+        << app_->scenes().last_error();
+    frame();
+    const PngImage img = frame();
+    EXPECT_EQ(at(img, 5, 5), glm::ivec3(255, 255, 255));        // the background still clears
+    EXPECT_EQ(at(img, 160, 120), glm::ivec3(255, 0, 255));      // the lit box
+    EXPECT_EQ(at(img, 10, 235), glm::ivec3(255, 0, 255));       // the UI chip in the bottom-left corner
+    EXPECT_EQ(app_->log().count("Shader \"lit\" does not compile"), 1);
+    EXPECT_EQ(app_->log().count("Shader \"ui\" does not compile"), 1);
+    EXPECT_EQ(app_->log().count("does not compile"), 2) << "no other program is broken";
 }
 
 }  // namespace
