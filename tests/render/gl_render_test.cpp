@@ -14,6 +14,7 @@
 #include "platform/render/sdl_presentation.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "platform/ui/raw_image.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "tests/support/app_fixture.hpp"
 
@@ -133,6 +134,32 @@ TEST_F(GlRender, CameraRendersOnceIntoATexture) {
     EXPECT_EQ(px[0], 0);
     EXPECT_EQ(px[1], 255);
     EXPECT_EQ(px[2], 0);
+}
+
+// A snapshot camera draws once into a texture it shares by name with a raw image on the UI.
+TEST_F(GlRender, RawImageShowsWhatACameraRenderedOnce) {
+    ASSERT_TRUE(load(R"({"objects": [
+      {"name": "Main", "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
+      {"name": "Snap", "position": [0, 0, -10],
+       "components": [{"type": "Camera", "enabled": false, "clearFlags": "SolidColor", "backgroundColor": "#00ff00",
+                       "targetTexture": {"name": "Snapshot", "width": 64, "height": 32}}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Picture", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.5, 1], "sizeDelta": [0, 0]},
+          {"type": "RawImage", "texture": "Snapshot", "color": "#ffffff"}]}]}]})"))
+        << app_->scenes().last_error();
+    auto* cam = app_->find_by_path("Snap")->get_component<Camera>();
+    auto* raw = app_->find_by_path("Canvas/Picture")->get_component<RawImage>();
+    ASSERT_EQ(cam->targetTexture, raw->texture) << "one texture, shared by name";
+    EXPECT_EQ(raw->texture->width, 64);
+    // Not drawn into yet: the element shows its own colour.
+    PngImage img = frame();
+    EXPECT_EQ(at(img, 80, 120), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(at(img, 240, 120), glm::ivec3(0, 0, 0));
+    cam->render();
+    img = frame();
+    EXPECT_EQ(at(img, 80, 120), glm::ivec3(0, 255, 0));
+    EXPECT_EQ(at(img, 240, 120), glm::ivec3(0, 0, 0));
 }
 
 TEST_F(GlRender, OrientationChangeTurnsTheWindow) {
