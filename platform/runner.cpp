@@ -151,6 +151,18 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
     }
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    // Frame pacing where the swap does not wait for the display (Xvfb, a driver with vsync off): sleep
+    // out the rest of the frame. The limit lies a little above the target rate, so a display that
+    // paces the swaps at that rate already is never held back by it; -1 (the platform default) is 60.
+    auto deadline = last;
+    auto pace = [&deadline](int target_fps) {
+        const double fps = (target_fps > 0 ? target_fps : 60) * 1.02;
+        const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        deadline += period;
+        const auto now = clock::now();
+        if (deadline > now) std::this_thread::sleep_until(deadline);
+        else if (now - deadline > period) deadline = now;  // far behind: start counting again from here
+    };
     while (!app.quit_requested()) {
         if (opts.seconds && app.time().unscaled_time + 1e-9 >= *opts.seconds) break;
         if (presentation && !presentation->pump(app)) break;
@@ -181,9 +193,7 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
                 else app.log().log("Screenshot written to " + due[i]);
             }
         }
-        if (!app.time().deterministic && app.time().target_frame_rate > 0 && !presentation) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / app.time().target_frame_rate));
-        }
+        if (!app.time().deterministic) pace(app.time().target_frame_rate);
     }
     app.shutdown();
     return 0;

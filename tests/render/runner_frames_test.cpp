@@ -51,5 +51,36 @@ TEST(Runner, ScreenshotsThatFallDueInOneLongFrameAreAllWritten) {
     EXPECT_EQ(fa, fb) << "both show the same frame";
 }
 
+// A window whose swap returns at once, as under Xvfb: the loop sleeps out each frame instead of
+// spinning through hundreds a second.
+class CountingPresentation : public Presentation {
+public:
+    explicit CountingPresentation(int* frames) : frames_(frames) {}
+    bool open(App&, std::string&) override { return true; }
+    bool pump(App&) override { return true; }
+    void present(App&, const std::string&) override { ++*frames_; }
+
+private:
+    int* frames_;
+};
+
+TEST(Runner, FramesArePacedToTheTargetRateWhenTheSwapDoesNotWait) {
+    test::TempDir tmp;
+    int frames = 0;
+    presentation_factory() = [&frames] { return std::make_unique<CountingPresentation>(&frames); };
+    RunOptions o;
+    o.app.headless = false;
+    o.app.data_dir = tmp.path();
+    o.app.log_to_stderr = false;
+    o.start_scene = "UiSample";
+    o.seconds = 0.5;
+    const int rc = run(o, register_all_types);
+    presentation_factory() = nullptr;
+    ASSERT_EQ(rc, 0);
+    // At most the limit of a little over 60 a second; a busy machine only makes fewer.
+    EXPECT_GT(frames, 0);
+    EXPECT_LE(frames, 34);
+}
+
 }  // namespace
 }  // namespace sy
