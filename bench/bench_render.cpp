@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -196,8 +197,8 @@ void BM_FrameDrawCalls(benchmark::State& state) { frame_loop(state, 20000, stati
 BENCHMARK(BM_FrameDrawCalls)->Arg(100)->Arg(400)->Arg(1000)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 
 // Process start to the first presented frame of the sample scene (the window, GL context, scene load and
-// first frame, shader compiles included): the game writes a screenshot of its first frame, and the
-// file's modification time tells when that frame was done. Writing the PNG is counted too (a few ms).
+// first frame, shader compiles included): the game logs "First frame shown" right after its first swap,
+// and the time from starting the process to reading that line from its pipe is the figure.
 void BM_StartToFirstFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY");
@@ -208,20 +209,34 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     const std::string bin = (build / "app" / "stuntyard").string();
     const std::string dir = "/tmp/stuntyard-bench-start";
     std::filesystem::create_directories(dir);
-    const std::string shot = dir + "/first.png";
+    std::vector<double> ms;
     for (auto _ : state) {
-        std::filesystem::remove(shot);
-        const auto t0 = std::filesystem::file_time_type::clock::now();
-        const int rc = std::system((bin + " --start-scene Sample3D --seconds 0.001 --screenshot 0:" + shot + " --data-dir " + dir +
-                                    " >/dev/null 2>&1")
-                                       .c_str());
-        if (rc != 0 || !std::filesystem::exists(shot)) {
-            state.SkipWithError("the game did not run");
+        const auto t0 = std::chrono::steady_clock::now();
+        FILE* p = ::popen((bin + " --start-scene Sample3D --seconds 0.05 --data-dir " + dir + " 2>&1").c_str(), "r");
+        if (!p) {
+            state.SkipWithError("the game did not start");
             break;
         }
-        const auto t1 = std::filesystem::last_write_time(shot);
+        char line[1024];
+        bool shown = false;
+        auto t1 = t0;
+        while (std::fgets(line, sizeof line, p))
+            if (!shown && std::strstr(line, "First frame shown")) {
+                t1 = std::chrono::steady_clock::now();
+                shown = true;
+            }
+        const int rc = ::pclose(p);
+        if (rc != 0 || !shown) {
+            state.SkipWithError("the game did not show a frame");
+            break;
+        }
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
