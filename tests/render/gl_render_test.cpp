@@ -162,15 +162,30 @@ TEST_F(GlRender, RawImageShowsWhatACameraRenderedOnce) {
     EXPECT_EQ(at(img, 240, 120), glm::ivec3(0, 0, 0));
 }
 
-TEST_F(GlRender, OrientationChangeTurnsTheWindow) {
-    ASSERT_TRUE(load(kLineScene));
+TEST_F(GlRender, OrientationChangeTurnsTheWindowAndTheUiFollows) {
+    ASSERT_TRUE(load(R"({"objects": [
+      {"name": "Cam", "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#ffffff"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Bar", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [0, 200]},
+          {"type": "Image", "color": "#ff0000"}]},
+        {"name": "Corner", "components": [
+          {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [200, 200]},
+          {"type": "Image", "color": "#0000ff"}]}]}]})"));
     app_->device().set_orientation(Orientation::Portrait);
     EXPECT_EQ(app_->device().screen_width(), 240);
     EXPECT_EQ(app_->device().screen_height(), 320);
     presentation_->pump(*app_);
+    frame();  // the driver takes the window's new size at the swap
     const PngImage img = frame();
-    EXPECT_EQ(img.width, 240);
-    EXPECT_EQ(img.height, 320);
+    ASSERT_EQ(img.width, 240);
+    ASSERT_EQ(img.height, 320);
+    // Laid out again for the turned screen: the bar spans the new width along the bottom, the square
+    // sits in the new top-right corner.
+    EXPECT_EQ(at(img, 2, 317), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(at(img, 237, 317), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(at(img, 120, 200), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(at(img, 236, 3), glm::ivec3(0, 0, 255));
 }
 
 // Programs whose sources are broken on purpose, as a driver that refuses a shader would leave them.

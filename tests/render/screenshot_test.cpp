@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/audio/audio_source.hpp"
 #include "platform/render/png_io.hpp"
 #include "platform/render/renderer.hpp"
 #include "tests/support/app_fixture.hpp"
@@ -79,6 +80,23 @@ TEST(Screenshot, SampleSceneRendersSkyGroundAndRoad) {
     EXPECT_EQ(out.find("magenta"), std::string::npos) << out;
 }
 
+// --window sets the landscape size of the window and so of the picture.
+TEST(Screenshot, WindowFlagSetsTheWindowSize) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    test::TempDir tmp;
+    const std::string shot = tmp.file("small.png");
+    std::string out;
+    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene UiSample --window 800x450 --seconds 0.2 --screenshot 0.1:" +
+                                         shot + " --data-dir " + tmp.path(),
+                                     out);
+    ASSERT_EQ(rc, 0) << out;
+    PngImage img;
+    std::string err;
+    ASSERT_TRUE(read_png(shot, img, err)) << err << "\n" << out;
+    EXPECT_EQ(img.width, 800);
+    EXPECT_EQ(img.height, 450);
+}
+
 TEST(Screenshot, NoDisplayMeansOneLineAndExitOne) {
     test::TempDir tmp;
     std::string out;
@@ -111,6 +129,10 @@ TEST_F(SampleScene, LoadsAndRunsHeadlessWithoutWarnings) {
     EXPECT_NE(r.sun(), nullptr);
     EXPECT_GT(r.last_frame().particles, 0);
     EXPECT_GT(r.last_frame().line_points, 0);
+    // And it is heard: the music source plays its loop (the silent backend keeps the same state).
+    auto* music = app().find_by_path("Music")->get_component<AudioSource>();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->is_playing());
 }
 
 }  // namespace
