@@ -108,6 +108,19 @@ TEST(Screenshot, NoDisplayMeansOneLineAndExitOne) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
+// A driver that offers neither OpenGL 3.3 core nor ES 3.0 (Mesa told to claim older versions).
+TEST(Screenshot, NoSuitableGlContextMeansOneLineAndExitOne) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    test::TempDir tmp;
+    std::string out;
+    const int rc = test::run_command("env MESA_GL_VERSION_OVERRIDE=3.0 MESA_GLES_VERSION_OVERRIDE=2.0 " + test::stuntyard_binary() +
+                                         " --start-scene Sample3D --seconds 0.2 --data-dir " + tmp.path(),
+                                     out);
+    EXPECT_EQ(rc, 1) << out;
+    EXPECT_EQ(out.find("stuntyard: could not create an OpenGL 3.3 or ES 3.0 context"), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
 TEST(Screenshot, HeadlessRunOpensNoWindow) {
     test::TempDir tmp;
     std::string out;
