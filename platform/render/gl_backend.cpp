@@ -162,6 +162,8 @@ bool GlBackend::init(std::string& error) {
                 std::to_string(version / 10) + "." + std::to_string(version % 10);
         return false;
     }
+    app_.log().log(std::string("Drawing with ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     header_ = desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     magenta_ = build_program("magenta", shaders::magenta_vs, shaders::magenta_fs);
     auto variant = [this](const char* label, const char* defines) {

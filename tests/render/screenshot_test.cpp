@@ -20,24 +20,10 @@ Rgb pixel(const PngImage& img, int x, int y) {
     return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
 }
 
-// The real executable in a window (under Xvfb on CI): the sample scene must really render.
-TEST(Screenshot, SampleSceneRendersSkyGroundAndRoad) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
-    test::TempDir tmp;
-    const std::string shot = tmp.file("shot.png"), shot2 = tmp.file("later.png");
-    std::string out;
-    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene Sample3D --seconds 1 --screenshot 0.5:" + shot +
-                                         " --screenshot 0.8:" + shot2 + " --data-dir " + tmp.path(),
-                                     out);
-    ASSERT_EQ(rc, 0) << out;
-    PngImage img;
-    std::string err;
-    ASSERT_TRUE(read_png(shot, img, err)) << err << "\n" << out;
+// The sample scene's picture: sky, grass, road, and the UI over them, with nothing magenta.
+void expect_sample_scene(const PngImage& img) {
     EXPECT_EQ(img.width, 1280);
     EXPECT_EQ(img.height, 720);
-    PngImage img2;
-    EXPECT_TRUE(read_png(shot2, img2, err)) << "a second screenshot is written too";
-
     std::set<int> colours;
     for (int y = 0; y < img.height; y += 7)
         for (int x = 0; x < img.width; x += 7) {
@@ -77,7 +63,44 @@ TEST(Screenshot, SampleSceneRendersSkyGroundAndRoad) {
             if (p.r > 240 && p.g < 20 && p.b > 240) ++magenta;
         }
     EXPECT_EQ(magenta, 0);
+}
+
+// The real executable in a window (under Xvfb on CI): the sample scene must really render. Two
+// screenshots: on a busy machine one long frame may pass both times, and both must still be written.
+TEST(Screenshot, SampleSceneRendersSkyGroundAndRoad) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    test::TempDir tmp;
+    const std::string shot = tmp.file("shot.png"), shot2 = tmp.file("later.png");
+    std::string out;
+    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene Sample3D --seconds 1 --screenshot 0.5:" + shot +
+                                         " --screenshot 0.8:" + shot2 + " --data-dir " + tmp.path(),
+                                     out);
+    ASSERT_EQ(rc, 0) << out;
+    PngImage img;
+    std::string err;
+    ASSERT_TRUE(read_png(shot, img, err)) << err << "\n" << out;
+    expect_sample_scene(img);
+    PngImage img2;
+    EXPECT_TRUE(read_png(shot2, img2, err)) << "a second screenshot is written too";
     EXPECT_EQ(out.find("magenta"), std::string::npos) << out;
+}
+
+// Where only OpenGL ES 3 is offered (as on a phone), the same shaders compile and draw the same scene.
+TEST(Screenshot, SampleSceneRendersWithOpenGlEs) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    test::TempDir tmp;
+    const std::string shot = tmp.file("es.png");
+    std::string out;
+    const int rc = test::run_command("env MESA_GL_VERSION_OVERRIDE=3.0 " + test::stuntyard_binary() +
+                                         " --start-scene Sample3D --seconds 0.5 --screenshot 0.3:" + shot + " --data-dir " + tmp.path(),
+                                     out);
+    ASSERT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("Drawing with OpenGL ES 3"), std::string::npos) << out;
+    PngImage img;
+    std::string err;
+    ASSERT_TRUE(read_png(shot, img, err)) << err << "\n" << out;
+    expect_sample_scene(img);
+    EXPECT_EQ(out.find("does not compile"), std::string::npos) << out;
 }
 
 // --window sets the landscape size of the window and so of the picture.
