@@ -247,10 +247,10 @@ BENCHMARK(BM_FrameSkyOnly)->UseManualTime()->Iterations(120)->Unit(benchmark::kM
 
 // Budgets: triangles at a few draws, and draws of small meshes.
 void BM_FrameTriangles(benchmark::State& state) { frame_loop(state, static_cast<int>(state.range(0)), 30, false); }
-BENCHMARK(BM_FrameTriangles)->Arg(10000)->Arg(50000)->Arg(80000)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTriangles)->Arg(10000)->Arg(50000)->Arg(80000)->Arg(120000)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 
 void BM_FrameDrawCalls(benchmark::State& state) { frame_loop(state, 20000, static_cast<int>(state.range(0)), false); }
-BENCHMARK(BM_FrameDrawCalls)->Arg(100)->Arg(400)->Arg(1000)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameDrawCalls)->Arg(100)->Arg(400)->Arg(1000)->Arg(2500)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 
 // Process start to the first presented frame of the sample scene (the window, GL context, scene load and
 // first frame, shader compiles included): the game logs "First frame shown" right after its first swap,
