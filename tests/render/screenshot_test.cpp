@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "platform/audio/audio_source.hpp"
@@ -148,9 +149,13 @@ TEST(Screenshot, HeadlessRunOpensNoWindow) {
     test::TempDir tmp;
     std::string out;
     const int rc = test::run_command("env -u DISPLAY SDL_VIDEODRIVER=x11 " + test::stuntyard_binary() +
-                                         " --headless --start-scene Sample3D --seconds 0.5 --data-dir " + tmp.path(),
+                                         " --headless --start-scene Sample3D --seconds 0.5 --screenshot 0.2:" + tmp.file("none.png") +
+                                         " --data-dir " + tmp.path(),
                                      out);
     EXPECT_EQ(rc, 0) << out;
+    // Nothing is drawn, so a screenshot asked for is refused once, not written blank.
+    EXPECT_NE(out.find("Screenshots need a window"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(tmp.file("none.png")));
 }
 
 class SampleScene : public test::AppTest {};
