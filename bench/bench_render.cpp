@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,7 +137,8 @@ void build_scene(App& app, int triangles, int objects, bool particles, int ui_qu
     }
 }
 
-void frame_loop(benchmark::State& state, int triangles, int objects, bool particles, int ui_quads = 0) {
+// Times frames of the scene `build` makes: App::step plus glFinish each, the swap left out.
+void frame_loop(benchmark::State& state, const std::function<void(App&)>& build) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY: run under xvfb-run -a -s '-screen 0 1280x720x24'");
         return;
@@ -150,7 +152,7 @@ void frame_loop(benchmark::State& state, int triangles, int objects, bool partic
         return;
     }
     App& app = *w->app;
-    build_scene(app, triangles, objects, particles, ui_quads);
+    build(app);
     for (int i = 0; i < 30; ++i) {  // warm up: uploads, particle fill
         app.step(1.0 / 60.0);
         w->presentation->present(app, "");
@@ -173,12 +175,16 @@ void frame_loop(benchmark::State& state, int triangles, int objects, bool partic
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["draw_calls"] = stats.draw_calls;
-    if (ui_quads > 0) {
+    if (app.system<UiSystem>().last_quad_count() > 0) {
         state.counters["ui_quads"] = app.system<UiSystem>().last_quad_count();
         state.counters["ui_draw_calls"] = app.system<UiSystem>().last_draw_calls();
     }
     close_window(w);
     std::filesystem::remove_all(dir);
+}
+
+void frame_loop(benchmark::State& state, int triangles, int objects, bool particles, int ui_quads = 0) {
+    frame_loop(state, [=](App& app) { build_scene(app, triangles, objects, particles, ui_quads); });
 }
 
 // The target frame: about 30,000 lit, fogged triangles, sky, a particle system and 200 UI quads.
@@ -188,56 +194,20 @@ BENCHMARK(BM_Frame30kTriangles)->UseManualTime()->Iterations(300)->Unit(benchmar
 // The same budget where the triangles fill the screen: a 30,000-triangle ground that covers the lower
 // half of the view, under sky, a particle system and 200 UI quads.
 void BM_Frame30kTrianglesFillingTheScreen(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no DISPLAY: run under xvfb-run -a -s '-screen 0 1280x720x24'");
-        return;
-    }
-    char tmpl[] = "/tmp/stuntyard-bench-XXXXXX";
-    const std::string dir = mkdtemp(tmpl) ? tmpl : "/tmp";
-    auto w = open_window(dir);
-    if (!w->ok) {
-        state.SkipWithError(w->error.c_str());
-        close_window(w);
-        return;
-    }
-    App& app = *w->app;
-    build_scene(app, 0, 0, false, 200);
-    auto material = std::make_shared<Material>();
-    material->color = Color(0.4f, 0.7f, 0.3f, 1);
-    GameObject* ground = app.create_object("Terrain");
-    ground->add_component<MeshFilter>()->mesh = std::make_shared<Mesh>(mesh_builder::plane(300, 300, 122));
-    auto* gr = ground->add_component<MeshRenderer>();
-    gr->material = material;
-    gr->isStatic = true;
-    GameObject* fx = app.create_object("Sparks");
-    fx->set_position({0, 2, 5});
-    fx->set_euler_angles({-90, 0, 0});
-    auto* ps = fx->add_component<ParticleSystem>();
-    ps->rateOverTime = 300;
-    for (int i = 0; i < 30; ++i) {
-        app.step(1.0 / 60.0);
-        w->presentation->present(app, "");
-    }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        app.step(1.0 / 60.0);
-        glFinish();
-        const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        state.PauseTiming();
-        w->presentation->present(app, "");
-        state.ResumeTiming();
-    }
-    std::sort(ms.begin(), ms.end());
-    const auto& stats = app.system<Renderer>().last_frame();
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-    state.counters["triangles"] = static_cast<double>(stats.triangles);
-    state.counters["draw_calls"] = stats.draw_calls;
-    close_window(w);
-    std::filesystem::remove_all(dir);
+    frame_loop(state, [](App& app) {
+        build_scene(app, 0, 0, false, 200);
+        auto material = std::make_shared<Material>();
+        material->color = Color(0.4f, 0.7f, 0.3f, 1);
+        GameObject* ground = app.create_object("Terrain");
+        ground->add_component<MeshFilter>()->mesh = std::make_shared<Mesh>(mesh_builder::plane(300, 300, 122));
+        auto* gr = ground->add_component<MeshRenderer>();
+        gr->material = material;
+        gr->isStatic = true;
+        GameObject* fx = app.create_object("Sparks");
+        fx->set_position({0, 2, 5});
+        fx->set_euler_angles({-90, 0, 0});
+        fx->add_component<ParticleSystem>()->rateOverTime = 300;
+    });
 }
 BENCHMARK(BM_Frame30kTrianglesFillingTheScreen)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
