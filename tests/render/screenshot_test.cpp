@@ -21,6 +21,12 @@ Rgb pixel(const PngImage& img, int x, int y) {
     return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
 }
 
+// Mesa reads its version overrides from the environment; other drivers ignore them.
+bool other_driver(const std::string& out) {
+    const auto at = out.find("Drawing with ");
+    return at != std::string::npos && out.find("Mesa", at) > out.find('\n', at);
+}
+
 // The sample scene's picture: sky, grass, road, and the UI over them, with nothing magenta.
 void expect_sample_scene(const PngImage& img) {
     EXPECT_EQ(img.width, 1280);
@@ -95,6 +101,7 @@ TEST(Screenshot, SampleSceneRendersWithOpenGlEs) {
     const int rc = test::run_command("env MESA_GL_VERSION_OVERRIDE=3.0 " + test::stuntyard_binary() +
                                          " --start-scene Sample3D --seconds 0.5 --screenshot 0.3:" + shot + " --data-dir " + tmp.path(),
                                      out);
+    if (other_driver(out)) GTEST_SKIP() << "not Mesa: the driver cannot be limited to OpenGL ES";
     ASSERT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("Drawing with OpenGL ES 3"), std::string::npos) << out;
     PngImage img;
@@ -140,6 +147,7 @@ TEST(Screenshot, NoSuitableGlContextMeansOneLineAndExitOne) {
     const int rc = test::run_command("env MESA_GL_VERSION_OVERRIDE=3.0 MESA_GLES_VERSION_OVERRIDE=2.0 " + test::stuntyard_binary() +
                                          " --start-scene Sample3D --seconds 0.2 --data-dir " + tmp.path(),
                                      out);
+    if (other_driver(out)) GTEST_SKIP() << "not Mesa: the driver cannot be made to refuse";
     EXPECT_EQ(rc, 1) << out;
     EXPECT_EQ(out.find("stuntyard: could not create an OpenGL 3.3 or ES 3.0 context"), 0u) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
