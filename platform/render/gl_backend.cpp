@@ -318,6 +318,15 @@ void GlBackend::end_screen() {
     glDisable(GL_SCISSOR_TEST);
 }
 
+void GlBackend::clear_screen() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable_w_, drawable_h_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void GlBackend::begin_texture(const std::shared_ptr<RenderTexture>& target) {
     auto& tt = texture_targets_[target.get()];
     if (tt.owner.lock() != target) {

@@ -260,10 +260,16 @@ void Renderer::render() {
     for (Camera* c : order)
         if (c->targetTexture) draw_camera(*c, false);
     if (gl_) gl_->begin_screen(drawable_w_, drawable_h_, resolution_scale());
+    bool screen_drawn = false;
     for (Camera* c : order)
-        if (!c->targetTexture) draw_camera(*c, true);
+        if (!c->targetTexture) {
+            draw_camera(*c, true);
+            screen_drawn = true;
+        }
     if (gl_) {
         gl_->end_screen();
+        // With no camera on the screen the picture is black, not whatever the last frame left there.
+        if (!screen_drawn) gl_->clear_screen();
         if (app_.time().frame_count % 300 == 0) gl_->collect_garbage();
     }
 }

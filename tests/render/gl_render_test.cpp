@@ -104,6 +104,15 @@ TEST_F(GlRender, OrthographicLinesMeshesAndMissingTextures) {
     EXPECT_GT(app_->system<Renderer>().last_frame().draw_calls, 2);
 }
 
+TEST_F(GlRender, NoCameraOnTheScreenShowsBlackNotTheLastFrame) {
+    ASSERT_TRUE(load(kLineScene)) << app_->scenes().last_error();
+    frame();
+    EXPECT_EQ(at(frame(), 5, 5), glm::ivec3(255, 255, 255));
+    app_->find_by_path("Cam")->get_component<Camera>()->set_enabled(false);
+    frame();
+    EXPECT_EQ(at(frame(), 5, 5), glm::ivec3(0, 0, 0));
+}
+
 TEST_F(GlRender, LowQualityRendersAtLowerResolutionAndStillFillsTheWindow) {
     ASSERT_TRUE(load(kLineScene)) << app_->scenes().last_error();
     app_->device().quality_level = 0;
