@@ -5,11 +5,15 @@
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/bench/bench_ui --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
 //
-// Each iteration is one App frame plus glFinish, so the GL work is counted; the swap is left out.
+// Each iteration is one App frame plus glFinish, so the GL work is counted; the swap is left out. The
+// counters give the median and 95th percentile of the frames.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include <epoxy/gl.h>
@@ -90,15 +94,27 @@ void BM_MenuFrame(benchmark::State& state) {
         app->step(1.0 / 60.0);
         glFinish();
     }
+    std::vector<double> ms;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         app->step(1.0 / 60.0);
         glFinish();
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        // Swapped outside the timing, as the game does each frame, so the window shows what is drawn.
+        state.PauseTiming();
+        presentation->present(*app, "");
+        state.ResumeTiming();
     }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     auto& ui = app->system<sy::UiSystem>();
     state.counters["draw_calls"] = ui.last_draw_calls();
     state.counters["quads"] = ui.last_quad_count();
     app.reset();  // before the presentation: GL objects go while the context lives
 }
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_MenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "platform/input/timeline.hpp"
@@ -144,8 +145,24 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
         return 1;
     }
     auto shots = opts.screenshots;
+    if (!presentation && !shots.empty()) {
+        app.log().warning("Screenshots need a window; a headless run writes none");
+        shots.clear();
+    }
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    // Frame pacing where the swap does not wait for the display (Xvfb, a driver with vsync off): sleep
+    // out the rest of the frame. The limit lies a little above the target rate, so a display that
+    // paces the swaps at that rate already is never held back by it; -1 (the platform default) is 60.
+    auto deadline = last;
+    auto pace = [&deadline](int target_fps) {
+        const double fps = (target_fps > 0 ? target_fps : 60) * 1.02;
+        const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        deadline += period;
+        const auto now = clock::now();
+        if (deadline > now) std::this_thread::sleep_until(deadline);
+        else if (now - deadline > period) deadline = now;  // far behind: start counting again from here
+    };
     while (!app.quit_requested()) {
         if (opts.seconds && app.time().unscaled_time + 1e-9 >= *opts.seconds) break;
         if (presentation && !presentation->pump(app)) break;
@@ -157,19 +174,26 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
             if (dt <= 0.0) dt = 1e-4;
         }
         app.step(dt);
-        std::string shot;
+        // Every screenshot whose time has come shows this frame; a long frame may pass several at once.
+        std::vector<std::string> due;
         for (auto it = shots.begin(); it != shots.end();) {
             if (app.time().unscaled_time + 1e-9 >= it->t) {
-                shot = it->file;
+                due.push_back(it->file);
                 it = shots.erase(it);
             } else {
                 ++it;
             }
         }
-        if (presentation) presentation->present(app, shot);
-        if (!app.time().deterministic && app.time().target_frame_rate > 0 && !presentation) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / app.time().target_frame_rate));
+        if (presentation) {
+            presentation->present(app, due.empty() ? std::string() : due.front());
+            for (size_t i = 1; i < due.size(); ++i) {
+                std::error_code ec;
+                std::filesystem::copy_file(due.front(), due[i], std::filesystem::copy_options::overwrite_existing, ec);
+                if (ec) app.log().warning("Could not write the screenshot " + due[i] + ": " + ec.message());
+                else app.log().log("Screenshot written to " + due[i]);
+            }
         }
+        if (!app.time().deterministic) pace(app.time().target_frame_rate);
     }
     app.shutdown();
     return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -40,7 +41,31 @@ unsigned make_texture(int w, int h, const std::uint8_t* rgba, bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The smaller levels are averaged here: glGenerateMipmap makes a software driver build its blit
+        // programs first, which costs more than a hundred milliseconds of the first frame.
+        std::vector<std::uint8_t> level(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h) * 4), next;
+        int lw = w, lh = h;
+        for (GLint l = 1; lw > 1 || lh > 1; ++l) {
+            const int nw = std::max(1, lw / 2), nh = std::max(1, lh / 2);
+            next.assign(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4, 0);
+            for (int y = 0; y < nh; ++y)
+                for (int x = 0; x < nw; ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        int sum = 0;
+                        for (int dy = 0; dy < 2; ++dy)
+                            for (int dx = 0; dx < 2; ++dx) {
+                                const int sx = std::min(lw - 1, x * 2 + dx), sy = std::min(lh - 1, y * 2 + dy);
+                                sum += level[(static_cast<size_t>(sy) * static_cast<size_t>(lw) + static_cast<size_t>(sx)) * 4 +
+                                             static_cast<size_t>(c)];
+                            }
+                        next[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
+                            static_cast<std::uint8_t>((sum + 2) / 4);
+                    }
+            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+            level.swap(next);
+            lw = nw;
+            lh = nh;
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -78,7 +103,9 @@ GlBackend::~GlBackend() {
     glDeleteTextures(2, texs);
 }
 
-GlBackend::Program GlBackend::build_program(const char* label, const std::string& vs, const std::string& fs) {
+GlBackend::Program GlBackend::build_program(const char* label, const std::string& vs_body, const std::string& fs_body) {
+    std::string vs = vs_body, fs = fs_body;
+    if (renderer_.shader_filter) renderer_.shader_filter(label, vs, fs);
     auto compile = [&](GLenum kind, const std::string& body, std::string& log) -> GLuint {
         const std::string src = header_ + body;
         const char* text = src.c_str();
@@ -135,6 +162,8 @@ bool GlBackend::init(std::string& error) {
                 std::to_string(version / 10) + "." + std::to_string(version % 10);
         return false;
     }
+    app_.log().log(std::string("Drawing with ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     header_ = desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     magenta_ = build_program("magenta", shaders::magenta_vs, shaders::magenta_fs);
     auto variant = [this](const char* label, const char* defines) {
@@ -287,6 +316,15 @@ void GlBackend::end_screen() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable_w_, drawable_h_);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlBackend::clear_screen() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable_w_, drawable_h_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlBackend::begin_texture(const std::shared_ptr<RenderTexture>& target) {

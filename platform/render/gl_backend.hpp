@@ -63,6 +63,8 @@ public:
     // Screen pass: renders into a smaller target first when the quality level scales resolution down.
     void begin_screen(int drawable_w, int drawable_h, float scale);
     void end_screen();
+    // Clears the whole window to black (a frame no camera draws on).
+    void clear_screen();
     void begin_texture(const std::shared_ptr<RenderTexture>& target);
     void end_texture();
     // Pixel size of the current target.

@@ -91,11 +91,30 @@ void Codec<std::shared_ptr<RenderTexture>>::read(std::shared_ptr<RenderTexture>&
         f.reset();
         return;
     }
-    auto t = std::make_shared<RenderTexture>();
-    Codec<RenderTexture>::read(*t, j, ctx);
-    if (t->width <= 0 || t->height <= 0 || t->width > 8192 || t->height > 8192)
+    if (j.is_string()) {
+        if (j.get<std::string>().empty()) throw FieldError("a render texture name must not be empty");
+        f = ctx.app().system<Renderer>().render_texture(j.get<std::string>());
+        return;
+    }
+    if (!j.is_object()) detail::type_error("a render texture name or an object", j);
+    RenderTexture size;
+    json fields = j;
+    std::string name;
+    if (j.contains("name")) {
+        Codec<std::string>::read(name, j["name"], ctx);
+        if (name.empty()) throw FieldError("a render texture name must not be empty");
+        fields.erase("name");
+    }
+    Codec<RenderTexture>::read(size, fields, ctx);
+    if (size.width <= 0 || size.height <= 0 || size.width > 8192 || size.height > 8192)
         throw FieldError("a render texture needs a size between 1 and 8192");
-    f = std::move(t);
+    if (!name.empty()) {
+        f = ctx.app().system<Renderer>().render_texture(name);
+        f->width = size.width;
+        f->height = size.height;
+        return;
+    }
+    f = std::make_shared<RenderTexture>(size.width, size.height);
 }
 
 }  // namespace sy

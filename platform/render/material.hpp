@@ -57,7 +57,9 @@ struct Gradient {
     static void describe(Describer<Gradient, Gradient>& d);
 };
 
-// A texture a camera renders into, for the UI to show. The renderer owns its GL objects.
+// A texture a camera renders into, for the UI to show (a raw image). The renderer owns its GL objects.
+// Scene files write one inline ({"width": 256, "height": 256}) or share one by name: "Snap", or
+// {"name": "Snap", "width": 512, "height": 256} to give the shared one its size.
 class RenderTexture {
 public:
     RenderTexture() = default;

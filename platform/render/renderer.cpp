@@ -189,6 +189,12 @@ std::shared_ptr<Texture> Renderer::texture(const std::string& path) {
     return t;
 }
 
+std::shared_ptr<RenderTexture> Renderer::render_texture(const std::string& name) {
+    auto& t = render_textures_[name];
+    if (!t) t = std::make_shared<RenderTexture>();
+    return t;
+}
+
 float Renderer::resolution_scale() const {
     const int q = app_.device().quality_level;
     return q <= 0 ? 0.5f : q == 1 ? 0.75f : 1.0f;
@@ -254,10 +260,16 @@ void Renderer::render() {
     for (Camera* c : order)
         if (c->targetTexture) draw_camera(*c, false);
     if (gl_) gl_->begin_screen(drawable_w_, drawable_h_, resolution_scale());
+    bool screen_drawn = false;
     for (Camera* c : order)
-        if (!c->targetTexture) draw_camera(*c, true);
+        if (!c->targetTexture) {
+            draw_camera(*c, true);
+            screen_drawn = true;
+        }
     if (gl_) {
         gl_->end_screen();
+        // With no camera on the screen the picture is black, not whatever the last frame left there.
+        if (!screen_drawn) gl_->clear_screen();
         if (app_.time().frame_count % 300 == 0) gl_->collect_garbage();
     }
 }

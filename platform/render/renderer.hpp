@@ -87,6 +87,9 @@ public:
     // Shared assets.
     std::shared_ptr<Material> material(const std::string& name);
     std::shared_ptr<Texture> texture(const std::string& path);
+    // A render texture shared by name, so a camera can draw into what a UI raw image shows. Made at
+    // 256x256 on first use; whoever names it with a size sets that size.
+    std::shared_ptr<RenderTexture> render_texture(const std::string& name);
 
     // Draws one camera now (into its target texture when it has one), outside the frame's camera pass.
     void render_camera_once(Camera& camera);
@@ -95,6 +98,10 @@ public:
     float resolution_scale() const;
     float particle_budget_scale() const;
     bool shadows_enabled() const;
+
+    // Changes a program's sources before they compile (set before the GL context is attached); tests use
+    // it to see the magenta stand-in of a program that does not compile.
+    std::function<void(const std::string& label, std::string& vertex, std::string& fragment)> shader_filter;
 
     // Where blob shadows land: the ground height under a point, if the probe knows one.
     std::function<std::optional<float>(const glm::vec3&)> ground_probe;
@@ -138,6 +145,7 @@ private:
     bool static_dirty_ = true;
     std::map<std::string, std::shared_ptr<Material>> materials_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
+    std::map<std::string, std::shared_ptr<RenderTexture>> render_textures_;
 };
 
 }  // namespace sy

@@ -97,6 +97,10 @@ public:
     void present(App& app, const std::string& screenshot_file) override {
         if (!screenshot_file.empty()) write_screenshot(app, screenshot_file);
         SDL_GL_SwapWindow(window_);
+        if (!shown_) {
+            shown_ = true;
+            app.log().log("First frame shown");  // start-up timing reads this line
+        }
     }
 
 private:
@@ -155,6 +159,7 @@ private:
     bool video_ = false;
     bool resizing_ = false;
     bool screensaver_off_ = false;
+    bool shown_ = false;
 };
 
 }  // namespace

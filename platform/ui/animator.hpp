@@ -11,7 +11,7 @@
 //    "transitions": [{"parameter": "Move", "when": "True", "to": "Walk"}, {"parameter": "Trigger", "to": "BLINK"}]}
 //
 // Clips act relative to the pose the object had when the animator started: blink fades the UI element
-// (or hides a plain object's renderers by its alpha), pulse scales by 1 + amplitude, wobble rocks about
+// (its alpha; a plain 3D object has none to fade), pulse scales by 1 + amplitude, wobble rocks about
 // `axis` by amplitude degrees, slide moves by `axis` × amplitude over the clip, rotate turns about
 // `axis` at amplitude degrees per second, bob moves up and down along `axis` by amplitude.
 #include <map>

@@ -7,6 +7,7 @@
 #include "platform/ui/grid_layout_group.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/input_field.hpp"
+#include "platform/ui/raw_image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/slider.hpp"
@@ -21,6 +22,7 @@ void register_ui_types(TypeRegistry& types) {
     types.add<RectTransform>("RectTransform");
     types.add<CanvasGroup>("CanvasGroup");
     types.add<Image>("Image");
+    types.add<RawImage>("RawImage");
     types.add<Text>("Text");
     types.add<Button>("Button");
     types.add<Toggle>("Toggle");

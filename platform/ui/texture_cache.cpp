@@ -40,6 +40,19 @@ int TextureCache::create(int width, int height, int channels) {
     return id;
 }
 
+int TextureCache::external(unsigned gl_name, int width, int height) {
+    if (gl_name == 0) return 0;
+    int& id = by_gl_name_[gl_name];
+    if (id == 0) id = next_++;
+    UiTexture& t = textures_[id];
+    t.width = width;
+    t.height = height;
+    t.gl_name = gl_name;
+    t.external = true;
+    t.dirty = false;
+    return id;
+}
+
 int TextureCache::picture(const std::string& path) {
     if (path.empty()) return 0;
     if (auto it = by_path_.find(path); it != by_path_.end()) return it->second;
@@ -70,6 +83,10 @@ UiTexture* TextureCache::get(int id) {
 unsigned TextureCache::bind(int id) {
     UiTexture* t = get(id);
     if (!t) return 0;
+    if (t->external) {
+        glBindTexture(GL_TEXTURE_2D, t->gl_name);
+        return t->gl_name;
+    }
     if (!t->gl_name) {
         GLuint name = 0;
         glGenTextures(1, &name);
@@ -94,6 +111,12 @@ unsigned TextureCache::bind(int id) {
 }
 
 void TextureCache::release_gl() {
+    // Render textures belong to the renderer; forget them only.
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.external) it = textures_.erase(it);
+        else ++it;
+    }
+    by_gl_name_.clear();
     if (!SDL_GL_GetCurrentContext()) {
         for (auto& [id, t] : textures_) t.gl_name = 0;
         return;

@@ -18,6 +18,7 @@ struct UiTexture {
     bool dirty = true;
     unsigned gl_name = 0;
     bool failed = false;               // the picture could not be read
+    bool external = false;             // a GL texture made elsewhere (a camera's render texture)
 };
 
 class TextureCache {
@@ -30,6 +31,8 @@ public:
     // A picture below content/; the same path gives the same id. 0 only for an empty path.
     int picture(const std::string& content_path);
     int create(int width, int height, int channels);
+    // A GL texture that something else owns and fills (a render texture); the same name gives the same id.
+    int external(unsigned gl_name, int width, int height);
     UiTexture* get(int id);
     // Makes and refreshes GL textures; needs a current GL context. Returns the GL name.
     unsigned bind(int id);
@@ -39,6 +42,7 @@ private:
     App& app_;
     std::map<int, UiTexture> textures_;
     std::map<std::string, int> by_path_;
+    std::map<unsigned, int> by_gl_name_;
     int next_ = 1;
 };
 

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/log/log.hpp"
 #include "platform/ui/texture_cache.hpp"
 #include "platform/ui/ui_draw.hpp"
 
@@ -80,7 +81,19 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const std::string& src) {
+// The stand-in when the real program does not compile: every shape flat magenta, so the fault shows.
+const char* kPlaceholderVertex = R"(
+layout(location = 0) in vec2 a_pos;
+uniform vec2 u_screen;
+void main() { gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0); }
+)";
+
+const char* kPlaceholderFragment = R"(
+out vec4 frag;
+void main() { frag = vec4(1.0, 0.0, 1.0, 1.0); }
+)";
+
+GLuint compile(GLenum kind, const std::string& src, std::string& error) {
     GLuint s = glCreateShader(kind);
     const char* p = src.c_str();
     glShaderSource(s, 1, &p, nullptr);
@@ -90,7 +103,7 @@ GLuint compile(GLenum kind, const std::string& src) {
     if (!ok) {
         char log[1024] = {0};
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        std::fprintf(stderr, "UI shader: %s\n", log);
+        error = log;
         glDeleteShader(s);
         return 0;
     }
@@ -99,7 +112,8 @@ GLuint compile(GLenum kind, const std::string& src) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(TextureCache& textures) : textures_(textures) {}
+UiRenderer::UiRenderer(TextureCache& textures, Log* log, ShaderFilter filter)
+    : textures_(textures), log_(log), filter_(std::move(filter)) {}
 
 UiRenderer::~UiRenderer() {
     if (!program_) return;
@@ -112,23 +126,45 @@ UiRenderer::~UiRenderer() {
     glDeleteTextures(1, &w);
 }
 
-bool UiRenderer::init() {
-    tried_ = true;
+unsigned UiRenderer::build(const std::string& label, std::string vs, std::string fs, std::string& error) {
     const std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
-    GLuint vs = compile(GL_VERTEX_SHADER, header + kVertex);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, header + kFragment);
-    if (!vs || !fs) return false;
+    if (filter_) filter_(label, vs, fs);
+    GLuint v = compile(GL_VERTEX_SHADER, header + vs, error);
+    GLuint f = v ? compile(GL_FRAGMENT_SHADER, header + fs, error) : 0;
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        return 0;
+    }
     GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
     glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    glDeleteShader(v);
+    glDeleteShader(f);
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
+        char log[1024] = {0};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = log;
         glDeleteProgram(p);
-        return false;
+        return 0;
+    }
+    return p;
+}
+
+bool UiRenderer::init() {
+    tried_ = true;
+    std::string error;
+    GLuint p = build("ui", kVertex, kFragment, error);
+    if (!p) {
+        const std::string first_line = error.substr(0, error.find('\n'));
+        if (log_) log_->warning("Shader \"ui\" does not compile (" + first_line + "); drawing magenta");
+        else std::fprintf(stderr, "Shader \"ui\" does not compile (%s); drawing magenta\n", first_line.c_str());
+        std::string ignored;
+        p = build("ui placeholder", kPlaceholderVertex, kPlaceholderFragment, ignored);
+        if (!p) return false;
+        placeholder_ = true;
     }
     program_ = p;
     u_screen_ = glGetUniformLocation(p, "u_screen");

@@ -1,27 +1,39 @@
 #pragma once
 // Draws a UI draw list with OpenGL 3.3 core or OpenGL ES 3: one dynamic vertex and index buffer, one
 // draw call per batch. Needs a current GL context; sets the state it needs (blending on, depth off).
+// A program that does not compile gives one warning, and the UI then draws as flat magenta shapes.
+#include <functional>
+#include <string>
+
 #include <glm/vec2.hpp>
 
 namespace sy {
 
+class Log;
 class TextureCache;
 class UiDrawList;
 
+// Changes the sources of a program before they compile (tests use it to see the stand-in).
+using ShaderFilter = std::function<void(const std::string& label, std::string& vertex, std::string& fragment)>;
+
 class UiRenderer {
 public:
-    explicit UiRenderer(TextureCache& textures);
+    explicit UiRenderer(TextureCache& textures, Log* log = nullptr, ShaderFilter filter = {});
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     // Returns the number of draw calls made.
     int draw(const UiDrawList& list, glm::vec2 screen_px);
-    bool ok() const { return program_ != 0; }
+    bool ok() const { return program_ != 0 && !placeholder_; }
 
 private:
     bool init();
+    unsigned build(const std::string& label, std::string vs, std::string fs, std::string& error);
     TextureCache& textures_;
+    Log* log_ = nullptr;
+    ShaderFilter filter_;
+    bool placeholder_ = false;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     int u_screen_ = -1, u_tex_ = -1;
     bool tried_ = false;

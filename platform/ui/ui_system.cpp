@@ -424,7 +424,7 @@ void UiSystem::render() {
     if (app_.options().headless) return;
     if (!SDL_GL_GetCurrentContext()) return;
     build_draw_list();
-    if (!renderer_) renderer_ = std::make_unique<UiRenderer>(textures());
+    if (!renderer_) renderer_ = std::make_unique<UiRenderer>(textures(), &app_.log(), shader_filter);
     const glm::vec2 screen{static_cast<float>(app_.device().screen_width()), static_cast<float>(app_.device().screen_height())};
     draw_calls_ = renderer_->draw(*draw_list_, screen);
 }

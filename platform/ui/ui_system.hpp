@@ -16,6 +16,7 @@
 #include "platform/scene/engine_system.hpp"
 #include "platform/scene/handle.hpp"
 #include "platform/ui/ui_events.hpp"
+#include "platform/ui/ui_renderer.hpp"
 
 namespace sy {
 
@@ -72,6 +73,8 @@ public:
     int build_draw_list();
 
     const UiDrawList* draw_list() const { return draw_list_.get(); }
+    // Changes the UI program's sources before they compile (set before the first drawn frame).
+    ShaderFilter shader_filter;
 
     App& app() { return app_; }
 

@@ -14,6 +14,8 @@
 #include "platform/render/sdl_presentation.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "platform/ui/raw_image.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "tests/support/app_fixture.hpp"
 
 namespace sy {
@@ -33,9 +35,11 @@ protected:
         presentation_ = make_sdl_presentation();
         app_ = std::make_unique<App>(o);
         register_all_types(app_->types());
+        before_open(*app_);
         std::string err;
         ASSERT_TRUE(presentation_->open(*app_, err)) << err;
     }
+    virtual void before_open(App&) {}
     void TearDown() override {
         app_.reset();  // the renderer frees its GL objects while the context lives
         presentation_.reset();
@@ -100,6 +104,15 @@ TEST_F(GlRender, OrthographicLinesMeshesAndMissingTextures) {
     EXPECT_GT(app_->system<Renderer>().last_frame().draw_calls, 2);
 }
 
+TEST_F(GlRender, NoCameraOnTheScreenShowsBlackNotTheLastFrame) {
+    ASSERT_TRUE(load(kLineScene)) << app_->scenes().last_error();
+    frame();
+    EXPECT_EQ(at(frame(), 5, 5), glm::ivec3(255, 255, 255));
+    app_->find_by_path("Cam")->get_component<Camera>()->set_enabled(false);
+    frame();
+    EXPECT_EQ(at(frame(), 5, 5), glm::ivec3(0, 0, 0));
+}
+
 TEST_F(GlRender, LowQualityRendersAtLowerResolutionAndStillFillsTheWindow) {
     ASSERT_TRUE(load(kLineScene)) << app_->scenes().last_error();
     app_->device().quality_level = 0;
@@ -132,15 +145,91 @@ TEST_F(GlRender, CameraRendersOnceIntoATexture) {
     EXPECT_EQ(px[2], 0);
 }
 
-TEST_F(GlRender, OrientationChangeTurnsTheWindow) {
-    ASSERT_TRUE(load(kLineScene));
+// A snapshot camera draws once into a texture it shares by name with a raw image on the UI.
+TEST_F(GlRender, RawImageShowsWhatACameraRenderedOnce) {
+    ASSERT_TRUE(load(R"({"objects": [
+      {"name": "Main", "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
+      {"name": "Snap", "position": [0, 0, -10],
+       "components": [{"type": "Camera", "enabled": false, "clearFlags": "SolidColor", "backgroundColor": "#00ff00",
+                       "targetTexture": {"name": "Snapshot", "width": 64, "height": 32}}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Picture", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.5, 1], "sizeDelta": [0, 0]},
+          {"type": "RawImage", "texture": "Snapshot", "color": "#ffffff"}]}]}]})"))
+        << app_->scenes().last_error();
+    auto* cam = app_->find_by_path("Snap")->get_component<Camera>();
+    auto* raw = app_->find_by_path("Canvas/Picture")->get_component<RawImage>();
+    ASSERT_EQ(cam->targetTexture, raw->texture) << "one texture, shared by name";
+    EXPECT_EQ(raw->texture->width, 64);
+    // Not drawn into yet: the element shows its own colour.
+    PngImage img = frame();
+    EXPECT_EQ(at(img, 80, 120), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(at(img, 240, 120), glm::ivec3(0, 0, 0));
+    cam->render();
+    img = frame();
+    EXPECT_EQ(at(img, 80, 120), glm::ivec3(0, 255, 0));
+    EXPECT_EQ(at(img, 240, 120), glm::ivec3(0, 0, 0));
+}
+
+TEST_F(GlRender, OrientationChangeTurnsTheWindowAndTheUiFollows) {
+    ASSERT_TRUE(load(R"({"objects": [
+      {"name": "Cam", "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#ffffff"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Bar", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [0, 200]},
+          {"type": "Image", "color": "#ff0000"}]},
+        {"name": "Corner", "components": [
+          {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [200, 200]},
+          {"type": "Image", "color": "#0000ff"}]}]}]})"));
     app_->device().set_orientation(Orientation::Portrait);
     EXPECT_EQ(app_->device().screen_width(), 240);
     EXPECT_EQ(app_->device().screen_height(), 320);
     presentation_->pump(*app_);
+    frame();  // the driver takes the window's new size at the swap
     const PngImage img = frame();
-    EXPECT_EQ(img.width, 240);
-    EXPECT_EQ(img.height, 320);
+    ASSERT_EQ(img.width, 240);
+    ASSERT_EQ(img.height, 320);
+    // Laid out again for the turned screen: the bar spans the new width along the bottom, the square
+    // sits in the new top-right corner.
+    EXPECT_EQ(at(img, 2, 317), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(at(img, 237, 317), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(at(img, 120, 200), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(at(img, 236, 3), glm::ivec3(0, 0, 255));
+}
+
+// Programs whose sources are broken on purpose, as a driver that refuses a shader would leave them.
+class BrokenShaders : public GlRender {
+protected:
+    void before_open(App& app) override {
+        auto breaker = [](const std::string& label, std::string&, std::string& fragment) {
+            if (label == "lit" || label == "ui") fragment += "\nthis is not GLSL\n";
+        };
+        app.system<Renderer>().shader_filter = breaker;
+        app.system<UiSystem>().shader_filter = breaker;
+    }
+};
+
+TEST_F(BrokenShaders, OneWarningEachAndMagentaWhereTheyWouldDraw) {
+    ASSERT_TRUE(load(R"({"objects": [
+      {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+       "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 5, "clearFlags": "SolidColor",
+                       "backgroundColor": "#ffffff"}]},
+      {"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light"}]},
+      {"name": "Box", "components": [{"type": "ProceduralMesh", "shape": "Box", "size": [2, 2, 2]},
+                                     {"type": "MeshRenderer", "material": {"color": "#2040ff"}}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Chip", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [300, 300]},
+          {"type": "Image", "color": "#20c040"}]}]}]})"))
+        << app_->scenes().last_error();
+    frame();
+    const PngImage img = frame();
+    EXPECT_EQ(at(img, 5, 5), glm::ivec3(255, 255, 255));        // the background still clears
+    EXPECT_EQ(at(img, 160, 120), glm::ivec3(255, 0, 255));      // the lit box
+    EXPECT_EQ(at(img, 10, 235), glm::ivec3(255, 0, 255));       // the UI chip in the bottom-left corner
+    EXPECT_EQ(app_->log().count("Shader \"lit\" does not compile"), 1);
+    EXPECT_EQ(app_->log().count("Shader \"ui\" does not compile"), 1);
+    EXPECT_EQ(app_->log().count("does not compile"), 2) << "no other program is broken";
 }
 
 }  // namespace

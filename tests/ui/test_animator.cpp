@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtx/quaternion.hpp>
+
 #include "platform/ui/animator.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "tests/ui/ui_test_support.hpp"
@@ -74,6 +76,55 @@ TEST_F(AnimatorTest, TransitionsFollowTheTable) {
     step();
     EXPECT_EQ(anim->current_state(), "Pulse");
 }
+
+// Each procedural clip at a known moment, on a plain 3D object (a prop, a platform).
+struct ClipCase {
+    const char* state;  // a state of the scene below
+    int frames;         // at 60 frames a second
+    glm::vec3 position;
+    float angle_z;      // degrees about z
+    float scale;
+};
+
+class ClipTable : public UiTest, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(ClipTable, ClipMovesTheObjectFromItsOwnPose) {
+    const ClipCase& c = GetParam();
+    ASSERT_TRUE(load_scene_json(R"({"objects": [{"name": "Prop", "position": [1, 2, 3], "components": [
+      {"type": "Animator", "states": [{"name": "Idle"},
+        {"name": "Spin", "clip": "Rotate", "amplitude": 90, "axis": [0, 0, 1]},
+        {"name": "SlideIn", "clip": "Slide", "duration": 0.5, "amplitude": 4, "axis": [1, 0, 0], "loop": false},
+        {"name": "Bob", "clip": "Bob", "duration": 1, "amplitude": 2},
+        {"name": "Rock", "clip": "Wobble", "duration": 1, "amplitude": 30, "axis": [0, 0, 1]},
+        {"name": "Beat", "clip": "Pulse", "duration": 1, "amplitude": 0.5}]}]}]})"));
+    auto& anim = comp<Animator>("Prop");
+    GameObject& go = object("Prop");
+    anim.play(c.state);
+    step(c.frames);
+    EXPECT_NEAR(go.local_position.x, c.position.x, 0.02f) << c.state;
+    EXPECT_NEAR(go.local_position.y, c.position.y, 0.02f) << c.state;
+    EXPECT_NEAR(go.local_position.z, c.position.z, 0.02f) << c.state;
+    const float angle = glm::degrees(glm::angle(go.local_rotation)) * (glm::axis(go.local_rotation).z < 0 ? -1.0f : 1.0f);
+    EXPECT_NEAR(angle, c.angle_z, 0.5f) << c.state;
+    EXPECT_NEAR(go.local_scale.x, c.scale, 0.01f) << c.state;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, ClipTable,
+    ::testing::Values(
+        // Rotate turns at amplitude degrees a second and keeps turning.
+        ClipCase{"Spin", 30, {1, 2, 3}, 45, 1},
+        // Slide comes in from axis x amplitude and ends on the object's own place.
+        ClipCase{"SlideIn", 15, {3, 2, 3}, 0, 1},
+        ClipCase{"SlideIn", 60, {1, 2, 3}, 0, 1},
+        // Bob: up by the amplitude a quarter into the cycle.
+        ClipCase{"Bob", 15, {1, 4, 3}, 0, 1},
+        // Wobble rocks to the amplitude a quarter in, back the other way at three quarters.
+        ClipCase{"Rock", 15, {1, 2, 3}, 30, 1},
+        ClipCase{"Rock", 45, {1, 2, 3}, -30, 1},
+        // Pulse is largest halfway through the cycle.
+        ClipCase{"Beat", 30, {1, 2, 3}, 0, 1.5f}),
+    [](const ::testing::TestParamInfo<ClipCase>& p) { return std::string(p.param.state) + std::to_string(p.param.frames); });
 
 TEST_F(AnimatorTest, BlinkFadesTheElementAndSpeedScalesTime) {
     anim->set_speed(2);
