@@ -10,18 +10,10 @@
 
 #include "platform/render/png_io.hpp"
 #include "tests/support/app_fixture.hpp"
+#include "tests/support/pixels.hpp"
 
 namespace sy {
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixel(const PngImage& img, int x, int y) {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
-    return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
-}
 
 // Pixels inside a box (rows from the top) that pass a test.
 int count(const PngImage& img, int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& want) {

@@ -6,13 +6,10 @@
 
 #include "platform/render/png_io.hpp"
 #include "tests/support/app_fixture.hpp"
+#include "tests/support/pixels.hpp"
 
 namespace sy {
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
 
 class ScreensScreenshot : public ::testing::Test {
 protected:
@@ -47,10 +44,7 @@ protected:
         }
         return images;
     }
-    static Rgb at(const PngImage& img, int x, int y) {  // y from the top
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
-        return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
-    }
+    static Rgb at(const PngImage& img, int x, int y) { return pixel(img, x, y); }
     static bool yellow(Rgb p) { return p.r > 200 && p.g > 150 && p.b < 110; }
     static int count(const PngImage& img, int x0, int y0, int x1, int y1, bool (*pred)(Rgb)) {
         int n = 0;

@@ -6,18 +6,10 @@
 
 #include "platform/render/png_io.hpp"
 #include "tests/support/app_fixture.hpp"
+#include "tests/support/pixels.hpp"
 
 namespace sy::test {
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixel(const sy::PngImage& img, int x, int y) {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
-    return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
-}
 
 TEST(AdsScreenshot, OverlayAndBannerRender) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";

@@ -8,18 +8,10 @@
 #include "platform/render/png_io.hpp"
 #include "platform/render/renderer.hpp"
 #include "tests/support/app_fixture.hpp"
+#include "tests/support/pixels.hpp"
 
 namespace sy {
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixel(const PngImage& img, int x, int y) {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
-    return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
-}
 
 // Mesa reads its version overrides from the environment; other drivers ignore them.
 bool other_driver(const std::string& out) {

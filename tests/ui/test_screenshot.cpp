@@ -4,18 +4,10 @@
 
 #include "platform/render/png_io.hpp"
 #include "tests/ui/ui_test_support.hpp"
+#include "tests/support/pixels.hpp"
 
 namespace sy::test {
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixel(const PngImage& img, int x, int y) {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
-    return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
-}
 
 bool near(Rgb p, Rgb want, int tol = 6) {
     return std::abs(p.r - want.r) <= tol && std::abs(p.g - want.g) <= tol && std::abs(p.b - want.b) <= tol;
