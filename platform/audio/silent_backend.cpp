@@ -12,22 +12,22 @@ public:
     const char* name() const override { return "silent"; }
     bool audible() const override { return false; }
     bool load(const std::string& path, AudioClip& clip, std::string& error) override {
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wav{};
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+        if (!SDL_LoadWAV(path.c_str(), &wav, &buf, &len)) {
             error = SDL_GetError();
             return false;
         }
         SDL_FreeWAV(buf);
-        const int frame_bytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-        if (frame_bytes <= 0 || spec.freq <= 0) {
+        const int frame_bytes = (SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+        if (frame_bytes <= 0 || wav.freq <= 0) {
             error = "unsupported sample format";
             return false;
         }
-        clip.frequency = spec.freq;
+        clip.frequency = wav.freq;
         clip.frames = len / static_cast<Uint32>(frame_bytes);
-        clip.length = static_cast<double>(clip.frames) / spec.freq;
+        clip.length = static_cast<double>(clip.frames) / wav.freq;
         return true;
     }
     void sync(const std::vector<VoiceMix>&) override {}

@@ -92,13 +92,13 @@ TEST(AudioContent, ShippedClipsAreSmallMonoAndLoopsAreSeamless) {
         if (e.path().extension() != ".wav") continue;
         ++count;
         total += e.file_size();
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wav{};
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        ASSERT_NE(SDL_LoadWAV(e.path().c_str(), &spec, &buf, &len), nullptr) << e.path();
-        EXPECT_EQ(spec.freq, 22050) << e.path();
-        EXPECT_EQ(spec.channels, 1) << e.path();
-        EXPECT_EQ(spec.format, AUDIO_S16LSB) << e.path();
+        ASSERT_NE(SDL_LoadWAV(e.path().c_str(), &wav, &buf, &len), nullptr) << e.path();
+        EXPECT_EQ(wav.freq, 22050) << e.path();
+        EXPECT_EQ(wav.channels, 1) << e.path();
+        EXPECT_EQ(wav.format, AUDIO_S16LSB) << e.path();
         const auto name = e.path().filename().string();
         if (name == "engine_loop.wav" || name.rfind("music_", 0) == 0) {
             const auto* s = reinterpret_cast<const std::int16_t*>(buf);
