@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/render/gl_program.hpp"
 #include "platform/render/mesh_builder.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/shaders.hpp"
@@ -106,44 +107,9 @@ GlBackend::~GlBackend() {
 GlBackend::Program GlBackend::build_program(const char* label, const std::string& vs_body, const std::string& fs_body) {
     std::string vs = vs_body, fs = fs_body;
     if (renderer_.shader_filter) renderer_.shader_filter(label, vs, fs);
-    auto compile = [&](GLenum kind, const std::string& body, std::string& log) -> GLuint {
-        const std::string src = header_ + body;
-        const char* text = src.c_str();
-        GLuint s = glCreateShader(kind);
-        glShaderSource(s, 1, &text, nullptr);
-        glCompileShader(s);
-        GLint ok = 0;
-        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char buf[1024] = {};
-            glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-            log = buf;
-            glDeleteShader(s);
-            return 0;
-        }
-        return s;
-    };
     Program p;
     std::string log;
-    const GLuint v = compile(GL_VERTEX_SHADER, vs, log);
-    const GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, log) : 0;
-    if (v && f) {
-        p.id = glCreateProgram();
-        glAttachShader(p.id, v);
-        glAttachShader(p.id, f);
-        glLinkProgram(p.id);
-        GLint ok = 0;
-        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char buf[1024] = {};
-            glGetProgramInfoLog(p.id, sizeof buf, nullptr, buf);
-            log = buf;
-            glDeleteProgram(p.id);
-            p.id = 0;
-        }
-    }
-    if (v) glDeleteShader(v);
-    if (f) glDeleteShader(f);
+    p.id = build_gl_program(header_, vs, fs, log);
     if (!p.id) {
         // Keep going with the flat magenta program so the fault is visible on screen, not a crash.
         std::string first_line = log.substr(0, log.find('\n'));
@@ -164,7 +130,7 @@ bool GlBackend::init(std::string& error) {
     }
     app_.log().log(std::string("Drawing with ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    header_ = desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    header_ = glsl_header();
     magenta_ = build_program("magenta", shaders::magenta_vs, shaders::magenta_fs);
     auto variant = [this](const char* label, const char* defines) {
         return build_program(label, std::string(defines) + shaders::mesh_vs, std::string(defines) + shaders::mesh_fs);

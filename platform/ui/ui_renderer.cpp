@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/log/log.hpp"
+#include "platform/render/gl_program.hpp"
 #include "platform/ui/texture_cache.hpp"
 #include "platform/ui/ui_draw.hpp"
 
@@ -93,23 +94,6 @@ out vec4 frag;
 void main() { frag = vec4(1.0, 0.0, 1.0, 1.0); }
 )";
 
-GLuint compile(GLenum kind, const std::string& src, std::string& error) {
-    GLuint s = glCreateShader(kind);
-    const char* p = src.c_str();
-    glShaderSource(s, 1, &p, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {0};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 }  // namespace
 
 UiRenderer::UiRenderer(TextureCache& textures, Log* log, ShaderFilter filter)
@@ -127,30 +111,8 @@ UiRenderer::~UiRenderer() {
 }
 
 unsigned UiRenderer::build(const std::string& label, std::string vs, std::string fs, std::string& error) {
-    const std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
     if (filter_) filter_(label, vs, fs);
-    GLuint v = compile(GL_VERTEX_SHADER, header + vs, error);
-    GLuint f = v ? compile(GL_FRAGMENT_SHADER, header + fs, error) : 0;
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {0};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
+    return build_gl_program(glsl_header(), vs, fs, error);
 }
 
 bool UiRenderer::init() {
