@@ -11,6 +11,13 @@ const nlohmann::json kQuick = {{"latency", 0.3},
                                {"duration", 1.0},
                                {"Admob", {{"app_open", {{"fill", 0.0}}}}}};
 
+class Subscriber : public Behaviour {
+public:
+    static void describe(Describe<Subscriber>& d) { d.op("Reward", &Subscriber::Reward); }
+    void Reward() { ++calls; }
+    int calls = 0;
+};
+
 class MediationTest : public AdsTest {
 protected:
     void SetUp() override {
@@ -19,6 +26,15 @@ protected:
     }
     // Start-up done and the first loads answered (about 9 s of real time).
     void settle() { step_seconds(10.0); }
+    // Start-up done with one behaviour, "A", on the rewarded-video list.
+    Subscriber* settle_with_subscriber(const nlohmann::json& fields = nlohmann::json::object()) {
+        app().types().add<Subscriber>("Subscriber");
+        load_manager(fields, nlohmann::json::array({{{"name", "A"}, {"components", {{{"type", "Subscriber"}}}}}}));
+        settle();
+        auto* a = obj("A")->get_component<Subscriber>();
+        mgr().onRewardedVideoCompleteEvent.add(*a, "Reward");
+        return a;
+    }
 };
 
 TEST_F(MediationTest, MemoryTiersDecideWhatIsLoaded) {
@@ -138,13 +154,6 @@ TEST_F(MediationTest, VideoNetLoadFailuresRetryTwicePerStreak) {
     EXPECT_TRUE(log_has("Error loading Ad Unit: Interstitial_Android - NO_FILL - "));
 }
 
-class Subscriber : public Behaviour {
-public:
-    static void describe(Describe<Subscriber>& d) { d.op("Reward", &Subscriber::Reward); }
-    void Reward() { ++calls; }
-    int calls = 0;
-};
-
 TEST_F(MediationTest, RewardedVideoReachesEachSubscriberOnceEvenWhilePaused) {
     app().types().add<Subscriber>("Subscriber");
     load_manager({}, nlohmann::json::array({{{"name", "A"}, {"components", {{{"type", "Subscriber"}}}}},
@@ -174,11 +183,7 @@ TEST_F(MediationTest, RewardedVideoReachesEachSubscriberOnceEvenWhilePaused) {
 }
 
 TEST_F(MediationTest, ClosingARewardedVideoEarlyPaysNothingAndBringsTheBannerBack) {
-    app().types().add<Subscriber>("Subscriber");
-    load_manager({}, nlohmann::json::array({{{"name", "A"}, {"components", {{{"type", "Subscriber"}}}}}}));
-    settle();
-    auto* a = obj("A")->get_component<Subscriber>();
-    mgr().onRewardedVideoCompleteEvent.add(*a, "Reward");
+    auto* a = settle_with_subscriber();
     Vela_AdsManager::ShowBanner();
     step_seconds(1);
     ASSERT_TRUE(banner_visible());
@@ -192,11 +197,7 @@ TEST_F(MediationTest, ClosingARewardedVideoEarlyPaysNothingAndBringsTheBannerBac
 }
 
 TEST_F(MediationTest, VideoNetRewardedSkippedGrantsNothingShowFailureDropsSubscribers) {
-    app().types().add<Subscriber>("Subscriber");
-    load_manager({{"adPriority", "VideoNet"}}, nlohmann::json::array({{{"name", "A"}, {"components", {{{"type", "Subscriber"}}}}}}));
-    settle();
-    auto* a = obj("A")->get_component<Subscriber>();
-    mgr().onRewardedVideoCompleteEvent.add(*a, "Reward");
+    auto* a = settle_with_subscriber({{"adPriority", "VideoNet"}});
     Vela_AdsManager::ShowRewardedVideo();
     ASSERT_TRUE(wait_overlay(2));
     EXPECT_EQ(overlay()->title(), "VideoNet Rewarded");
@@ -211,11 +212,7 @@ TEST_F(MediationTest, VideoNetRewardedSkippedGrantsNothingShowFailureDropsSubscr
 }
 
 TEST_F(MediationTest, SecondRewardedShowWhileOneIsUpKeepsItsSubscribers) {
-    app().types().add<Subscriber>("Subscriber");
-    load_manager({{"adPriority", "VideoNet"}}, nlohmann::json::array({{{"name", "A"}, {"components", {{{"type", "Subscriber"}}}}}}));
-    settle();
-    auto* a = obj("A")->get_component<Subscriber>();
-    mgr().onRewardedVideoCompleteEvent.add(*a, "Reward");
+    auto* a = settle_with_subscriber({{"adPriority", "VideoNet"}});
     Vela_AdsManager::ShowBanner();
     step_seconds(1);
     ASSERT_TRUE(banner_visible());
@@ -234,11 +231,7 @@ TEST_F(MediationTest, SecondRewardedShowWhileOneIsUpKeepsItsSubscribers) {
 }
 
 TEST_F(MediationTest, VideoNetRewardedCompletedPaysAndReloads) {
-    app().types().add<Subscriber>("Subscriber");
-    load_manager({{"adPriority", "VideoNet"}}, nlohmann::json::array({{{"name", "A"}, {"components", {{{"type", "Subscriber"}}}}}}));
-    settle();
-    auto* a = obj("A")->get_component<Subscriber>();
-    mgr().onRewardedVideoCompleteEvent.add(*a, "Reward");
+    auto* a = settle_with_subscriber({{"adPriority", "VideoNet"}});
     const int loads = nets().count("VideoNet load Rewarded_Android");
     Vela_AdsManager::ShowRewardedVideo();
     watch_and_close();
