@@ -67,10 +67,10 @@ void arm_from_env() {
     static bool done = false;
     if (done) return;
     done = true;
-    const char* spec = std::getenv("SY_FAULT");
-    if (!spec || !*spec) return;
+    const char* setting = std::getenv("SY_FAULT");
+    if (!setting || !*setting) return;
     char buf[128];
-    std::snprintf(buf, sizeof buf, "%s", spec);
+    std::snprintf(buf, sizeof buf, "%s", setting);
     char* op = std::strtok(buf, ":");
     char* er = std::strtok(nullptr, ":");
     char* after = std::strtok(nullptr, ":");
