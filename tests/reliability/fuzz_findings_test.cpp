@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/save_data.hpp"
+#include "core/vela_save_load.hpp"
 #include "platform/device/device.hpp"
 #include "platform/device/prefs.hpp"
 #include "platform/services/remote_config_service.hpp"
@@ -56,6 +58,29 @@ TEST_F(FuzzFindingsTest, RemoteIntegersOutsideTheIntRangeGiveTheDefault) {
     EXPECT_EQ(service.get_int("low", 3), 3);
     EXPECT_EQ(service.get_int("ok", 3), 7);
     EXPECT_EQ(service.get_int("max", 3), 2147483647);
+}
+
+// A save value the reader refuses (a number beyond int) kept its field at the current value, the record
+// then passed its hash check, and the file with the refused value stayed on disk, warning at every start.
+TEST_F(FuzzFindingsTest, ASaveWithARefusedValueIsWrittenAgainFromTheRecord) {
+    Vela_SaveLoad::LoadProgress();  // the new game's file, hash of the new record
+    std::string text = test::read_text(data_.file("SavedGame.json"));
+    const std::string coins = "\"Coins\": 0,";
+    ASSERT_NE(text.find(coins), std::string::npos);
+    text.replace(text.find(coins), coins.size(), "\"Coins\": 18446744073709551615,");
+    test::write_text(data_.file("SavedGame.json"), text);
+
+    restart_app();
+    Vela_SaveLoad::LoadProgress();
+    EXPECT_EQ(SaveData::Instance().Coins, 0);
+    EXPECT_TRUE(log_has("\"Coins\" has a value of the wrong type"));
+    EXPECT_FALSE(log_has("Save file modification detected"));
+    EXPECT_EQ(test::read_text(data_.file("SavedGame.json.corrupt")), text);
+
+    restart_app();
+    Vela_SaveLoad::LoadProgress();
+    EXPECT_EQ(log().count_level(LogLevel::Warning), 0);
+    EXPECT_TRUE(log_has("Game Load Successful"));
 }
 
 }  // namespace
