@@ -9,6 +9,7 @@
 #include "core/royal_item_displayer.hpp"
 #include "core/screen_fader.hpp"
 #include "core/star_fx_controller.hpp"
+#include "core/vehicle_model.hpp"
 #include "core/vela_demo.hpp"
 #include "core/vela_splash_screen.hpp"
 #include "platform/scene/type_registry.hpp"
@@ -29,6 +30,7 @@ void register_core_types(TypeRegistry& types) {
     types.add<RoyalCollectingAnimation>("RoyalCollectingAnimation");
     types.add<RoyalItemDisplayer>("RoyalItemDisplayer");
     types.add<EffectsShowcase>("EffectsShowcase");
+    types.add<VehicleModelBuilder>("VehicleModelBuilder");
 }
 
 }  // namespace sy
