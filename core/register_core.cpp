@@ -10,6 +10,7 @@
 #include "core/scene_directory.hpp"
 #include "core/screen_fader.hpp"
 #include "core/star_fx_controller.hpp"
+#include "core/vehicle_model.hpp"
 #include "core/vela_demo.hpp"
 #include "core/vela_splash_screen.hpp"
 #include "platform/scene/type_registry.hpp"
@@ -31,6 +32,7 @@ void register_core_types(TypeRegistry& types) {
     types.add<RoyalItemDisplayer>("RoyalItemDisplayer");
     types.add<SceneDirectory>("SceneDirectory");
     types.add<EffectsShowcase>("EffectsShowcase");
+    types.add<VehicleModelBuilder>("VehicleModelBuilder");
 }
 
 }  // namespace sy
