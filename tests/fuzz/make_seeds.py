@@ -101,7 +101,7 @@ def scene_seeds():
     for folder in ["scenes", "prefabs"]:
         for name in sorted(os.listdir(os.path.join(CONTENT, folder))):
             path = os.path.join(CONTENT, folder, name)
-            if not name.endswith(".json") or os.path.getsize(path) > 64 * 1024:
+            if not name.endswith(".json") or os.path.getsize(path) > 256 * 1024:
                 continue  # the big generated scenes have their own level targets
             with open(path, encoding="utf-8") as f:
                 write("scene_file", folder + "_" + name, f.read())
@@ -145,6 +145,23 @@ def ad_sandbox_seeds():
     write("ad_sandbox", "not_an_object.json", "[]")
 
 
+def vehicle_catalog_seeds():
+    path = os.path.join(CONTENT, "config", "vehicles.json")
+    if not os.path.exists(path):
+        return
+    with open(path, encoding="utf-8") as f:
+        shipped = f.read()
+    write("vehicle_catalog", "shipped.json", shipped)
+    cat = json.loads(shipped)
+    odd = copy.deepcopy(cat)
+    odd["vehicles"][1]["topSpeed"] = "fast"
+    odd["vehicles"][2]["price"] = -1
+    write("vehicle_catalog", "odd.json", json.dumps(odd))
+    few = copy.deepcopy(cat)
+    few["vehicles"] = few["vehicles"][:2]
+    write("vehicle_catalog", "too_few.json", json.dumps(few))
+
+
 def timeline_seeds():
     write("input_timeline", "readme.json", json.dumps([
         {"t": 0.5, "click": "Canvas/Dialog/Yes"}, {"t": 1.0, "touch": "began", "x": 640, "y": 360},
@@ -163,5 +180,6 @@ if __name__ == "__main__":
     remote_config_seeds()
     ad_sandbox_seeds()
     timeline_seeds()
+    vehicle_catalog_seeds()
     for t in sorted(os.listdir(OUT)):
         print(t, len(os.listdir(os.path.join(OUT, t))))

@@ -25,6 +25,7 @@
 #include "platform/input/input.hpp"
 #include "platform/input/timeline.hpp"
 #include "platform/scene/app.hpp"
+#include "platform/scene/content_dir.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/button.hpp"
 
@@ -43,7 +44,7 @@ double rss_mb() {
 
 std::vector<std::string> shipped_scenes() {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(fs::path(SY_CONTENT_DIR) / "scenes"))
+    for (const auto& e : fs::directory_iterator(fs::path(find_content_dir()) / "scenes"))
         if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
     std::sort(out.begin(), out.end());
     return out;
