@@ -90,7 +90,8 @@ public:
             ++f.touches;
         } else if (r < 0.11) {
             click_live_button(app, f);
-        } else if (r < 0.13 && key_held_.empty()) {
+        } else if (r < 0.13) {
+            if (!key_held_.empty()) return;
             static const char* keys[] = {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Escape", "N", "Return"};
             key_held_ = keys[static_cast<size_t>(uniform(0, 11.999))];
             in.key(key_held_, true);
