@@ -18,7 +18,8 @@ PresentationFactory& presentation_factory() {
 
 std::string usage_text() {
     return "usage: stuntyard [--headless] [--data-dir DIR] [--start-scene NAME] [--seconds S] [--input FILE]\n"
-           "                 [--screenshot T:FILE]... [--log FILE] [--device-memory MB] [--offline] [--window WxH]\n";
+           "                 [--screenshot T:FILE]... [--log FILE] [--device-memory MB] [--offline] [--window WxH]\n"
+           "                 [--clock-offset S]\n";
 }
 
 namespace {
@@ -90,6 +91,14 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
                 return false;
             }
             out.app.device_memory_mb = mb;
+        } else if (flag == "--clock-offset") {
+            double s = 0;
+            if (!value(v)) return false;
+            if (!parse_double(v, s)) {
+                error = "--clock-offset needs a number of seconds, got \"" + v + "\"";
+                return false;
+            }
+            out.app.clock_offset_seconds = s;
         } else if (flag == "--window") {
             if (!value(v)) return false;
             const auto x = v.find('x');
