@@ -7,6 +7,7 @@
 #include "platform/device/pending_writes.hpp"
 #include "platform/device/prefs.hpp"
 #include "platform/input/input.hpp"
+#include "platform/scene/content_dir.hpp"
 #include "platform/scene/scene_loader.hpp"
 #include "platform/scene/scene_manager.hpp"
 
@@ -27,7 +28,7 @@ App::App(AppOptions options)
     if (!options_.log_file.empty() && !log_.open_file(options_.log_file))
         log_.warning("Could not open the log file " + options_.log_file);
     clock_.deterministic = options_.headless;
-    if (options_.content_dir.empty()) options_.content_dir = SY_CONTENT_DIR;
+    if (options_.content_dir.empty()) options_.content_dir = find_content_dir();
     if (options_.data_dir.empty()) options_.data_dir = default_data_dir();
     layers_.assign(32, "");
     layers_[0] = "Default";
