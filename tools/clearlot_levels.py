@@ -579,7 +579,7 @@ def waypoint(name, x, z):
 def hint_canvas(text):
     return {"name": "Hint", "layer": "UI", "components": [{"type": "Canvas", "sortingOrder": -1}, rt(stretch=True)],
             "children": [ui("Panel", [rt((0, -190), (1240, 170 if "\n" in text else 110), anchor=(0.5, 1), pivot=(0.5, 1)),
-                                      image("#000000a0", 40, raycast=False)],
+                                      image("#000000a0", 40, raycast=False), safe()],
                             [ui("Label", [rt(stretch=True), text_c(text, 48)])]),
                          ui("Hand", [rt((320, 300), (150, 150), anchor=(0.5, 0), pivot=(0.5, 0.5)),
                                      {"type": "Animator", "defaultState": "Tap",
@@ -677,12 +677,20 @@ def button(name, caption, colour, pos, size, op, caption_size=52, target="LotMan
                label(caption, caption_size)])
 
 
+def safe(shrink=True, padding=20, min_size=None):
+    """Lays the element out in the part of the screen the ads leave free, scaled down when it does not fit."""
+    c = {"type": "SafeArea", "shrinkToFit": shrink, "padding": padding}
+    if min_size:
+        c["minSize"] = list(min_size)
+    return c
+
+
 def dim():
     return ui("Dim", [rt(stretch=True), image("#0b1f33b3")])
 
 
 def card(size, children, colour="#fffaf0"):
-    return ui("Card", [rt((0, 0), size), image(colour, 44, raycast=True)],
+    return ui("Card", [rt((0, 0), size), image(colour, 44, raycast=True), safe()],
               [ui("Shadow", [rt((0, -14), size), image("#00000026", 44, raycast=False)]),
                ui("Face", [rt((0, 0), size), image(colour, 44, raycast=False)])] + children)
 
@@ -694,12 +702,12 @@ def title(value, colour, y, size=80):
 def offer_screen():
     """The rewarded interstitial offer shown over the complete card."""
     owner = "Canvas/LevelComplete"
-    countdown = ui("CountDown", [rt((0, 0), (780, 500)), image("#fffaf0", 44)], [
+    countdown = ui("CountDown", [rt((0, 0), (780, 500)), image("#fffaf0", 44), safe()], [
         ui("Title", [rt((0, 150), (700, 90)), text_c("Double your coins!", 62, "#e67700")]),
         ui("Pitch", [rt((0, 70), (700, 60)), text_c("A short video starts in", 38, "#495057", bold=False)]),
         ui("Count", [rt((0, -40), (300, 150)), text_c("03", 120, "#343a40")]),
         button("Skip", "No thanks", "#adb5bd", (0, -180), (360, 100), "onSkipButtonClick", 44, target=owner)])
-    reward = ui("Reward", [rt((0, 0), (780, 460)), image("#fffaf0", 44)], [
+    reward = ui("Reward", [rt((0, 0), (780, 460)), image("#fffaf0", 44), safe()], [
         ui("Title", [rt((0, 120), (700, 100)), text_c("Reward doubled!", 70, "#2b8a3e")]),
         ui("Coin", [rt((-120, 0), (90, 90)), image("#fcc419", 45, raycast=False)],
            [ui("Inner", [rt((0, 0), (60, 60)), image("#fab005", 30, raycast=False)])]),
@@ -718,6 +726,11 @@ def screen_ui():
                     ui("BarR", [rt((17, 0), (20, 56)), image("#495057", 6, raycast=False)])])
     level_badge = ui("LevelBadge", [rt((0, -40), (440, 120), anchor=(0.5, 1), pivot=(0.5, 1)), image("#00000055", 60, raycast=False)])
     level_text = ui("LevelText", [rt((0, -40), (440, 120), anchor=(0.5, 1), pivot=(0.5, 1)), text_c("Level 1", 70)])
+
+    # The HUD row sits below the banner strip while it is up, and shrinks whole on a narrow screen.
+    hud = ui("Hud", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                      "sizeDelta": [0, 200]}, safe(padding=0, min_size=(1300, 200))],
+             [level_badge, level_text, pause_btn])
 
     pause = ui("PausePanel", [rt(stretch=True)], [dim(), card((760, 700), [
         title("Paused", "#343a40", 240),
@@ -738,10 +751,10 @@ def screen_ui():
                           ui("Coin", [rt((-150, 0), (90, 90)), image("#fcc419", 45, raycast=False)],
                              [ui("Inner", [rt((0, 0), (60, 60)), image("#fab005", 30, raycast=False)])])]),
                       button("Next", "Next Level", "#40c057", (0, -170), (520, 140), "NextLevel", 58),
-                      button("Menu", "Menu", "#339af0", (0, -310), (300, 100), "MainMenu", 44)]),
-                   ui("CoinsReward", [rt((40, -5), (300, 120)), text_c("0", 76, "#e67700"),
-                                      {"type": "DelayedCounter", "textUi": "Canvas/LevelComplete/CoinsReward",
-                                       "countingDuration": 1.5}]),
+                      button("Menu", "Menu", "#339af0", (0, -310), (300, 100), "MainMenu", 44),
+                      ui("CoinsReward", [rt((40, -5), (300, 120)), text_c("0", 76, "#e67700"),
+                                         {"type": "DelayedCounter", "textUi": "Canvas/LevelComplete/Card/CoinsReward",
+                                          "countingDuration": 1.5}])]),
                    offer_screen()], active=False)
 
     failed = ui("LevelFail", [rt(stretch=True)], [dim(), card((760, 640), [
@@ -758,7 +771,7 @@ def screen_ui():
 
     return {"name": "Canvas", "layer": "UI",
             "components": [{"type": "Canvas"}, rt(stretch=True)],
-            "children": [hold, level_badge, level_text, pause_btn, pause, complete, failed, loading]}
+            "children": [hold, hud, pause, complete, failed, loading]}
 
 
 CRASH = {"type": "ParticleSystem", "looping": False, "duration": 1.5, "playOnAwake": True,
@@ -803,8 +816,8 @@ def build_scene(levels):
                  "failSound": "fail_jingle.wav", "carExit": "whoosh.wav",
                  "UI": {"levelComplete": "Canvas/LevelComplete", "levelFail": "Canvas/LevelFail",
                         "pausePanel": "Canvas/PausePanel", "loadingPanel": "Canvas/Loading",
-                        "levelText": "Canvas/LevelText", "fillBar": "Canvas/Loading/Fillbar",
-                        "coinsReward": "Canvas/LevelComplete/CoinsReward"}}]},
+                        "levelText": "Canvas/Hud/LevelText", "fillBar": "Canvas/Loading/Fillbar",
+                        "coinsReward": "Canvas/LevelComplete/Card/CoinsReward"}}]},
         ],
     }
 

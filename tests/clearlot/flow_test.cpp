@@ -191,7 +191,7 @@ TEST_F(ClearLotFlow, TheCompletePanelsBonusPaysTheLevelOnceAndCountsUp) {
     lm->RrewardedInterCompleted();
     EXPECT_EQ(lm->levelReward, 400);
     EXPECT_EQ(SaveData::Instance().Coins, 800);
-    Text* shown = obj("Canvas/LevelComplete/CoinsReward")->get_component<Text>();
+    Text* shown = obj("Canvas/LevelComplete/Card/CoinsReward")->get_component<Text>();
     EXPECT_TRUE(step_until([&] { return shown->text == "400"; }, 0.5)) << shown->text;
     EXPECT_TRUE(step_until([&] { return shown->text == "800"; }, 6.0)) << shown->text;
     lm->RrewardedInterCompleted();
@@ -203,7 +203,7 @@ TEST_F(ClearLotFlow, TheCompletePanelsBonusPaysTheLevelOnceAndCountsUp) {
 
 TEST_F(ClearLotFlow, PauseStopsTheLotAndResumeGoesOn) {
     start_level(3);
-    ASSERT_TRUE(click("Canvas/PauseButton"));
+    ASSERT_TRUE(click("Canvas/Hud/PauseButton"));
     step(1);
     EXPECT_EQ(app().time().time_scale, 0.0f);
     EXPECT_TRUE(active("Canvas/PausePanel"));
@@ -215,7 +215,7 @@ TEST_F(ClearLotFlow, PauseStopsTheLotAndResumeGoesOn) {
     EXPECT_EQ(app().time().time_scale, 1.0f);
     EXPECT_FALSE(active("Canvas/PausePanel"));
     EXPECT_NE(traffic().front()->game_object().position(), at);
-    ASSERT_TRUE(click("Canvas/PauseButton"));
+    ASSERT_TRUE(click("Canvas/Hud/PauseButton"));
     step(1);
     ASSERT_TRUE(click("Canvas/PausePanel/Card/Menu"));
     ASSERT_TRUE(step_until([&] { return app().scenes().active_name() == "MainMenu"; }, 4.0));
