@@ -7,7 +7,6 @@
 #include "core/royal_collecting_animation.hpp"
 #include "core/royal_collecting_controller.hpp"
 #include "core/royal_item_displayer.hpp"
-#include "core/scene_directory.hpp"
 #include "core/screen_fader.hpp"
 #include "core/star_fx_controller.hpp"
 #include "core/vehicle_model.hpp"
@@ -30,7 +29,6 @@ void register_core_types(TypeRegistry& types) {
     types.add<RoyalCollectingController>("RoyalCollectingController");
     types.add<RoyalCollectingAnimation>("RoyalCollectingAnimation");
     types.add<RoyalItemDisplayer>("RoyalItemDisplayer");
-    types.add<SceneDirectory>("SceneDirectory");
     types.add<EffectsShowcase>("EffectsShowcase");
     types.add<VehicleModelBuilder>("VehicleModelBuilder");
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Track triggers react only to the player's car: a touching collider counts when the topmost object of its
-// hierarchy carries the player tag.
+// Track objects react to the player's car only: a body counts when the topmost object of its hierarchy
+// carries the player's tag.
 #include <string_view>
 
 #include "platform/physics3d/collider3d.hpp"
@@ -9,9 +9,8 @@
 
 namespace sy {
 
-inline bool is_player_body(const Collider3D& other, std::string_view tag) {
-    GameObject* root = other.game_object().root();
-    return root && root->compare_tag(tag);
-}
+inline GameObject& body_root(Collider3D& other) { return *other.game_object().root(); }
+
+inline bool is_player_body(Collider3D& other, std::string_view tag = "Player") { return body_root(other).compare_tag(tag); }
 
 }  // namespace sy

@@ -14,6 +14,8 @@
 
 namespace sy {
 
+void register_driving_modes_types(TypeRegistry& types);
+
 void register_driving_types(TypeRegistry& types) {
     types.add<Vela_GameController>("Vela_GameController");
     types.add<RaceStartCountDown>("RaceStartCountDown");
@@ -27,6 +29,7 @@ void register_driving_types(TypeRegistry& types) {
     types.add<VehicleNitro>("VehicleNitro");
     types.add<NitroTriggerer>("NitroTriggerer");
     types.add<Autopilot>("Autopilot");
+    register_driving_modes_types(types);
 }
 
 }  // namespace sy

@@ -30,9 +30,10 @@ class Input;
 struct AppOptions {
     bool headless = true;            // no window, no audio device, fixed 1/60 s frames
     std::string data_dir;            // persistent data folder; empty: the platform's preference path
-    std::string content_dir;         // empty: the content folder of the source tree
+    std::string content_dir;         // empty: found from the executable (see content_dir.hpp)
     int device_memory_mb = -1;       // -1: the real value
     bool offline = false;            // no internet reachability
+    double clock_offset_seconds = 0; // added to the device's clock
     std::string log_file;
     bool log_to_stderr = true;
     int window_width = 1280;

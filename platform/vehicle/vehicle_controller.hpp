@@ -47,7 +47,7 @@ public:
             .field("wheelFriction", &VehicleController::wheel_friction)
             .field("rollInfluence", &VehicleController::roll_influence)
             .field("suspensionCompression", &VehicleController::suspension_compression)
-            .field("suspensionTravel", &VehicleController::suspension_travel)
+            .field("suspensionTravel", &VehicleController::suspension_max_travel)
             .field("maxSuspensionForce", &VehicleController::max_suspension_force)
             .field("airAutoLevel", &VehicleController::air_auto_level)
             .field("airLevelGain", &VehicleController::air_level_gain)
@@ -56,6 +56,8 @@ public:
             .field("trackGravityHold", &VehicleController::track_gravity_hold)
             .field("engineSound", &VehicleController::engine_sound)
             .field("skidSound", &VehicleController::skid_sound)
+            .field("steeringHelperLinearStrength", &VehicleController::steering_helper_linear_strength)
+            .field("steeringHelperAngularStrength", &VehicleController::steering_helper_angular_strength)
             .field("wheelModels", &VehicleController::wheel_models)
             .op("StartEngine", &VehicleController::StartEngine)
             .op("KillEngine", &VehicleController::KillEngine)
@@ -78,7 +80,7 @@ public:
     float wheel_friction = 2.5f;
     float roll_influence = 0.1f;
     float suspension_compression = -1.0f;  // damping while compressing; below 0: 0.8 x suspensionDamping
-    float suspension_travel = -1.0f;       // metres; below 0: 1.5 x suspensionRest
+    float suspension_max_travel = -1.0f;   // metres; below 0: 1.5 x suspensionRest
     float max_suspension_force = -1.0f;    // newtons per wheel; below 0: the larger of 6000 and 4 m g
     bool air_auto_level = false;
     float air_level_gain = 4.0f;
@@ -87,6 +89,10 @@ public:
     float track_gravity_hold = 0.3f;
     Handle<GameObject> engine_sound;  // an AudioSource whose pitch and volume follow the speed
     Handle<GameObject> skid_sound;    // an AudioSource that plays while the tyres slide
+    // Steering helpers, 0..1, on the ground only: linear turns the velocity towards the car's heading,
+    // angular damps a yaw the steering does not ask for. 0 leaves the car to its tyres.
+    float steering_helper_linear_strength = 0.0f;
+    float steering_helper_angular_strength = 0.0f;
     std::vector<Handle<GameObject>> wheel_models;  // visual wheels, moved to the simulated wheels each frame
 
     void StartEngine() { engine_running = true; }
@@ -102,6 +108,7 @@ public:
     float forward_speed() const;  // m/s along the car, negative when reversing
     bool grounded() const;
     int wheels_on_ground() const;
+    float suspension_travel() const { return suspension_max_travel >= 0.0f ? suspension_max_travel : suspension_rest * 1.5f; }  // as far as a wheel may move
     int direction() const { return reversing_ ? -1 : 1; }
     float throttle_input() const { return throttle_; }
     float steer_input() const { return steer_; }
@@ -125,6 +132,7 @@ private:
     void read_player_input();
     void apply_stunt_help(float dt);
     void update_sounds();
+    void apply_steering_helpers();
     Rigidbody* body_ = nullptr;
     void* built_for_ = nullptr;
     std::unique_ptr<btVehicleRaycaster> raycaster_;
