@@ -104,7 +104,8 @@ def card(size, children, colour="#fdf8ef", pos=(0, 0), header=None, header_colou
     if header:
         kids.append(ui("Header", [rt((0, size[1] / 2 - 10), (size[0] * 0.62, 110)), image(header_colour, 55)],
                        [ui("Label", [rt((0, 0), (size[0] * 0.6, 100)), text(header, 56)])]))
-    return ui(name, [rt(pos, size)], kids + children)
+    # Cards lay out in what the banners leave free, scaled down when they do not fit.
+    return ui(name, [rt(pos, size), {"type": "SafeArea", "shrinkToFit": True, "padding": 20}], kids + children)
 
 
 def close_button(target, size=(1000, 700), op="Close"):
@@ -266,10 +267,12 @@ def top_bar():
     profile["children"][0]["components"][1]["color"] = "#0b1a2e00"
     pill_comps, pill_kids = coin_pill("Canvas/TopBar/Coins", pos=(-190, -45), counter=True)
     coins = ui("Coins", pill_comps, pill_kids)
+    # The bar fills what the banners leave, so it sits below the banner strip while that is up.
+    bar = [rt(stretch=True), {"type": "SafeArea"}]
     if "settings" not in FEATURES:
-        return ui("TopBar", [rt(stretch=True)], [profile, coins])
+        return ui("TopBar", bar, [profile, coins])
     settings = round_button("Settings", "gear", "#495057", (-40, -40), 120, [call("Canvas/SettingsWindow", "Open")], anchor=(1, 1), pivot=(1, 1))
-    return ui("TopBar", [rt(stretch=True)], [profile, coins, settings])
+    return ui("TopBar", bar, [profile, coins, settings])
 
 
 def side_buttons():
