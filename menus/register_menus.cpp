@@ -1,7 +1,10 @@
 #include "menus/coins_reward_offerwall.hpp"
 #include "menus/menu_panel.hpp"
 #include "menus/mode_selection.hpp"
+#include "menus/vela_daily_rewards.hpp"
+#include "menus/vela_level_selection.hpp"
 #include "menus/vela_main_menu.hpp"
+#include "menus/vela_player_selection.hpp"
 #include "platform/scene/type_registry.hpp"
 
 namespace sy {
@@ -11,6 +14,9 @@ void register_menus_types(TypeRegistry& types) {
     types.add<ModeSelection>("ModeSelection");
     types.add<CoinsRewardOfferwall>("CoinsRewardOfferwall");
     types.add<MenuPanel>("MenuPanel");
+    types.add<Vela_DailyRewards>("Vela_DailyRewards");
+    types.add<Vela_PlayerSelection>("Vela_PlayerSelection");
+    types.add<Vela_LevelSelection>("Vela_LevelSelection");
 }
 
 }  // namespace sy

@@ -38,6 +38,7 @@ App::App(AppOptions options)
     layers_[5] = "UI";
     device_ = std::make_unique<Device>(*this, options_.data_dir, options_.device_memory_mb, options_.offline,
                                        options_.window_width, options_.window_height);
+    device_->clock_offset_seconds = options_.clock_offset_seconds;
     prefs_ = std::make_unique<Prefs>((std::filesystem::path(options_.data_dir) / "prefs.json").string(), log_);
     // A preferences file that could not be written is written again once the folder takes it.
     prefs_->set_failure_listener([this] {
@@ -431,6 +432,7 @@ void App::tick_delayed_destroys() {
 void App::step(double real_dt) {
     in_frame_ = true;
     input_->new_frame();
+    if (const int focus = input_->take_focus_change(); focus >= 0) application_pause(focus == 0);
     const auto hooks = frame_start_hooks_;
     for (const auto& h : hooks) h();
     const int steps = clock_.begin_frame(real_dt);
@@ -468,6 +470,12 @@ void App::step(double real_dt) {
     for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->render();
     run_end_of_frame();
     in_frame_ = false;
+}
+
+void App::application_pause(bool paused) {
+    const size_t n = updating_.size();
+    for (size_t k = 0; k < n; ++k)
+        if (Behaviour* b = updating_[k]) b->on_application_pause(paused);
 }
 
 void App::run_end_of_frame() {

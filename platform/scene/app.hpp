@@ -33,6 +33,7 @@ struct AppOptions {
     std::string content_dir;         // empty: found from the executable (see content_dir.hpp)
     int device_memory_mb = -1;       // -1: the real value
     bool offline = false;            // no internet reachability
+    double clock_offset_seconds = 0; // added to the device's clock
     std::string log_file;
     bool log_to_stderr = true;
     int window_width = 1280;
@@ -107,6 +108,8 @@ public:
     void step_frames(int n);
     void step_seconds(double seconds);
     void quit() { quit_requested_ = true; }
+    // Tells every active behaviour that the system paused (true) or resumed (false) the game.
+    void application_pause(bool paused);
     bool quit_requested() const { return quit_requested_; }
     // Saves preferences and tears the scene down; also run by the destructor.
     void shutdown();

@@ -10,6 +10,7 @@
 
 #include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
@@ -87,7 +88,26 @@ struct UiSystem::Layout {
     std::vector<CanvasItems> canvases;  // in drawing order
 };
 
-UiSystem::UiSystem(App& app) : app_(app), layout_(std::make_unique<Layout>()) {}
+// The UI as the part of each frame drawn over the 3D picture: the renderer has it build and write down its
+// batch before deciding whether the frame needs drawing at all.
+class UiSystem::Overlay : public FrameOverlay {
+public:
+    explicit Overlay(UiSystem& ui) : ui_(ui) {}
+    void record(FrameRecord& r) override { ui_.record_frame(r); }
+    void draw() override { ui_.draw_built(); }
+
+private:
+    UiSystem& ui_;
+};
+
+UiSystem::UiSystem(App& app) : app_(app), layout_(std::make_unique<Layout>()) {
+    if (auto* r = app_.find_system<Renderer>(); r && r->has_gl() && !app_.options().headless) join_renderer(*r);
+}
+
+void UiSystem::join_renderer(Renderer& r) {
+    overlay_ = std::make_shared<Overlay>(*this);
+    r.add_overlay(overlay_);
+}
 
 UiSystem::~UiSystem() = default;
 
@@ -193,6 +213,7 @@ struct LayoutWalk {
                 if (safe) free_in_parent(parent_m, safe->padding, origin, span);
                 const glm::vec2 a0 = origin + rt->anchorMin * span, a1 = origin + rt->anchorMax * span;
                 size = (a1 - a0) + rt->sizeDelta;
+                if (safe) size = glm::max(size, safe->minSize);
                 pivot = rt->pivot;
                 pivot_pos = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition;
                 if (safe && safe->shrinkToFit && size.x > 0.0f && size.y > 0.0f)
@@ -446,13 +467,40 @@ int UiSystem::build_draw_list() {
     return quads_;
 }
 
-void UiSystem::render() {
-    if (app_.options().headless) return;
-    if (!SDL_GL_GetCurrentContext()) return;
+void UiSystem::record_frame(FrameRecord& r) {
+    static_assert(sizeof(UiVertex) == 17 * 4 && sizeof(UiBatch) == 3 * 4, "the batch is written as bytes and must have no padding");
     build_draw_list();
+    r.add(glm::ivec2(app_.device().screen_width(), app_.device().screen_height()));
+    r.add_all(draw_list_->vertices);
+    r.add_all(draw_list_->indices);
+    r.add_all(draw_list_->batches);
+    for (const UiBatch& b : draw_list_->batches) {
+        const UiTexture* t = textures().get(b.texture);
+        if (!t) continue;
+        if (t->dirty) r.must_draw();  // new pixels (a glyph added to an atlas) are uploaded by drawing
+        if (t->external) r.add(t->gl_name);
+    }
+}
+
+void UiSystem::draw_built() {
+    if (!draw_list_) return;
     if (!renderer_) renderer_ = std::make_unique<UiRenderer>(textures(), &app_.log(), shader_filter);
     const glm::vec2 screen{static_cast<float>(app_.device().screen_width()), static_cast<float>(app_.device().screen_height())};
     draw_calls_ = renderer_->draw(*draw_list_, screen);
+}
+
+void UiSystem::render() {
+    if (app_.options().headless) return;
+    if (!SDL_GL_GetCurrentContext()) return;
+    auto* r = app_.find_system<Renderer>();
+    if (r && r->has_gl()) {
+        if (overlay_) return;  // built, and drawn unless unchanged, with the 3D picture
+        // The renderer got its context after the UI started: draw this frame here, the next ones with it.
+        join_renderer(*r);
+        r->request_redraw();
+    }
+    build_draw_list();
+    draw_built();
 }
 
 }  // namespace sy
