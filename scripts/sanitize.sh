@@ -9,12 +9,18 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR="${BUILD_DIR:-build-san}"
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-  # -O1 with line tables only: quicker to build, still readable stacks.
+  # -O1 with line tables only and unity batches of 16 files: a third of the compile time, readable stacks.
   CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DSY_SANITIZE=ON -DSY_FUZZ=ON >/dev/null
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DSY_SANITIZE=ON -DSY_FUZZ=ON >/dev/null
 fi
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+if ! cmake --build "$BUILD_DIR" -j"$(nproc)"; then
+  # Two files of one batch that define the same name in an unnamed namespace break a unity batch; mark
+  # the newer one SKIP_UNITY_BUILD_INCLUSION (see game/CMakeLists.txt). Meanwhile build file by file.
+  echo "sanitize: the unity build failed; building file by file (slower)" >&2
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_UNITY_BUILD=OFF >/dev/null
+  cmake --build "$BUILD_DIR" -j"$(nproc)"
+fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(pwd)/tests/fuzz/lsan.supp:print_suppressions=0}"

@@ -112,16 +112,18 @@ def scene_seeds():
          "children": []}]}))
 
 
-def drawline_level_seeds():
-    path = os.path.join(CONTENT, "scenes", "DrawLine.json")
-    if not os.path.exists(path):
-        return
-    with open(path, encoding="utf-8") as f:
-        scene = json.load(f)
-    for o in scene["objects"]:
-        if o["name"] == "Levels":
-            for level in o["children"]:
-                write("drawline_level", level["name"].replace(" ", "_") + ".json", json.dumps(level))
+def level_object_seeds():
+    """Every level object under "Levels" of the generated puzzle scenes (Draw Line, Clear Lot, ...)."""
+    for scene_name in ["DrawLine", "ClearLot"]:
+        path = os.path.join(CONTENT, "scenes", scene_name + ".json")
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            scene = json.load(f)
+        for o in scene["objects"]:
+            if o["name"] == "Levels":
+                for level in o["children"]:
+                    write("level_object", scene_name + "_" + level["name"].replace(" ", "_") + ".json", json.dumps(level))
 
 
 def remote_config_seeds():
@@ -162,6 +164,24 @@ def vehicle_catalog_seeds():
     write("vehicle_catalog", "too_few.json", json.dumps(few))
 
 
+def driving_track_seeds():
+    levels = os.path.join(CONTENT, "levels")
+    for mode in sorted(os.listdir(levels)) if os.path.isdir(levels) else []:
+        for name in sorted(os.listdir(os.path.join(levels, mode))):
+            if name.endswith(".json"):
+                with open(os.path.join(levels, mode, name), encoding="utf-8") as f:
+                    write("driving_track", mode + "_" + name, f.read())
+    write("driving_track", "odd.json", json.dumps({"name": "Odd", "coinsReward": -1, "spawn": {"piece": 9, "at": -1},
+                                                   "pieces": [{"type": "loop", "radius": 0}, {"type": "curve", "angle": 720},
+                                                              {"type": "finish"}]}))
+
+
+def autopilot_seeds():
+    write("autopilot", "on.json", json.dumps({"drive": True, "nextLevel": True}))
+    write("autopilot", "odd.json", json.dumps({"drive": 3, "nextLevel": "yes"}))
+    write("autopilot", "list.json", "[true]")
+
+
 def timeline_seeds():
     write("input_timeline", "readme.json", json.dumps([
         {"t": 0.5, "click": "Canvas/Dialog/Yes"}, {"t": 1.0, "touch": "began", "x": 640, "y": 360},
@@ -176,10 +196,12 @@ if __name__ == "__main__":
     save_seeds()
     prefs_seeds()
     scene_seeds()
-    drawline_level_seeds()
+    level_object_seeds()
     remote_config_seeds()
     ad_sandbox_seeds()
     timeline_seeds()
     vehicle_catalog_seeds()
+    driving_track_seeds()
+    autopilot_seeds()
     for t in sorted(os.listdir(OUT)):
         print(t, len(os.listdir(os.path.join(OUT, t))))

@@ -8,6 +8,7 @@
 //   soak [--seconds S] [--warmup S] [--rss-limit PCT] [--seed N] [SCENE...]   (no scene: every scene of content/scenes)
 //
 // Prints one line of figures per scene; exits 0 when every scene passed.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +43,13 @@ double rss_mb() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Bytes the allocator has handed out and not had back: unlike the resident size, it does not drop when the
+// kernel takes pages away from a crowded machine.
+double heap_mb() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
 std::vector<std::string> shipped_scenes() {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(fs::path(find_content_dir()) / "scenes"))
@@ -55,6 +63,7 @@ struct Figures {
     double game_seconds = 0;
     long touches = 0, clicks = 0, keys = 0, scene_changes = 0, restarts = 0;
     double rss_first = 0, rss_last = 0, rss_peak = 0;
+    double heap_first = 0, heap_last = 0;
     int warnings = 0;
     std::vector<std::string> errors;
     std::map<std::string, int> warning_kinds;
@@ -66,6 +75,8 @@ struct Figures {
 class Monkey {
 public:
     Monkey(unsigned seed, std::vector<std::string> scenes) : rng_(seed), scenes_(std::move(scenes)) {}
+
+    std::string last_action;  // named in an error report
 
     void act(App& app, Figures& f) {
         Input& in = app.input();
@@ -86,6 +97,7 @@ public:
         if (r < 0.08) {
             pos_ = {uniform(0, w), uniform(0, h)};
             in.touch(0, TouchPhase::Began, pos_);
+            last_action = "touch at " + std::to_string(static_cast<int>(pos_.x)) + "," + std::to_string(static_cast<int>(pos_.y));
             gesture_left_ = static_cast<int>(uniform(1, 30));
             ++f.touches;
         } else if (r < 0.11) {
@@ -95,10 +107,12 @@ public:
             static const char* keys[] = {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Escape", "N", "Return"};
             key_held_ = keys[static_cast<size_t>(uniform(0, 11.999))];
             in.key(key_held_, true);
+            last_action = "key " + key_held_;
             ++f.keys;
         } else if (r < 0.1302) {
             const std::string& next = scenes_[static_cast<size_t>(uniform(0, static_cast<double>(scenes_.size()) - 0.001))];
             app.scenes().load(next);
+            last_action = "load " + next;
             ++f.scene_changes;
         }
     }
@@ -109,7 +123,9 @@ private:
         for (Button* b : app.find_objects_of_type<Button>())
             if (b->interactable) live.push_back(b->game_object().path());
         if (live.empty()) return;
-        click_object(app, live[static_cast<size_t>(uniform(0, static_cast<double>(live.size()) - 0.001))]);
+        const std::string& path = live[static_cast<size_t>(uniform(0, static_cast<double>(live.size()) - 0.001))];
+        last_action = "click " + path;
+        click_object(app, path);
         ++f.clicks;
     }
     double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
@@ -130,9 +146,9 @@ AppOptions options_for(const std::string& data_dir) {
     return o;
 }
 
-void collect_log(App& app, Figures& f) {
+void collect_log(App& app, Figures& f, const std::string& last_action) {
     for (const auto& l : app.log().lines()) {
-        if (l.level == LogLevel::Error) f.errors.push_back(l.text);
+        if (l.level == LogLevel::Error) f.errors.push_back(l.text + " (in " + app.scenes().active_name() + ", after " + last_action + ")");
         if (l.level == LogLevel::Warning) {
             ++f.warnings;
             ++f.warning_kinds[l.text.substr(0, 60)];
@@ -161,23 +177,29 @@ Figures soak(const std::string& scene, double seconds, double warmup, unsigned s
         while (!app->quit_requested() && elapsed() < seconds) {
             monkey.act(*app, f);
             app->step_frame();
+            if (app->log().count_level(LogLevel::Error) > 0) collect_log(*app, f, monkey.last_action);
             ++f.frames;
             f.game_seconds += 1.0 / 60.0;
             if (f.frames % 600 == 0) {
-                collect_log(*app, f);
+                collect_log(*app, f, monkey.last_action);
                 const double now = rss_mb();
                 f.rss_peak = std::max(f.rss_peak, now);
                 if (!first_sampled && elapsed() >= warmup) {
                     f.rss_first = now;
+                    f.heap_first = heap_mb();
                     first_sampled = true;
                 }
                 f.rss_last = now;
+                f.heap_last = heap_mb();
             }
         }
-        collect_log(*app, f);
+        collect_log(*app, f, monkey.last_action);
         if (app->quit_requested()) ++f.restarts;
     }
-    if (!first_sampled) f.rss_first = f.rss_last = rss_mb();
+    if (!first_sampled) {
+        f.rss_first = f.rss_last = rss_mb();
+        f.heap_first = f.heap_last = heap_mb();
+    }
 
     // The save as the next start of the game finds it.
     {
@@ -221,12 +243,16 @@ int main(int argc, char** argv) {
     for (const auto& scene : chosen) {
         const Figures f = soak(scene, seconds, warmup, seed, scenes);
         const double growth = f.rss_first > 0 ? 100.0 * (f.rss_last - f.rss_first) / f.rss_first : 0.0;
-        const bool rss_ok = growth <= rss_limit;
+        const double heap_growth = f.heap_first > 0 ? 100.0 * (f.heap_last - f.heap_first) / f.heap_first : 0.0;
+        // Both must hold: the resident size as the player's device sees it, and the heap in use, which a
+        // crowded machine cannot hide by taking pages away.
+        const bool rss_ok = growth <= rss_limit && heap_growth <= rss_limit;
         const bool ok = f.errors.empty() && f.save_ok && rss_ok;
         std::printf("soak %s: %s, %.0f s, %ld frames (%.0f s of game time), %ld touches, %ld clicks, %ld keys, %ld scene changes, "
-                    "%ld restarts, RSS %.1f MB after warm-up -> %.1f MB at the end (%+.1f %%, peak %.1f), %d warnings, %zu errors, save %s %s\n",
+                    "%ld restarts, RSS %.1f MB after warm-up -> %.1f MB at the end (%+.1f %%, peak %.1f), heap in use %.1f -> %.1f MB (%+.1f %%), "
+                    "%d warnings, %zu errors, save %s %s\n",
                     scene.c_str(), ok ? "ok" : "FAILED", seconds, f.frames, f.game_seconds, f.touches, f.clicks, f.keys,
-                    f.scene_changes, f.restarts, f.rss_first, f.rss_last, growth, f.rss_peak, f.warnings, f.errors.size(),
+                    f.scene_changes, f.restarts, f.rss_first, f.rss_last, growth, f.rss_peak, f.heap_first, f.heap_last, heap_growth, f.warnings, f.errors.size(),
                     f.save_ok ? "valid" : "INVALID", f.save_problem.c_str());
         for (size_t i = 0; i < f.errors.size() && i < 5; ++i) std::printf("  error: %s\n", f.errors[i].c_str());
         for (const auto& [w, n] : f.warning_kinds) std::printf("  warning x%d: %s\n", n, w.c_str());
