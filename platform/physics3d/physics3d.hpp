@@ -63,9 +63,13 @@ public:
     ~Physics3D() override;
     int order() const override { return 10; }
     void physics_step(float dt) override;
+    void scene_loaded() override { auto_simulation = true; }
 
     glm::vec3 gravity() const { return gravity_; }
     void set_gravity(const glm::vec3& g);
+    // While off, fixed steps leave the world alone: nothing moves and no contacts are reported (a level
+    // being assembled over several frames).
+    bool auto_simulation = true;
     // Layer collision matrix; all layers collide by default.
     void ignore_layer_collision(int a, int b, bool ignore = true);
     bool layers_collide(int a, int b) const;
