@@ -12,6 +12,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stuntyard: %s\n%s", error.c_str(), sy::usage_text().c_str());
         return 2;
     }
+    if (options.show_help) {
+        std::fputs(sy::help_text().c_str(), stdout);
+        return 0;
+    }
+    if (options.show_version) {
+        std::fputs(sy::version_text().c_str(), stdout);
+        return 0;
+    }
     sy::presentation_factory() = [] { return sy::make_sdl_presentation(); };
     return sy::run(options, sy::register_all_types);
 }

@@ -7,9 +7,9 @@
 #include "core/royal_collecting_animation.hpp"
 #include "core/royal_collecting_controller.hpp"
 #include "core/royal_item_displayer.hpp"
-#include "core/scene_directory.hpp"
 #include "core/screen_fader.hpp"
 #include "core/star_fx_controller.hpp"
+#include "core/vehicle_model.hpp"
 #include "core/vela_demo.hpp"
 #include "core/vela_splash_screen.hpp"
 #include "platform/scene/type_registry.hpp"
@@ -29,8 +29,8 @@ void register_core_types(TypeRegistry& types) {
     types.add<RoyalCollectingController>("RoyalCollectingController");
     types.add<RoyalCollectingAnimation>("RoyalCollectingAnimation");
     types.add<RoyalItemDisplayer>("RoyalItemDisplayer");
-    types.add<SceneDirectory>("SceneDirectory");
     types.add<EffectsShowcase>("EffectsShowcase");
+    types.add<VehicleModelBuilder>("VehicleModelBuilder");
 }
 
 }  // namespace sy

@@ -3,9 +3,11 @@
 #include <openssl/evp.h>
 
 #include <filesystem>
+#include <set>
 
 #include "core/save_json.hpp"
 #include "platform/device/device.hpp"
+#include "platform/device/pending_writes.hpp"
 #include "platform/device/prefs.hpp"
 #include "platform/scene/app.hpp"
 
@@ -15,7 +17,10 @@ namespace {
 
 struct SaveLoadSettings {
     bool sync_writes = true;
+    std::set<int> warned;  // kinds of write failure reported in this run
 };
+
+constexpr const char* kRetryKey = "SavedGame.json";
 
 std::string hash_copy_json() { return to_save_json(Vela_SaveLoad::SaveObjectCreator()); }
 
@@ -83,18 +88,42 @@ std::string Vela_SaveLoad::HashGenerator(const std::string& saveContent) {
     return out;
 }
 
+namespace {
+
+// One write of the whole record. A failed write leaves the last good file as it was (the writer goes
+// through a temporary file and a rename) and is tried again once a second of real time, with whatever
+// the record holds by then, until the folder takes it.
+bool write_save(App& app) {
+    SaveData& record = SaveData::Instance();
+    record.hashOfSaveData = Vela_SaveLoad::HashGenerator(hash_copy_json());
+    const std::string path = Vela_SaveLoad::GetSavePath();
+    auto& settings = app.state<SaveLoadSettings>();
+    std::error_code why;
+    if (write_file_atomic(path, to_save_json(record), settings.sync_writes, &why)) return true;
+    if (settings.warned.insert(why.value()).second)
+        app.log().warning("Could not write the save file " + path + ": " + why.message() +
+                          "; the last good save is kept and the game saves again when it can");
+    app.system<PendingWrites>().retry(kRetryKey, [&app] { return write_save(app); }, [&app] {
+        app.log().log("Save file written again --> " + Vela_SaveLoad::GetSavePath());
+    });
+    return false;
+}
+
+}  // namespace
+
 void Vela_SaveLoad::SaveProgress() {
     App& app = App::current();
-    SaveData& record = SaveData::Instance();
-    record.hashOfSaveData = HashGenerator(hash_copy_json());
-    const std::string path = GetSavePath();
-    if (!write_file_atomic(path, to_save_json(record), app.state<SaveLoadSettings>().sync_writes))
-        app.log().warning("Could not write the save file " + path);
+    if (write_save(app))
+        if (auto* pending = app.find_system<PendingWrites>(); pending && pending->waiting(kRetryKey)) {
+            pending->cancel(kRetryKey);
+            app.log().log("Save file written again --> " + GetSavePath());
+        }
 }
 
 void Vela_SaveLoad::LoadProgress() {
     App& app = App::current();
     const std::string path = GetSavePath();
+    remove_stale_temp(path);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         app.log().log("New Game Creation Successful --> " + path);
@@ -126,6 +155,8 @@ void Vela_SaveLoad::LoadProgress() {
 }
 
 void Vela_SaveLoad::DeleteProgress() {
+    // A save still waiting to be written must not bring the file back.
+    if (auto* pending = App::current().find_system<PendingWrites>()) pending->cancel(kRetryKey);
     std::error_code ec;
     std::filesystem::remove(GetSavePath(), ec);
 }

@@ -2,8 +2,10 @@
 
 namespace sy {
 
+void register_driving_modes_types(TypeRegistry& types);
+
 void register_driving_types(TypeRegistry& types) {
-    (void)types;
+    register_driving_modes_types(types);
 }
 
 }  // namespace sy

@@ -1,9 +1,16 @@
+#include "menus/coins_reward_offerwall.hpp"
+#include "menus/menu_panel.hpp"
+#include "menus/mode_selection.hpp"
+#include "menus/vela_main_menu.hpp"
 #include "platform/scene/type_registry.hpp"
 
 namespace sy {
 
 void register_menus_types(TypeRegistry& types) {
-    (void)types;
+    types.add<Vela_MainMenu>("Vela_MainMenu");
+    types.add<ModeSelection>("ModeSelection");
+    types.add<CoinsRewardOfferwall>("CoinsRewardOfferwall");
+    types.add<MenuPanel>("MenuPanel");
 }
 
 }  // namespace sy

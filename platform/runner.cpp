@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/input/timeline.hpp"
+#include "platform/scene/content_dir.hpp"
 #include "platform/scene/scene_manager.hpp"
 
 namespace sy {
@@ -17,9 +18,30 @@ PresentationFactory& presentation_factory() {
 }
 
 std::string usage_text() {
-    return "usage: stuntyard [--headless] [--data-dir DIR] [--start-scene NAME] [--seconds S] [--input FILE]\n"
-           "                 [--screenshot T:FILE]... [--log FILE] [--device-memory MB] [--offline] [--window WxH]\n";
+    return "usage: stuntyard [--headless] [--data-dir DIR] [--content-dir DIR] [--start-scene NAME] [--seconds S]\n"
+           "                 [--input FILE] [--screenshot T:FILE]... [--log FILE] [--device-memory MB] [--offline]\n"
+           "                 [--window WxH] [--help] [--version]\n";
 }
+
+std::string help_text() {
+    return usage_text() +
+           "\n"
+           "  --headless            no window and no audio device; fixed 1/60 s frames, as fast as the machine allows\n"
+           "  --data-dir DIR        persistent data folder (default: the per-user preference folder)\n"
+           "  --content-dir DIR     the game's content folder (default: share/stuntyard beside the executable's folder)\n"
+           "  --start-scene NAME    first scene (default: Consent)\n"
+           "  --seconds S           quit after S seconds of real game time\n"
+           "  --input FILE          a scripted input timeline (JSON)\n"
+           "  --screenshot T:FILE   write a PNG of the frame shown at game time T; may be given several times\n"
+           "  --log FILE            also write the debug log to FILE\n"
+           "  --device-memory MB    the device memory size the game sees\n"
+           "  --offline             no internet reachability\n"
+           "  --window WxH          landscape window size (default 1280x720; portrait swaps it)\n"
+           "  --help                print this and exit\n"
+           "  --version             print the version and exit\n";
+}
+
+std::string version_text() { return std::string("stuntyard ") + SY_VERSION + "\n"; }
 
 namespace {
 bool parse_double(const std::string& s, double& out) {
@@ -49,13 +71,20 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
             return true;
         };
         std::string v;
-        if (flag == "--headless") {
+        if (flag == "--help" || flag == "-h") {
+            out.show_help = true;
+        } else if (flag == "--version") {
+            out.show_version = true;
+        } else if (flag == "--headless") {
             out.app.headless = true;
         } else if (flag == "--offline") {
             out.app.offline = true;
         } else if (flag == "--data-dir") {
             if (!value(v)) return false;
             out.app.data_dir = v;
+        } else if (flag == "--content-dir") {
+            if (!value(v)) return false;
+            out.app.content_dir = v;
         } else if (flag == "--start-scene") {
             if (!value(v)) return false;
             out.start_scene = v;
@@ -118,6 +147,17 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
         }
     }
     RunOptions opts = options;
+    if (opts.app.content_dir.empty()) {
+        std::string looked;
+        opts.app.content_dir = find_content_dir(&looked);
+        if (opts.app.content_dir.empty()) {
+            std::fprintf(stderr, "stuntyard: no content folder found (looked in %s); name one with --content-dir\n", looked.c_str());
+            return 1;
+        }
+    } else if (!is_content_dir(opts.app.content_dir)) {
+        std::fprintf(stderr, "stuntyard: no content folder at %s (it has no scenes/ folder)\n", opts.app.content_dir.c_str());
+        return 1;
+    }
     std::unique_ptr<Presentation> presentation;
     if (!opts.app.headless) {
         if (presentation_factory()) presentation = presentation_factory()();

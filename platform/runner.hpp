@@ -20,11 +20,16 @@ struct RunOptions {
     std::optional<double> seconds;
     std::string input_file;
     std::vector<Screenshot> screenshots;
+    bool show_help = false;     // --help: print the flags and stop
+    bool show_version = false;  // --version: print the version and stop
 };
 
 // Parses the engine flags. On a wrong flag returns false with the reason in `error`.
 bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error);
 std::string usage_text();
+// --help: the usage line and what each flag does.
+std::string help_text();
+std::string version_text();
 
 // What the windowed build adds to a run (window, renderer, audio device, event pump); null when headless.
 struct Presentation {
@@ -41,7 +46,8 @@ struct Presentation {
 using PresentationFactory = std::function<std::unique_ptr<Presentation>()>;
 PresentationFactory& presentation_factory();
 
-// Runs the game: 0 on a normal end, 1 when the first scene cannot be loaded or the window cannot open.
+// Runs the game: 0 on a normal end, 1 when there is no content folder, the first scene cannot be loaded
+// or the window cannot open.
 // `register_types` lists the behaviours of the build.
 int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& register_types);
 

@@ -25,38 +25,38 @@ bool read_file(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
-bool write_file_atomic(const std::string& path, const std::string& text, bool sync) {
+bool write_file_atomic(const std::string& path, const std::string& text, bool sync, std::error_code* error) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     const std::string tmp = path + ".tmp";
+    // Keeps the first failure: cleaning up after it may set errno again.
+    auto fail = [&](int err, int fd) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(tmp.c_str());
+        if (error) *error = std::error_code(err, std::generic_category());
+        return false;
+    };
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        const int err = errno;
+        if (error) *error = std::error_code(err, std::generic_category());
+        return false;  // nothing was created
+    }
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
+            return fail(errno, fd);
         }
+        if (n == 0) return fail(EIO, fd);
         written += static_cast<size_t>(n);
     }
-    if (sync && ::fsync(fd) != 0) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
+    if (sync && ::fsync(fd) != 0) return fail(errno, fd);
+    if (::close(fd) != 0) return fail(errno, -1);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(errno, -1);
     if (sync) {
         const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
         const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -65,12 +65,20 @@ bool write_file_atomic(const std::string& path, const std::string& text, bool sy
             ::close(dfd);
         }
     }
+    if (error) error->clear();
     return true;
+}
+
+void remove_stale_temp(const std::string& path) {
+    std::error_code ec;
+    const std::string tmp = path + ".tmp";
+    if (std::filesystem::is_regular_file(tmp, ec)) std::filesystem::remove(tmp, ec);
 }
 
 Prefs::Prefs(std::string file_path, Log& log) : path_(std::move(file_path)), log_(log) { load(); }
 
 void Prefs::load() {
+    remove_stale_temp(path_);
     std::string text;
     if (!std::filesystem::exists(path_) || !read_file(path_, text)) return;
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
@@ -139,11 +147,17 @@ bool Prefs::save() {
         else if (auto* f = std::get_if<float>(&v)) doc[k] = {{"f", *f}};
         else doc[k] = {{"s", std::get<std::string>(v)}};
     }
-    if (!write_file_atomic(path_, doc.dump(2) + "\n")) {
-        log_.warning("Could not write preferences file " + path_ + ": " + std::strerror(errno));
+    std::error_code why;
+    if (!write_file_atomic(path_, doc.dump(2) + "\n", true, &why)) {
+        failed_ = true;
+        if (warned_.insert(why.value()).second)
+            log_.warning("Could not write preferences file " + path_ + ": " + why.message() +
+                         "; the file keeps its last values and is written again when possible");
+        if (on_failed_) on_failed_();
         return false;
     }
     dirty_ = false;
+    failed_ = false;
     return true;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // The key-value preferences store: int, float and text values by key, kept in "prefs.json" in the data
 // folder. save() replaces the file through a temporary file, fsync and rename; a corrupt file reads as empty.
+// A save that fails (full disk, read-only folder) leaves the file as it was, warns once per kind of failure
+// and tells the failure listener, which arranges another try.
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <system_error>
 #include <variant>
 
 namespace sy {
@@ -22,10 +27,13 @@ public:
     bool has_key(const std::string& key) const;
     void delete_key(const std::string& key);
     void delete_all();
-    // Writes the file; false (and a warning) if it could not be written.
+    // Writes the file; false (and a warning, once per kind of failure) if it could not be written.
     bool save();
     bool dirty() const { return dirty_; }
+    bool last_save_failed() const { return failed_; }
     const std::string& path() const { return path_; }
+    // Called after every failed save.
+    void set_failure_listener(std::function<void()> listener) { on_failed_ = std::move(listener); }
 
 private:
     void load();
@@ -34,10 +42,18 @@ private:
     std::string path_;
     Log& log_;
     bool dirty_ = false;
+    bool failed_ = false;
+    std::set<int> warned_;  // kinds of write failure already reported
+    std::function<void()> on_failed_;
 };
 
-// Writes `text` to `path` whole: a temporary file beside it, fsync, rename, fsync of the folder.
-bool write_file_atomic(const std::string& path, const std::string& text, bool sync = true);
+// Writes `text` to `path` whole: a temporary file beside it (`path` + ".tmp"), fsync, rename, fsync of the
+// folder. On failure the file at `path` is untouched, the temporary file is removed, and `error` (when given)
+// says why.
+bool write_file_atomic(const std::string& path, const std::string& text, bool sync = true,
+                       std::error_code* error = nullptr);
 bool read_file(const std::string& path, std::string& out);
+// Removes the temporary file a write cut off by a crash may have left beside `path`.
+void remove_stale_temp(const std::string& path);
 
 }  // namespace sy

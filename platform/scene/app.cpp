@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "platform/device/device.hpp"
+#include "platform/device/pending_writes.hpp"
 #include "platform/device/prefs.hpp"
 #include "platform/input/input.hpp"
+#include "platform/scene/content_dir.hpp"
 #include "platform/scene/scene_loader.hpp"
 #include "platform/scene/scene_manager.hpp"
 
@@ -26,7 +28,7 @@ App::App(AppOptions options)
     if (!options_.log_file.empty() && !log_.open_file(options_.log_file))
         log_.warning("Could not open the log file " + options_.log_file);
     clock_.deterministic = options_.headless;
-    if (options_.content_dir.empty()) options_.content_dir = SY_CONTENT_DIR;
+    if (options_.content_dir.empty()) options_.content_dir = find_content_dir();
     if (options_.data_dir.empty()) options_.data_dir = default_data_dir();
     layers_.assign(32, "");
     layers_[0] = "Default";
@@ -37,6 +39,12 @@ App::App(AppOptions options)
     device_ = std::make_unique<Device>(*this, options_.data_dir, options_.device_memory_mb, options_.offline,
                                        options_.window_width, options_.window_height);
     prefs_ = std::make_unique<Prefs>((std::filesystem::path(options_.data_dir) / "prefs.json").string(), log_);
+    // A preferences file that could not be written is written again once the folder takes it.
+    prefs_->set_failure_listener([this] {
+        system<PendingWrites>().retry(
+            "prefs", [this] { return !prefs_->dirty() || prefs_->save(); },
+            [this] { log_.log("Preferences file written again: " + prefs_->path()); });
+    });
     input_ = std::make_unique<Input>();
     scenes_ = std::make_unique<SceneManager>(*this);
 }

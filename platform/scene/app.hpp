@@ -30,7 +30,7 @@ class Input;
 struct AppOptions {
     bool headless = true;            // no window, no audio device, fixed 1/60 s frames
     std::string data_dir;            // persistent data folder; empty: the platform's preference path
-    std::string content_dir;         // empty: the content folder of the source tree
+    std::string content_dir;         // empty: found from the executable (see content_dir.hpp)
     int device_memory_mb = -1;       // -1: the real value
     bool offline = false;            // no internet reachability
     std::string log_file;

@@ -10,6 +10,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/voice_renderer.hpp"
+#include "platform/scene/content_dir.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "tests/support/app_fixture.hpp"
 
@@ -85,7 +86,7 @@ TEST(VoiceRenderer, GainGlidesOverABufferAndPausedIsSilentInPlace) {
 
 // The shipped sounds: readable, mono 16-bit at 22050 Hz, small, and the loops join without a click.
 TEST(AudioContent, ShippedClipsAreSmallMonoAndLoopsAreSeamless) {
-    const std::filesystem::path dir = std::filesystem::path(SY_CONTENT_DIR) / "audio";
+    const std::filesystem::path dir = std::filesystem::path(find_content_dir()) / "audio";
     std::uintmax_t total = 0;
     int count = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {

@@ -41,9 +41,12 @@ int run_game(const std::string& data_dir, const std::string& extra, const std::s
 TEST(StartupE2E, AcceptOnceThenStraightToTheHub) {
     test::TempDir data;
     test::TempDir work;
-    // Accept, then visit the splash again from the hub so the hub starts once more after analytics is ready.
+    // Accept, take the welcome coins, then choose Draw Line from the mode panel.
     test::write_text(work.file("timeline.json"), R"([{"t": 0.5, "click": "Canvas/Dialog/Yes"},
-                                                      {"t": 6.0, "click": "Canvas/Buttons/Go_SplashScreen"}])");
+                                                      {"t": 6.0, "click": "Canvas/WelcomePanel/Card/Claim"},
+                                                      {"t": 6.2, "click": "Canvas/ProfileAskPanel/Card/Later"},
+                                                      {"t": 6.5, "click": "Canvas/Play"},
+                                                      {"t": 7.0, "click": "Canvas/ModePanel/Card/Modes/Mode2"}])");
     std::string out;
     ASSERT_EQ(run_game(data.path(), "--input " + work.file("timeline.json") + " --seconds 10", work.file("first.log"), out), 0) << out;
     const std::string log1 = test::read_text(work.file("first.log"));
@@ -56,7 +59,7 @@ TEST(StartupE2E, AcceptOnceThenStraightToTheHub) {
     const std::string text = test::read_text(save_path);
     const auto save = nlohmann::json::parse(text);
     EXPECT_EQ(save["playerName"], "(No Name)");
-    EXPECT_EQ(save["Coins"], 0);
+    EXPECT_EQ(save["Coins"], 1000);
     for (const char* key : {"megarampModeLevel", "GtStuntsModeLevel", "ChallengeModeLevel", "HardModeLevel",
                             "parkingModeLevel", "DrawLineLevel", "ClearLotLevel", "ParkingJamLevel"})
         EXPECT_EQ(save[key], 1) << key;
@@ -75,15 +78,17 @@ TEST(StartupE2E, AcceptOnceThenStraightToTheHub) {
     EXPECT_EQ(prefs.get_int("BannerShow", -1), 1);
     EXPECT_EQ(prefs.get_int("AdPriority", -1), 1);
 
-    // Analytics: one JSON object per line; the hub's start was delivered.
+    // Analytics: one JSON object per line; the hub's start and the mode choice were delivered.
     std::istringstream lines(test::read_text(data.file("analytics.jsonl")));
-    int started = 0;
+    int started = 0, chosen = 0;
     for (std::string line; std::getline(lines, line);) {
         const auto e = nlohmann::json::parse(line);
         ASSERT_TRUE(e.contains("time") && e.contains("name") && e.contains("parameter_name") && e.contains("parameter_value")) << line;
         if (e["name"] == "main_menu_started" && e["parameter_value"] == "started") ++started;
+        if (e["name"] == "drawline_mode_selected" && e["parameter_name"] == "drawline_mode_selected") ++chosen;
     }
-    EXPECT_EQ(started, 2);  // analytics is ready 3.1 s after launch, before the hub first starts
+    EXPECT_EQ(started, 1);  // analytics is ready 3.1 s after launch, before the hub starts
+    EXPECT_EQ(chosen, 1);
 
     // Second launch with the same folder and no scripted input: the hub is reached only if the dialog
     // did not wait for an answer.

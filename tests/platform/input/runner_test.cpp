@@ -1,5 +1,6 @@
 // The player binary's flags and the scripted input timeline.
 #include <filesystem>
+#include <regex>
 
 #include "platform/runner.hpp"
 #include "tests/support/app_fixture.hpp"
@@ -15,6 +16,28 @@ TEST(Runner, WrongFlagsPrintUsageAndExitTwo) {
         EXPECT_EQ(run_command(stuntyard_binary() + " --headless " + args, out), 2);
         EXPECT_NE(out.find("usage: stuntyard"), std::string::npos) << out;
     }
+}
+
+// --help lists every flag of the README's table (so the two cannot drift apart); --version the version.
+TEST(Runner, HelpListsTheReadmeFlagsAndVersionPrintsTheVersion) {
+    const auto readme = std::filesystem::canonical(std::filesystem::path(SY_BINARY_DIR) / "share/stuntyard").parent_path() / "README.md";
+    const std::string text = read_text(readme.string());
+    const std::regex row(R"(\n\| `(--[a-z-]+)[^`]*` \|)");
+    std::vector<std::string> flags;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it) flags.push_back((*it)[1]);
+    ASSERT_GE(flags.size(), 10u) << readme;
+    std::string out;
+    ASSERT_EQ(run_command(stuntyard_binary() + " --help", out), 0) << out;
+    for (const auto& f : flags) EXPECT_NE(out.find("  " + f + " "), std::string::npos) << f << "\n" << out;
+    EXPECT_EQ(run_command(stuntyard_binary() + " --headless --version", out), 0) << out;
+    EXPECT_TRUE(std::regex_match(out, std::regex("stuntyard [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << out;
+}
+
+TEST(Runner, MissingContentFolderExitsOneNamingIt) {
+    TempDir d;
+    std::string out;
+    EXPECT_EQ(run_command(stuntyard_binary() + " --headless --seconds 0.1 --data-dir " + d.path() + " --content-dir " + d.file("nothing"), out), 1);
+    EXPECT_NE(out.find("no content folder at " + d.file("nothing")), std::string::npos) << out;
 }
 
 TEST(Runner, MissingOrInvalidSceneExitsOneWithOneLine) {
@@ -53,7 +76,7 @@ TEST(Runner, HeadlessRunEndsAfterTheGivenSecondsAndWritesTheLog) {
 TEST(Runner, FlagsParseIntoOptions) {
     const char* argv[] = {"stuntyard", "--headless", "--data-dir", "/tmp/x", "--start-scene", "MainMenu", "--seconds", "2.5",
                           "--screenshot", "1:/tmp/a.png", "--screenshot", "2:/tmp/b.png", "--device-memory", "2048",
-                          "--offline", "--window", "1600x900"};
+                          "--offline", "--window", "1600x900", "--content-dir", "/opt/c"};
     RunOptions o;
     std::string err;
     ASSERT_TRUE(parse_flags(static_cast<int>(std::size(argv)), const_cast<char**>(argv), o, err)) << err;
@@ -65,6 +88,8 @@ TEST(Runner, FlagsParseIntoOptions) {
     EXPECT_EQ(o.app.device_memory_mb, 2048);
     EXPECT_TRUE(o.app.offline);
     EXPECT_EQ(o.app.window_width, 1600);
+    EXPECT_EQ(o.app.content_dir, "/opt/c");
+    EXPECT_FALSE(o.show_help || o.show_version);
 }
 
 class TimelineTest : public AppTest {};

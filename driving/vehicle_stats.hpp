@@ -1,0 +1,49 @@
+#pragma once
+// One racer of a race (the player's car or a computer opponent): its name and portrait, its race clock and
+// how far along the track's waypoint path it has come. The rank manager writes its rank.
+#include <array>
+#include <string>
+
+#include "platform/scene/behaviour.hpp"
+#include "platform/scene/handle.hpp"
+#include "platform/vehicle/waypoint_path.hpp"
+
+namespace sy {
+
+
+class VehicleStats : public Behaviour {
+public:
+    static void describe(Describe<VehicleStats>& d);
+
+    // A waypoint counts as reached once it lies this close to the car, measured at the car's own height.
+    static constexpr float kReachDistance = 15.0f;
+
+    std::string racerName;
+    std::string avatar;  // a picture below content/, as an Image's sprite
+    bool randomizeRacerName = false;
+    int rank = 0;
+    Handle<WaypointPath> waypointsContainer;
+    int currentWaypoint = 0;
+
+    float ElapsedTime() const { return levelElapsedTime; }
+    float PathProgressPercentage() const;
+    bool IsRaceCompleted() const { return isRaceCompleted; }
+    const std::array<const char*, 15>& RacerNames() const { return racerNames; }
+
+    // Path length from the next waypoint to the last; 0 once the last waypoint is the next or passed.
+    float GetDistanceFromLastPoint() const;
+    void TargetReached();
+
+    void start() override;
+    void update() override;
+
+private:
+    std::array<const char*, 15> racerNames{"William", "James",  "Noah",   "Michael",  "Daniel",
+                                           "Matthew", "Henry",  "Jack",   "Andrew",   "Robert",
+                                           "Adam",    "Leonardo", "George", "Maxwell", "Alex"};
+    float levelElapsedTime = 0.0f;
+    float totalPathDistance = 0.0f;
+    bool isRaceCompleted = false;
+};
+
+}  // namespace sy

@@ -1,0 +1,342 @@
+#!/usr/bin/env python3
+"""Writes the menu scenes (content/scenes/MainMenu.json, PlayerSelection.json, LevelSelection.json).
+
+The screens are laid out for a canvas matched to the screen's height (1080 units high, 1440 to 2520 wide
+from 4:3 to 21:9): the centre column fits 1400 units, the top bar hugs the screen edges. Edit this file,
+not the scenes. Run from the repository root:
+
+    python3 tools/menu_scenes.py
+"""
+import json
+import os
+
+ART = "textures/menus/"
+# Parts of the hub that exist so far; a button whose window is not built yet is left out.
+FEATURES = {"modes", "offers"}
+INK = "#1b2a41"
+
+
+# ---------------------------------------------------------------------------------------------- helpers
+def rt(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False, anchor_max=None):
+    if stretch:
+        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def ui(name, components, children=None, active=True):
+    o = {"name": name, "layer": "UI", "components": components}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def image(color="#ffffff", radius=0, raycast=False, sprite=None, **extra):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if radius:
+        c["cornerRadius"] = radius
+    if sprite:
+        c["sprite"] = sprite
+    c.update(extra)
+    return c
+
+
+def text(value, size, color="#ffffff", bold=True, align="MiddleCenter", **extra):
+    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+    if bold:
+        c["fontStyle"] = "Bold"
+    c.update(extra)
+    return c
+
+
+def call(target, op, arg=None, component=None):
+    c = {"target": target, "op": op}
+    if arg is not None:
+        c["arg"] = arg
+    if component:
+        c["component"] = component
+    return c
+
+
+def darker(h, k=0.7):
+    h = h.lstrip("#")
+    r, g, b = (int(h[i:i + 2], 16) for i in (0, 2, 4))
+    return "#%02x%02x%02x" % (int(r * k), int(g * k), int(b * k))
+
+
+def button(name, caption, colour, pos, size, clicks, caption_size=48, icon=None, anchor=(0.5, 0.5), pivot=(0.5, 0.5),
+           caption_colour="#ffffff", radius=None, extra=None, children=None, active=True, pulse=False):
+    """A raised button: a darker base, the face, an optional icon at the left and the caption."""
+    r = radius if radius is not None else min(size[1] / 2, 40)
+    comps = [rt(pos, size, anchor, anchor, pivot) if False else rt(pos, size, anchor, pivot), image(darker(colour), r, raycast=True),
+             {"type": "Button", "onClick": clicks}]
+    if pulse:
+        comps.append({"type": "Animator", "defaultState": "Pulse",
+                      "states": [{"name": "Pulse", "clip": "Pulse", "duration": 1.2, "amplitude": 0.05, "loop": True}]})
+    comps += extra or []
+    kids = [ui("Face", [rt((0, 5), (size[0], size[1] - 10)), image(colour, r)])]
+    if icon:
+        isz = min(size[1] - 36, 110)
+        kids.append(ui("Icon", [rt((-size[0] / 2 + isz / 2 + 22, 5), (isz, isz)), image(sprite=ART + "icon_" + icon + ".png", preserveAspect=True)]))
+        kids.append(ui("Label", [rt((isz / 2 + 10, 5), (size[0] - isz - 50, size[1] - 16)), text(caption, caption_size, caption_colour, bestFit=True, maxSize=caption_size, minSize=18)]))
+    elif caption:
+        kids.append(ui("Label", [rt((0, 5), (size[0] - 30, size[1] - 16)), text(caption, caption_size, caption_colour, bestFit=True, maxSize=caption_size, minSize=18)]))
+    return ui(name, comps, kids + (children or []), active)
+
+
+def round_button(name, icon, colour, pos, size, clicks, anchor=(0.5, 0.5), pivot=(0.5, 0.5), caption=None, extra=None, children=None):
+    comps = [rt(pos, (size, size), anchor, pivot), image(darker(colour), size / 2, raycast=True), {"type": "Button", "onClick": clicks}] + (extra or [])
+    kids = [ui("Face", [rt((0, 4), (size, size - 8)), image(colour, size / 2)]),
+            ui("Icon", [rt((0, 4), (size * 0.6, size * 0.6)), image(sprite=ART + "icon_" + icon + ".png", preserveAspect=True)])]
+    if caption:
+        kids.append(ui("Caption", [rt((0, -size / 2 - 26), (size + 90, 44)), text(caption, 28, "#ffffff", outline=True) if False else text(caption, 28)]))
+    return ui(name, comps, kids + (children or []))
+
+
+def dim(alpha="b8"):
+    return ui("Dim", [rt(stretch=True), image("#07111f" + alpha, raycast=True)])
+
+
+def card(size, children, colour="#fdf8ef", pos=(0, 0), header=None, header_colour="#ff922b", name="Card"):
+    kids = [ui("Shadow", [rt((0, -14), size), image("#00000040", 48)]), ui("Face", [rt((0, 0), size), image(colour, 48)])]
+    if header:
+        kids.append(ui("Header", [rt((0, size[1] / 2 - 10), (size[0] * 0.62, 110)), image(header_colour, 55)],
+                       [ui("Label", [rt((0, 0), (size[0] * 0.6, 100)), text(header, 56)])]))
+    return ui(name, [rt(pos, size)], kids + children)
+
+
+def close_button(target, size=(1000, 700), op="Close"):
+    return round_button("Close", "close", "#fa5252", (size[0] / 2 - 20, size[1] / 2 - 20), 96, [call(target, op)])
+
+
+def panel(name, size, children, header=None, header_colour="#ff922b", active=False, closable=True, extra=None, pos=(0, -20)):
+    path = "Canvas/" + name
+    inner = children + ([close_button(path, size)] if closable else [])
+    return ui(name, [rt(stretch=True), {"type": "MenuPanel", "card": path + "/Card"}] + (extra or []),
+              [dim(), card(size, inner, header=header, header_colour=header_colour, pos=pos)], active)
+
+
+def backdrop():
+    """Sky, hills and a road: flat shapes behind the menus."""
+    kids = [ui("Sky", [rt(stretch=True), image("#1d4e89")]),
+            ui("SkyBand", [rt((0, 0), (4000, 540), anchor=(0.5, 1), pivot=(0.5, 1)), image("#2a6db5")]),
+            ui("Sun", [rt((-520, -250), (260, 260), anchor=(0.5, 1)), image("#ffe08a", 130)]),
+            ui("HillFar", [rt((-600, -260), (1800, 700)), image("#2f7a5f", 350)]),
+            ui("HillFar2", [rt((800, -300), (2000, 640)), image("#2b6f57", 320)]),
+            ui("HillNear", [rt((0, -520), (4200, 560)), image("#3c9a6b", 280)]),
+            ui("Road", [rt((0, 60), (4200, 200), anchor=(0.5, 0), pivot=(0.5, 0)), image("#30343c")]),
+            ui("RoadEdge", [rt((0, 260), (4200, 14), anchor=(0.5, 0), pivot=(0.5, 0)), image("#f1f3f5")])]
+    for k in range(-7, 8):
+        kids.append(ui("Stripe%d" % (k + 7), [rt((k * 300, 150), (160, 20), anchor=(0.5, 0)), image("#ffd43b", 6)]))
+    kids.append(ui("Ground", [rt((0, 0), (4200, 60), anchor=(0.5, 0), pivot=(0.5, 0)), image("#2b8a3e")]))
+    return ui("Backdrop", [{"type": "Canvas", "sortingOrder": -10, "matchWidthOrHeight": 1}, rt(stretch=True)], kids)
+
+
+def coin_pill(name, text_name="Value", pos=(-40, -40), anchor=(1, 1), pivot=(1, 1), counter=False):
+    value = [rt((40, 0), (240, 90)), text("0", 52, "#ffe066", align="MiddleLeft")]
+    if counter:
+        value += [{"type": "Animator", "defaultState": "Idle",
+                   "states": [{"name": "Idle"}, {"name": "BLINK", "clip": "Pulse", "duration": 0.12, "amplitude": 0.08, "loop": False, "next": "Idle"}]},
+                  {"type": "DelayedCounter", "animator": name + "/" + text_name}]
+    return [rt(pos, (360, 110), anchor, pivot), image("#0b1a2ecc", 55)], [
+        ui("Coin", [rt((-128, 0), (92, 92)), image(sprite="textures/ui/coin.png", preserveAspect=True)]),
+        ui(text_name, value)]
+
+
+def camera():
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -10],
+            "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#1d4e89"}]}
+
+
+def loading_view(name="LoadingScreen", tip=False):
+    kids = [ui("Bg", [rt(stretch=True), image("#0f2745", raycast=True)]),
+            ui("Title", [rt((0, 120), (1200, 160)), text("STUNTYARD", 120, "#ffd43b")]),
+            ui("Label", [rt((0, -10), (800, 70)), text("LOADING...", 48, "#dee2e6")]),
+            ui("BarBack", [rt((0, -110), (900, 48)), image("#ffffff30", 24)]),
+            ui("FillBar", [rt((0, -110), (900, 48)), image("#ffd43b", 24, imageType="Filled", fillMethod="Horizontal", fillAmount=0)])]
+    if tip:
+        kids.append(ui("Tip", [rt((0, -220), (1300, 120)), text("", 38, "#a5d8ff", bold=False), {"type": "AudioSource", "clip": "tick.wav", "loop": True, "playOnAwake": False, "volume": 0.3}]))
+    return ui(name, [rt(stretch=True)], kids, active=False)
+
+
+def toast(name="Toast", y=-300):
+    return ui(name, [rt((0, y), (1300, 110)), text("", 52, "#ffe066", outline=True) if False else text("", 52, "#ffe066")], active=False)
+
+
+def write(name, doc):
+    path = os.path.join("content", "scenes", name + ".json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    print("wrote", path)
+
+
+# ------------------------------------------------------------------------------------------- main menu
+MODES = [  # grid order: (button number, label, icon, colour, rules, start locked)
+    (0, "CAREER", "career", "#ff922b", [], False),
+    (4, "GT STUNTS", "gtstunts", "#f06595", [("LevelPassed", 3), ("RewardedVideo", 2)], True),
+    (5, "CHALLENGE", "challenge", "#845ef7", [("LevelPassed", 5), ("RewardedVideo", 3)], True),
+    (6, "MULTIPLAYER", "hard", "#fa5252", [("LevelPassed", 8)], True),
+    (7, "PARKING", "parking", "#5c7cfa", [("RewardedVideo", 2)], True),
+    (1, "CLEAR LOT", "clearlot", "#20c997", [], False),
+    (2, "DRAW LINE", "drawline", "#fab005", [], False),
+    (3, "PARKING JAM", "parkingjam", "#339af0", [], False),
+]
+MODE_ENUM = {0: "MegaRamp", 1: "ClearLot", 2: "DrawLine", 3: "ParkingJam", 4: "GT_STUNTS", 5: "Challege", 6: "Hard", 7: "Parking"}
+
+
+def mode_panel():
+    size = (1400, 880)
+    bw, bh, gap = 316, 340, 20
+    buttons, entries = [], []
+    base = "Canvas/ModePanel/Card/Modes/"
+    for k, (number, label, icon, colour, rules, locked) in enumerate(MODES):
+        row, col = divmod(k, 4)
+        x = (col - 1.5) * (bw + gap)
+        y = 185 - row * (bh + gap)
+        name = "Mode%d" % number
+        has_video = any(r[0] == "RewardedVideo" for r in rules)
+        kids = [ui("Icon", [rt((0, 50), (190, 190)), image(sprite=ART + "mode_" + icon + ".png", preserveAspect=True)]),
+                ui("Name", [rt((0, -100), (bw - 20, 60)), text(label, 40, bestFit=True, maxSize=40, minSize=20)]),
+                ui("Lock", [rt((0, 5), (bw, bh - 10)), image("#0b1a2ed0", 36)],
+                   [ui("Badge", [rt((0, 100), (100, 100)), image(sprite=ART + "icon_lock.png", preserveAspect=True)]),
+                    ui("Description", [rt((0, -5), (bw - 24, 120)), text("", 30, "#ffffff", lineSpacing=1.0)])], active=locked)]
+        if has_video:
+            offer = {"type": "CoinsRewardOfferwall", "watchAdButton": base + name + "/Watch", "reward": "Other", "showOneTime": False,
+                     "onCompleteEvent": [call("Canvas/ModePanel", "ConsumeRewardedVideoForMode", k)]}
+            kids.append(button("Watch", "", "#ff6b00", (0, -bh / 2 + 60), (bw - 30, 92), [call(base + name + "/Watch", "ShowRewardedVideo")],
+                               extra=[offer], active=locked,
+                               children=[ui("Icon", [rt((-bw / 2 + 50, 5), (52, 52)), image(sprite=ART + "icon_video.png", preserveAspect=True)]),
+                                         ui("Label", [rt((24, 5), (bw - 88, 84)), text("WATCH VIDEOS\nTO UNLOCK", 23)])]))
+        buttons.append(button(name, "", colour, (x, y), (bw, bh), [call("Menu", "selectMode", number)], radius=36, children=kids))
+        entries.append({"mode": MODE_ENUM[number], "modeBtn": base + name, "isLocked": locked,
+                        "unlockMechanisms": [{"unlockType": t, "levelPassedType": "CareerModeLevels", "value": v} for t, v in rules],
+                        **({"rewardedVideoButton": base + name + "/Watch"} if has_video else {})})
+    modes = ui("Modes", [rt((0, -40), (size[0], size[1] - 120))], buttons)
+    return panel("ModePanel", size, [modes], header="SELECT MODE", extra=[{"type": "ModeSelection", "_gameModes": entries}])
+
+
+def welcome_panel():
+    return panel("WelcomePanel", (900, 640), [
+        ui("Gift", [rt((0, 130), (200, 200)), image(sprite=ART + "icon_gift.png", preserveAspect=True),
+                    {"type": "Animator", "defaultState": "Wobble", "states": [{"name": "Wobble", "clip": "Wobble", "duration": 1.4, "amplitude": 8, "axis": [0, 0, 1]}]}]),
+        ui("Body", [rt((0, -20), (780, 120)), text("Here are coins to start your career!", 40, INK)]),
+        ui("Amount", [rt((0, -110), (400, 90)), text("+1000", 72, "#f08c00")]),
+        button("Claim", "CLAIM", "#40c057", (0, -240), (420, 120), [call("Menu", "WelComeReward"), call("Canvas/WelcomePanel", "Close")], pulse=True)],
+        header="WELCOME!", header_colour="#40c057", closable=False)
+
+
+def profile_ask_panel():
+    return panel("ProfileAskPanel", (900, 560), [
+        ui("Body", [rt((0, 60), (780, 160)), text("Pick an avatar and a driver name so your rivals know who beat them.", 38, INK)]),
+        button("Later", "LATER", "#adb5bd", (-200, -160), (320, 110), [call("Canvas/ProfileAskPanel", "Close")]),
+        button("SetUp", "SET UP", "#339af0", (200, -160), (320, 110), [call("Canvas/ProfileAskPanel", "Close")] +
+               ([call("Canvas/ProfileWindow", "Open")] if "profile" in FEATURES else []))],
+        header="YOUR PROFILE", header_colour="#339af0", closable=False)
+
+
+def help_panel():
+    lines = ("<b>Career</b> and the stunt modes: pick a car and a level, then race to the finish.\n"
+             "<b>Coins</b> from levels, daily rewards and videos buy new cars.\n"
+             "Locked modes open with career progress or a few reward videos.\n"
+             "<b>Clear Lot</b>, <b>Draw Line</b> and <b>Parking Jam</b> are puzzles with their own levels.")
+    return panel("HelpScreen", (1200, 700), [ui("Body", [rt((0, -30), (1080, 480)), text(lines, 36, INK, bold=False, align="MiddleLeft")])],
+                 header="HOW TO PLAY", header_colour="#339af0")
+
+
+def exit_panel():
+    return panel("ExitDialogue", (860, 520), [
+        ui("Body", [rt((0, 50), (760, 140)), text("Do you really want to leave the yard?", 42, INK)]),
+        button("No", "STAY", "#40c057", (-200, -140), (320, 120), [call("Canvas/ExitDialogue", "Close")]),
+        button("Yes", "EXIT", "#fa5252", (200, -140), (320, 120), [call("Menu", "Exit")])],
+        header="EXIT", header_colour="#fa5252", closable=False)
+
+
+def top_bar():
+    profile = button("Profile", "", "#0b1a2e", (40, -30), (520, 140), [call("Canvas/ProfileWindow", "Open")] if "profile" in FEATURES else [], anchor=(0, 1), pivot=(0, 1),
+                     radius=70, children=[
+                         ui("AvatarRing", [rt((-190, 5), (124, 124)), image("#ffd43b", 62)]),
+                         ui("Avatar", [rt((-190, 5), (112, 112)), image(sprite=ART + "avatar_0.png", preserveAspect=True)]),
+                         ui("Name", [rt((70, 26), (360, 60)), text("", 40, "#ffffff", align="MiddleLeft", bestFit=True, maxSize=40, minSize=18)]),
+                         ui("Edit", [rt((70, -26), (360, 44)), text("EDIT PROFILE", 26, "#a5d8ff", align="MiddleLeft")])])
+    profile["components"][1]["color"] = "#0b1a2ecc"
+    profile["children"][0]["components"][1]["color"] = "#0b1a2e00"
+    pill_comps, pill_kids = coin_pill("Canvas/TopBar/Coins", pos=(-190, -45), counter=True)
+    coins = ui("Coins", pill_comps, pill_kids)
+    if "settings" not in FEATURES:
+        return ui("TopBar", [rt(stretch=True)], [profile, coins])
+    settings = round_button("Settings", "gear", "#495057", (-40, -40), 120, [call("Canvas/SettingsWindow", "Open")], anchor=(1, 1), pivot=(1, 1))
+    return ui("TopBar", [rt(stretch=True)], [profile, coins, settings])
+
+
+def side_buttons():
+    left = [] if "daily" not in FEATURES else [round_button("Daily", "calendar", "#ff6b6b", (130, 130), 150, [call("DailyRewards", "ShowDailyRewardsPanel", True)],
+                         anchor=(0, 0.5), caption="DAILY")]
+    left += [round_button("FreeCoins", "video", "#f76707", (130, -110), 150, [call("Canvas/FreeCoins", "ShowRewardedVideo")],
+                         anchor=(0, 0.5), caption="+250 COINS",
+                         extra=[{"type": "CoinsRewardOfferwall", "watchAdButton": "Canvas/FreeCoins", "reward": "Coins", "coinsToGive": 250,
+                                 "RewardedDialog": "Canvas/OfferDialog", "infoText": "Canvas/OfferDialog/Card/Body",
+                                 "onCompleteEvent": [call("Menu", "CollectReward")]},
+                                {"type": "Animator", "defaultState": "Pulse", "states": [{"name": "Pulse", "clip": "Pulse", "duration": 1.0, "amplitude": 0.06}]}]),
+            ]
+    right = [] if "noads" not in FEATURES else [round_button("NoAds", "noads", "#7950f2", (-130, 130), 150, [call("Canvas/NoAds", "ShowRewardedVideo")], anchor=(1, 0.5), caption="NO ADS",
+                          extra=[{"type": "CoinsRewardOfferwall", "watchAdButton": "Canvas/NoAds", "reward": "Other", "showOneTime": True,
+                                  "objectToSendMessage": "NoAdsOffer", "messageMethodName": "RewardedVideoCompleted"}])]
+    right += [round_button("Help", "help", "#339af0", (-130, -110), 150, [call("Canvas/HelpScreen", "Open")], anchor=(1, 0.5), caption="HELP")]
+    return left + right
+
+
+def bottom_row():
+    y = 40
+    return [round_button("Rate", "rate", "#fab005", (-330, y), 110, [call("Menu", "ShowRateUs")], anchor=(0.5, 0), pivot=(0.5, 0)),
+            round_button("MoreFun", "play", "#20c997", (-190, y), 110, [call("Menu", "MoreFunBtn")], anchor=(0.5, 0), pivot=(0.5, 0)),
+            round_button("Privacy", "shield", "#15aabf", (190, y), 110, [call("Menu", "openPrivacyPolicy", "https://stuntyard.example.com/privacy")],
+                         anchor=(0.5, 0), pivot=(0.5, 0)),
+            round_button("Quit", "exit", "#868e96", (330, y), 110, [call("Canvas/ExitDialogue", "Open")], anchor=(0.5, 0), pivot=(0.5, 0))]
+
+
+def centre():
+    title = ui("Title", [rt((0, 250), (1200, 200))], [
+        ui("Shadow", [rt((6, -8), (1200, 200)), text("STUNTYARD", 150, "#0b1a2e80")]),
+        ui("Label", [rt((0, 0), (1200, 200)), text("STUNTYARD", 150, "#ffd43b")])])
+    sub = ui("Subtitle", [rt((0, 135), (1000, 60)), text("RAMPS  \u2022  RACES  \u2022  PARKING  \u2022  PUZZLES", 36, "#e7f5ff")])
+    play = button("Play", "PLAY", "#40c057", (0, -30), (560, 180), [call("Menu", "PlayBtn")], caption_size=84, icon="play", pulse=True)
+    return [title, sub, play]
+
+
+def offer_dialog():
+    return panel("OfferDialog", (860, 500), [
+        ui("Icon", [rt((0, 80), (150, 150)), image(sprite=ART + "icon_coins.png", preserveAspect=True)]),
+        ui("Body", [rt((0, -40), (760, 100)), text("", 40, INK)]),
+        button("Ok", "OK", "#40c057", (0, -160), (300, 110), [call("Canvas/OfferDialog", "Close")])],
+        header="REWARD", header_colour="#40c057", closable=False)
+
+
+def main_menu():
+    avatars = [ART + "avatar_%d.png" % i for i in range(8)]
+    menu = {"name": "Menu", "components": [
+        {"type": "AudioSource", "clip": "music_menu.wav", "loop": True, "playOnAwake": True, "volume": 0.6},
+        {"type": "Vela_MainMenu", "NextScene": "PlayerSelection", "bgMusic": "Menu", "avaterImages": avatars,
+         "selectedAvatarFrame": "Canvas/TopBar/Profile/Avatar", "playerName": "Canvas/TopBar/Profile/Name",
+         "availableCoins": "Canvas/TopBar/Coins/Value", "welcomeRewardPanel": "Canvas/WelcomePanel",
+         "profileSetAskPanel": "Canvas/ProfileAskPanel", "HelpScreen": "Canvas/HelpScreen", "ExitDialogue": "Canvas/ExitDialogue",
+         "loadingScreen": "Canvas/LoadingScreen", "loadingFillBar": "Canvas/LoadingScreen/FillBar",
+         "modeSelectionpanel": "Canvas/ModePanel", "messageText": "Canvas/Toast"}]}
+    no_ads = {"name": "NoAdsOffer", "components": [{"type": "Vela_OfferWall", "OfferWall": "Canvas/NoAds"}]} if "noads" in FEATURES else None
+    canvas_kids = [top_bar()] + centre() + side_buttons() + bottom_row() + [
+        mode_panel(), profile_ask_panel(), welcome_panel(), help_panel(), exit_panel(), offer_dialog(), loading_view(), toast()]
+    canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)], canvas_kids)
+    objects = [camera(), backdrop(), menu, canvas]
+    if no_ads:
+        objects.append(no_ads)
+    return {"objects": objects}
+
+
+def main():
+    write("MainMenu", main_menu())
+
+
+if __name__ == "__main__":
+    main()
