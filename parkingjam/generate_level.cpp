@@ -60,7 +60,8 @@ void GenerateLevel::on_enable() {
     start_routine(Generate());
 }
 
-void GenerateLevel::DestroyGO() { app().destroy(&game_object()); }
+// The generator shares its object with the level it built, so only the behaviour goes.
+void GenerateLevel::DestroyGO() { app().destroy(this); }
 
 Routine GenerateLevel::Generate() {
     Physics3D& physics = app().system<Physics3D>();

@@ -110,6 +110,8 @@ void MovementScript::EnableFunction() {
         p->set_parent(nullptr, true);
         p->set_position(glm::vec3(0.0f));
         p->set_rotation(glm::quat(1, 0, 0, 0));
+        // The sensors were part of the vehicle's body until now; from here on they stand on their own.
+        for (Collider3D* c : p->get_components_in_children<Collider3D>(true)) c->rebuild();
     }
     if (GameObject* b = bodyParent.get())
         if (GameObject* c = b->child(0)) c->set_active(true);
