@@ -85,6 +85,7 @@ void MyAdsManager::awake() {
     if (!s.instance.get()) {
         s.instance = Handle<MyAdsManager>(this);
         app().dont_destroy_on_load(game_object().root());
+        publishBannerLayer();
     } else if (!is_instance()) {
         app().destroy(&game_object());
     }
@@ -142,6 +143,7 @@ void MyAdsManager::start() {
 }
 
 void MyAdsManager::on_destroy() {
+    unpublishBannerLayer();
     for (auto* ad : std::initializer_list<admob::FullScreenAd*>{admobInterstitial.get(), admobRewardBasedVideo.get(),
                                                                  rewardedInterstitialAd.get(), admobOpenAppAd.get()})
         if (ad) ad->Destroy();

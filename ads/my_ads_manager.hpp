@@ -7,6 +7,7 @@
 //
 // Network notifications arrive on the main thread (see AdNetworks); they only set fields, start timed
 // sequences or schedule delayed calls. All timed sequences here wait real time.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -203,7 +204,15 @@ public:
     void HandleAdDidDismiss();
     void HandleRewardedPaidEvent();
 
+    // The banner layer's own strip and frame, published to CoveredAreas as "banner strip" and "adaptive
+    // frame" (the banner views publish themselves), and fitted again when the screen changes.
+    void publishBannerLayer();
+    void unpublishBannerLayer();
+    void fitBannerLayer();
+
 private:
+    std::array<int, 2> coverSources_{0, 0};
+    int coverListener_ = 0;
     template <class L>
     std::weak_ptr<L> as_listener();
     bool is_instance() const;

@@ -6,6 +6,7 @@
 #include "platform/scene/app.hpp"
 #include "platform/services/ad_networks.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/covered_areas.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace sy {
@@ -76,7 +77,72 @@ void place_black_strip(GameObject& strip, admob::AdPosition position) {
     p.rect->sizeDelta = {0.0f, height};
 }
 
+// Where a UI object of the banner layer (a direct child of its full-screen canvas) is on screen, in
+// pixels, while it is active; laid out from its rectangle's fields, so it is right before the next frame
+// draws it.
+std::optional<UiRect> rect_on_screen(GameObject& g) {
+    if (!g.active_in_hierarchy() || g.destroy_pending()) return std::nullopt;
+    const Placement p = placement_of(g);
+    if (!p.rect) return std::nullopt;
+    const Device& d = g.app().device();
+    const glm::vec2 parent = glm::vec2(static_cast<float>(d.screen_width()), static_cast<float>(d.screen_height())) / p.scale;
+    const RectTransform& rt = *p.rect;
+    const glm::vec2 a0 = rt.anchorMin * parent, a1 = rt.anchorMax * parent;
+    const glm::vec2 size = (a1 - a0) + rt.sizeDelta;
+    const glm::vec2 low = a0 + (a1 - a0) * rt.pivot + rt.anchoredPosition - size * rt.pivot;
+    return UiRect{low.x * p.scale, low.y * p.scale, size.x * p.scale, size.y * p.scale};
+}
+
+glm::vec2 anchor_of(admob::AdPosition p) {
+    using P = admob::AdPosition;
+    const float x = (p == P::TopLeft || p == P::BottomLeft) ? 0.0f : (p == P::TopRight || p == P::BottomRight) ? 1.0f : 0.5f;
+    const float y = p == P::Center ? 0.5f : at_top(p) ? 1.0f : 0.0f;
+    return {x, y};
+}
+
 }  // namespace
+
+// ---- what the banner layer covers ------------------------------------------------------------------
+
+void MyAdsManager::publishBannerLayer() {
+    if (coverListener_) return;
+    CoveredAreas& covered = app().system<CoveredAreas>();
+    Handle<MyAdsManager> self(this);
+    coverSources_[0] = covered.add_source([self](glm::vec2) -> std::optional<CoveredAreas::Area> {
+        MyAdsManager* m = self.get();
+        GameObject* strip = m ? m->blackScreen.get() : nullptr;
+        if (!strip) return std::nullopt;
+        auto r = rect_on_screen(*strip);
+        if (!r) return std::nullopt;
+        return CoveredAreas::Area{"banner strip", *r, anchor_of(m->bannerPosition)};
+    });
+    coverSources_[1] = covered.add_source([self](glm::vec2) -> std::optional<CoveredAreas::Area> {
+        MyAdsManager* m = self.get();
+        GameObject* frame = m ? m->adaptiveFrame() : nullptr;
+        if (!frame) return std::nullopt;
+        auto r = rect_on_screen(*frame);
+        if (!r) return std::nullopt;
+        return CoveredAreas::Area{"adaptive frame", *r, anchor_of(m->adaptiveBannerPosition)};
+    });
+    // Strip and frame are sized in canvas units; a new screen size asks for them again.
+    coverListener_ = covered.add_listener([self] {
+        if (MyAdsManager* m = self.get()) m->fitBannerLayer();
+    });
+}
+
+void MyAdsManager::unpublishBannerLayer() {
+    if (CoveredAreas* covered = app().find_system<CoveredAreas>()) {
+        for (int id : coverSources_) covered->remove_source(id);
+        covered->remove_listener(coverListener_);
+    }
+    coverSources_ = {0, 0};
+    coverListener_ = 0;
+}
+
+void MyAdsManager::fitBannerLayer() {
+    if (GameObject* strip = blackScreen.get()) place_black_strip(*strip, bannerPosition);
+    if (GameObject* frame = adaptiveFrame(); frame && adaptiveBannerView) fit_frame(*frame, *adaptiveBannerView, adaptiveBannerPosition);
+}
 
 // ---- standard banner -------------------------------------------------------------------------------
 

@@ -20,6 +20,7 @@
 #include "ads/my_ads_manager.hpp"
 #include "ads/vela_ads_manager.hpp"
 #include "app/register_all.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/render/sdl_presentation.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/scene/scene_manager.hpp"
@@ -125,6 +126,7 @@ void BM_WindowedDemoFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    app->system<sy::Renderer>().on_demand_frames = false;  // the cost of drawing each frame is what is measured
     if (!app->scenes().load_now("AdsDemo")) {
         state.SkipWithError("scene did not load");
         return;

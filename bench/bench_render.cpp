@@ -52,6 +52,8 @@ std::unique_ptr<Window> open_window(const std::string& data_dir) {
     w->app = std::make_unique<App>(o);
     register_all_types(w->app->types());
     w->ok = w->presentation->open(*w->app, w->error);
+    // The cost of drawing each frame is what is measured, changed or not.
+    if (w->ok) w->app->system<Renderer>().on_demand_frames = false;
     return w;
 }
 

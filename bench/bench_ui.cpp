@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/register_all.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/render/sdl_presentation.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/scene/scene_manager.hpp"
@@ -86,6 +87,7 @@ void BM_MenuFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    app->system<sy::Renderer>().on_demand_frames = false;  // the cost of drawing each frame is what is measured
     if (!app->scenes().load_json_now(menu_scene(), "BenchMenu")) {
         state.SkipWithError("scene did not load");
         return;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/physics3d/collider3d.hpp"
+#include "platform/physics3d/rigidbody.hpp"
 #include "platform/scene/game_object.hpp"
 
 namespace sy {

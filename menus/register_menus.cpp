@@ -1,6 +1,7 @@
 #include "menus/coins_reward_offerwall.hpp"
 #include "menus/menu_panel.hpp"
 #include "menus/mode_selection.hpp"
+#include "menus/vela_daily_rewards.hpp"
 #include "menus/vela_main_menu.hpp"
 #include "platform/scene/type_registry.hpp"
 
@@ -11,6 +12,7 @@ void register_menus_types(TypeRegistry& types) {
     types.add<ModeSelection>("ModeSelection");
     types.add<CoinsRewardOfferwall>("CoinsRewardOfferwall");
     types.add<MenuPanel>("MenuPanel");
+    types.add<Vela_DailyRewards>("Vela_DailyRewards");
 }
 
 }  // namespace sy

@@ -20,7 +20,7 @@ PresentationFactory& presentation_factory() {
 std::string usage_text() {
     return "usage: stuntyard [--headless] [--data-dir DIR] [--content-dir DIR] [--start-scene NAME] [--seconds S]\n"
            "                 [--input FILE] [--screenshot T:FILE]... [--log FILE] [--device-memory MB] [--offline]\n"
-           "                 [--window WxH] [--help] [--version]\n";
+           "                 [--window WxH] [--clock-offset S] [--help] [--version]\n";
 }
 
 std::string help_text() {
@@ -37,6 +37,7 @@ std::string help_text() {
            "  --device-memory MB    the device memory size the game sees\n"
            "  --offline             no internet reachability\n"
            "  --window WxH          landscape window size (default 1280x720; portrait swaps it)\n"
+           "  --clock-offset S      move the device's clock by S seconds\n"
            "  --help                print this and exit\n"
            "  --version             print the version and exit\n";
 }
@@ -119,6 +120,14 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
                 return false;
             }
             out.app.device_memory_mb = mb;
+        } else if (flag == "--clock-offset") {
+            double s = 0;
+            if (!value(v)) return false;
+            if (!parse_double(v, s)) {
+                error = "--clock-offset needs a number of seconds, got \"" + v + "\"";
+                return false;
+            }
+            out.app.clock_offset_seconds = s;
         } else if (flag == "--window") {
             if (!value(v)) return false;
             const auto x = v.find('x');

@@ -12,7 +12,7 @@ import os
 
 ART = "textures/menus/"
 # Parts of the hub that exist so far; a button whose window is not built yet is left out.
-FEATURES = {"modes", "offers"}
+FEATURES = {"modes", "offers", "daily"}
 INK = "#1b2a41"
 
 
@@ -141,7 +141,8 @@ def coin_pill(name, text_name="Value", pos=(-40, -40), anchor=(1, 1), pivot=(1, 
                    "states": [{"name": "Idle"}, {"name": "BLINK", "clip": "Pulse", "duration": 0.12, "amplitude": 0.08, "loop": False, "next": "Idle"}]},
                   {"type": "DelayedCounter", "animator": name + "/" + text_name}]
     return [rt(pos, (360, 110), anchor, pivot), image("#0b1a2ecc", 55)], [
-        ui("Coin", [rt((-128, 0), (92, 92)), image(sprite="textures/ui/coin.png", preserveAspect=True)]),
+        ui("Coin", [rt((-128, 0), (92, 92)), image(sprite="textures/ui/coin.png", preserveAspect=True)] +
+           ([{"type": "RoyalItemDisplayer"}] if counter else [])),
         ui(text_name, value)]
 
 
@@ -314,6 +315,72 @@ def offer_dialog():
         header="REWARD", header_colour="#40c057", closable=False)
 
 
+DAILY = [  # (label, reward name, picture, type, amount, vehicle index)
+    ("Day 1", "Coins", "icon_coins", "COINS", 250, 0),
+    ("Day 2", "DUNE HOPPER", "icon_car", "PLAYER", 0, 1),
+    ("Day 3", "Coins", "icon_coins", "COINS", 500, 0),
+    ("Day 4", "No Ads", "icon_noads", "REMOVE_ADS", 0, 0),
+    ("Day 5", "Coins", "icon_coins", "COINS", 750, 0),
+    ("Day 6", "Coins", "icon_coins", "COINS", 1000, 0),
+    ("Day 7", "All Cars", "icon_crown", "UNLOCK_ALL_PLAYERS", 0, 0),
+]
+
+
+def daily_panel():
+    cw, ch, gap = 180, 270, 12
+    cards, items = [], []
+    base = "Canvas/DailyPanel/Card/Cards/"
+    for k, (label, name, pic, kind, amount, vehicle) in enumerate(DAILY):
+        x = (k - 3) * (cw + gap)
+        path = base + "Day%d" % (k + 1)
+        cards.append(ui("Day%d" % (k + 1), [rt((x, 0), (cw, ch)), image("#4dabf7", 26, raycast=True),
+                                            {"type": "Button", "interactable": False, "onClick": [call("DailyRewards", "ClaimReward")]},
+                                            {"type": "Animator", "defaultState": "Pulse", "states": [{"name": "Pulse", "clip": "Pulse", "duration": 0.9, "amplitude": 0.05}]}],
+                        [ui("Text Day", [rt((0, ch / 2 - 32), (cw - 10, 50)), text("", 32, INK)]),
+                         ui("Image Reward", [rt((0, 10), (110, 110)), image(sprite=ART + pic + ".png", preserveAspect=True)]),
+                         ui("Text Reward", [rt((0, -ch / 2 + 44), (cw - 14, 70)), text("", 26, INK, bestFit=True, maxSize=26, minSize=14)])]))
+        items.append({"day": label, "rewardName": name, "rewardImage": ART + pic + ".png", "rewardType": kind,
+                      "rewardAmount": amount, "playerIndexToUnlock": vehicle, "rewardUiObject": path})
+    body = [ui("Cards", [rt((0, 40), (1400, ch))], cards),
+            ui("Status", [rt((0, -160), (1000, 70)), text("", 44, "#e8590c")]),
+            button("Claim", "CLAIM", "#40c057", (0, -270), (420, 120), [call("DailyRewards", "ClaimReward")], pulse=True,
+                   extra=[]),
+            ]
+    calendar = {"name": "DailyRewards", "components": [{"type": "Vela_DailyRewards", "rewards": items,
+                "claimedColor": "#adb5bd", "unclaimedAvailableColor": "#ffd43b",
+                "dailyRewardsPanel": "Canvas/DailyPanel", "rewardCollectPanel": "Canvas/CollectPanel",
+                "timeDueText": "Canvas/DailyPanel/Card/Status", "claimBtn": "Canvas/DailyPanel/Card/Claim",
+                "totalcash": "Canvas/TopBar/Coins/Value", "rewardScript": "Canvas/ExtraDayOffer",
+                "OnRewardClaim": [call("Menu", "UpdateCoins")]}]}
+    return panel("DailyPanel", (1440, 800), body, header="DAILY REWARDS", header_colour="#ff6b6b"), calendar
+
+
+def collect_panel():
+    return panel("CollectPanel", (860, 560), [
+        ui("Glow", [rt((0, 80), (260, 260)), image("#ffe066", 130)]),
+        ui("Image Reward", [rt((0, 80), (180, 180)), image(sprite=ART + "icon_coins.png", preserveAspect=True)]),
+        ui("Text Info", [rt((0, -80), (780, 90)), text("", 40, INK)]),
+        button("Ok", "COLLECT", "#40c057", (0, -190), (360, 110), [call("Canvas/CollectPanel", "Close")])],
+        header="REWARD!", header_colour="#40c057", closable=False)
+
+
+def extra_day_offer():
+    watch_path = "Canvas/ExtraDayOffer/Card/Watch"
+    offer = {"type": "CoinsRewardOfferwall", "watchAdButton": watch_path, "reward": "ExtraDay", "showOneTime": True,
+             "RewardedDialog": "Canvas/OfferDialog", "infoText": "Canvas/OfferDialog/Card/Body",
+             "onCompleteEvent": [call("DailyRewards", "AdvanceOneDay")]}
+    return panel("ExtraDayOffer", (900, 520), [
+        ui("Body", [rt((0, 70), (800, 130)), text("Can't wait until tomorrow? Watch a short video and take the next day's reward now.", 36, INK)]),
+        button("Watch", "GET TOMORROW NOW", "#f76707", (0, -110), (600, 120), [call(watch_path, "ShowRewardedVideo")], icon="video",
+               caption_size=40, extra=[offer])],
+        header="EXTRA DAY", header_colour="#f76707")
+
+
+def coin_fx():
+    return [{"name": "CoinFx", "components": [{"type": "RoyalCollectingController", "itemPrefab": "FlyingCoin", "popPosition": "Canvas/CoinPop",
+                                               "itemDisplayer": "Canvas/TopBar/Coins/Coin", "_playSoundMode": "None", "_expansionMode": "Explosive"}]}]
+
+
 def main_menu():
     avatars = [ART + "avatar_%d.png" % i for i in range(8)]
     menu = {"name": "Menu", "components": [
@@ -325,10 +392,17 @@ def main_menu():
          "loadingScreen": "Canvas/LoadingScreen", "loadingFillBar": "Canvas/LoadingScreen/FillBar",
          "modeSelectionpanel": "Canvas/ModePanel", "messageText": "Canvas/Toast"}]}
     no_ads = {"name": "NoAdsOffer", "components": [{"type": "Vela_OfferWall", "OfferWall": "Canvas/NoAds"}]} if "noads" in FEATURES else None
-    canvas_kids = [top_bar()] + centre() + side_buttons() + bottom_row() + [
-        mode_panel(), profile_ask_panel(), welcome_panel(), help_panel(), exit_panel(), offer_dialog(), loading_view(), toast()]
+    extra_objects = []
+    daily = []
+    if "daily" in FEATURES:
+        dp, calendar = daily_panel()
+        daily = [dp, collect_panel(), extra_day_offer()]
+        extra_objects += [calendar] + coin_fx()
+    canvas_kids = [top_bar()] + centre() + side_buttons() + bottom_row() + [mode_panel()] + daily + [
+        profile_ask_panel(), welcome_panel(), help_panel(), exit_panel(), offer_dialog(),
+        ui("CoinPop", [rt((0, 40), (10, 10))]), loading_view(), toast()]
     canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)], canvas_kids)
-    objects = [camera(), backdrop(), menu, canvas]
+    objects = [camera(), backdrop(), menu, canvas] + extra_objects
     if no_ads:
         objects.append(no_ads)
     return {"objects": objects}

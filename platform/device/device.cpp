@@ -1,5 +1,7 @@
 #include "platform/device/device.hpp"
 
+#include <chrono>
+
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
@@ -118,5 +120,11 @@ bool Device::open_url(const std::string& url) {
 }
 
 void Device::quit() { app_.quit(); }
+
+double Device::now_ms() const {
+    using namespace std::chrono;
+    const double wall = static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    return wall + clock_offset_seconds * 1000.0;
+}
 
 }  // namespace sy

@@ -50,6 +50,11 @@ public:
 
     void quit();
 
+    // The device's clock: milliseconds since 1970-01-01 UTC, moved by `clock_offset_seconds` (the
+    // --clock-offset flag, or a test that needs tomorrow). Local date and time come from it through ICU.
+    double now_ms() const;
+    double clock_offset_seconds = 0.0;
+
 private:
     void notify_screen();
     App& app_;

@@ -109,6 +109,7 @@ void Renderer::detach_gl() {
 void Renderer::set_drawable_size(int w, int h) {
     drawable_w_ = w;
     drawable_h_ = h;
+    redraw_requested_ = true;
 }
 
 void Renderer::scene_loaded() {
@@ -257,42 +258,176 @@ void Renderer::render() {
     std::vector<Camera*> order = cameras_;
     std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     // Cameras that draw into textures go first, so the screen cameras (and the UI) can show them.
+    planned_.clear();
+    std::vector<CameraRenderListener*> listeners;
+    auto plan = [&](Camera* c, bool to_screen) {
+        for (const auto& comp : c->game_object().components())
+            if (auto* l = dynamic_cast<CameraRenderListener*>(comp.get()); l && comp->is_active_and_enabled()) {
+                l->on_pre_render();
+                listeners.push_back(l);
+            }
+        planned_.push_back(plan_camera(*c, to_screen));
+    };
     for (Camera* c : order)
-        if (c->targetTexture) draw_camera(*c, false);
-    if (gl_) gl_->begin_screen(drawable_w_, drawable_h_, resolution_scale());
+        if (c->targetTexture) plan(c, false);
+    for (Camera* c : order)
+        if (!c->targetTexture) plan(c, true);
+
+    frame_drawn_ = false;
+    if (gl_) {
+        record_.clear();
+        write_record(record_);
+        overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [](const auto& o) { return o.expired(); }), overlays_.end());
+        for (const auto& o : overlays_)
+            if (auto overlay = o.lock()) overlay->record(record_);
+        frame_drawn_ = !on_demand_frames || redraw_requested_ || !record_.same_picture(presented_);
+        redraw_requested_ = false;
+        if (frame_drawn_) {
+            draw_frame();
+            std::swap(record_, presented_);
+            drawn_stats_ = stats_;
+            if (++frames_drawn_ % 300 == 0) gl_->collect_garbage();
+        } else {
+            stats_.draw_calls = drawn_stats_.draw_calls;
+            stats_.triangles = drawn_stats_.triangles;
+        }
+        stats_.drawn = frame_drawn_;
+    } else {
+        for (auto& p : planned_)
+            if (!p.to_screen) ++p.target->times_rendered;
+    }
+    for (auto* l : listeners) l->on_post_render();
+}
+
+void Renderer::draw_frame() {
+    stats_.draw_calls = 0;
+    stats_.triangles = 0;
+    for (auto& p : planned_)
+        if (!p.to_screen) draw_planned(p);
+    gl_->begin_screen(drawable_w_, drawable_h_, resolution_scale());
     bool screen_drawn = false;
-    for (Camera* c : order)
-        if (!c->targetTexture) {
-            draw_camera(*c, true);
+    for (auto& p : planned_)
+        if (p.to_screen) {
+            draw_planned(p);
             screen_drawn = true;
         }
-    if (gl_) {
-        gl_->end_screen();
-        // With no camera on the screen the picture is black, not whatever the last frame left there.
-        if (!screen_drawn) gl_->clear_screen();
-        if (app_.time().frame_count % 300 == 0) gl_->collect_garbage();
-    }
+    gl_->end_screen();
+    // With no camera on the screen the picture is black, not whatever the last frame left there.
+    if (!screen_drawn) gl_->clear_screen();
+    for (const auto& o : overlays_)
+        if (auto overlay = o.lock()) overlay->draw();
+}
+
+void Renderer::redraw_frame() {
+    if (!gl_) return;
+    draw_frame();
 }
 
 void Renderer::render_camera_once(Camera& camera) {
     if (static_dirty_) rebuild_static_batches();
-    if (camera.targetTexture) {
-        draw_camera(camera, false);
+    PlannedCamera p = plan_camera(camera, camera.targetTexture == nullptr);
+    if (!gl_) {
+        if (!p.to_screen) ++p.target->times_rendered;
         return;
     }
-    if (gl_) gl_->begin_screen(drawable_w_, drawable_h_, resolution_scale());
-    draw_camera(camera, true);
-    if (gl_) gl_->end_screen();
+    // What the screen shows may include that texture: the next frame draws.
+    redraw_requested_ = true;
+    if (p.to_screen) gl_->begin_screen(drawable_w_, drawable_h_, resolution_scale());
+    draw_planned(p);
+    if (p.to_screen) gl_->end_screen();
 }
 
-void Renderer::draw_camera(Camera& camera, bool to_screen) {
-    ++stats_.cameras;
-    std::vector<CameraRenderListener*> listeners;
-    for (const auto& c : camera.game_object().components())
-        if (auto* l = dynamic_cast<CameraRenderListener*>(c.get()); l && c->is_active_and_enabled()) listeners.push_back(l);
-    for (auto* l : listeners) l->on_pre_render();
+void Renderer::draw_planned(PlannedCamera& p) {
+    CameraFrame& frame = p.frame;
+    if (p.to_screen) {
+        const glm::vec4 pr = p.pixel_rect;
+        const glm::ivec2 ts = gl_->target_size();
+        const float sx = static_cast<float>(ts.x) / std::max(1.0f, static_cast<float>(app_.device().screen_width()));
+        const float sy = static_cast<float>(ts.y) / std::max(1.0f, static_cast<float>(app_.device().screen_height()));
+        frame.viewport = glm::ivec4(std::lround(pr.x * sx), std::lround(pr.y * sy), std::lround(pr.z * sx), std::lround(pr.w * sy));
+        frame.partial_viewport = frame.viewport.x > 0 || frame.viewport.y > 0 || frame.viewport.z < ts.x || frame.viewport.w < ts.y;
+        gl_->draw(frame, stats_);
+    } else {
+        gl_->begin_texture(p.target);
+        const glm::vec4 pr = p.pixel_rect;
+        frame.viewport = glm::ivec4(std::lround(pr.x), std::lround(pr.y), std::lround(pr.z), std::lround(pr.w));
+        frame.partial_viewport = frame.viewport.x > 0 || frame.viewport.y > 0 || frame.viewport.z < p.target->width ||
+                                 frame.viewport.w < p.target->height;
+        gl_->draw(frame, stats_);
+        gl_->end_texture();
+        ++p.target->times_rendered;
+    }
+}
 
-    CameraFrame frame;
+namespace {
+void write_color(FrameRecord& r, const Color& c) { r.add(glm::vec4(c.r, c.g, c.b, c.a)); }
+
+void write_items(FrameRecord& r, const std::vector<DrawItem>& items) {
+    r.add(items.size());
+    for (const DrawItem& d : items) {
+        r.add(d.mesh.get());
+        r.add(d.mesh->version());
+        r.hold(d.mesh);
+        const Material& m = *d.material;
+        r.add(&m);
+        r.add(static_cast<int>(m.shader));
+        write_color(r, m.color);
+        r.add(glm::ivec4(m.vertexColors, m.transparent, m.fog, m.placeholder));
+        r.add(m.texture);
+        r.add(glm::vec4(m.textureOffset, m.textureScale));
+        r.add(static_cast<int>(m.emission_on()));
+        write_color(r, m.emissionColor);
+        r.add(d.tint);
+        r.add(d.model);
+        r.add(static_cast<int>(d.baked_colors));
+    }
+}
+}  // namespace
+
+// Everything draw_frame() reads, apart from the shared meshes' and textures' contents, which are written
+// by address and version.
+void Renderer::write_record(FrameRecord& r) const {
+    static_assert(sizeof(Vertex) == 9 * 4, "vertices are written as bytes and must have no padding");
+    r.add(glm::ivec4(drawable_w_, drawable_h_, app_.device().screen_width(), app_.device().screen_height()));
+    r.add(resolution_scale());
+    r.add(planned_.size());
+    for (const PlannedCamera& p : planned_) {
+        const CameraFrame& f = p.frame;
+        r.add(static_cast<int>(p.to_screen));
+        r.add(p.pixel_rect);
+        r.add(p.target.get());
+        for (const auto& m : p.materials) r.hold(m);
+        if (p.target) r.add(glm::ivec2(p.target->width, p.target->height));
+        r.add(f.view);
+        r.add(f.projection);
+        r.add(f.camera_position);
+        r.add(glm::ivec2(static_cast<int>(f.clear), static_cast<int>(f.orthographic)));
+        write_color(r, f.background);
+        r.add(f.sun_direction);
+        r.add(f.sun_color);
+        r.add(f.ambient);
+        r.add(static_cast<int>(f.fog.enabled));
+        write_color(r, f.fog.color);
+        r.add(glm::vec2(f.fog.start, f.fog.end));
+        write_color(r, f.sky.top);
+        write_color(r, f.sky.horizon);
+        write_color(r, f.sky.ground);
+        r.add(f.sky.sunSize);
+        write_items(r, f.opaque);
+        write_items(r, f.transparent);
+        r.add_all(f.line_vertices);
+        r.add_all(f.line_indices);
+        r.add_all(f.quad_vertices);
+    }
+}
+
+Renderer::PlannedCamera Renderer::plan_camera(Camera& camera, bool to_screen) {
+    ++stats_.cameras;
+    PlannedCamera planned;
+    planned.to_screen = to_screen;
+    planned.pixel_rect = camera.pixel_rect();
+    planned.target = to_screen ? nullptr : camera.targetTexture;
+    CameraFrame& frame = planned.frame;
     frame.view = camera.view_matrix();
     frame.projection = camera.projection_matrix();
     frame.view_projection = frame.projection * frame.view;
@@ -326,6 +461,7 @@ void Renderer::draw_camera(Camera& camera, bool to_screen) {
         DrawItem item;
         item.mesh = b.mesh;
         item.material = b.material.get();
+        planned.materials.push_back(b.material);
         item.baked_colors = true;
         item.distance = glm::length(b.mesh->bounds().center() - cam_pos);
         (b.material->transparent ? frame.transparent : frame.opaque).push_back(std::move(item));
@@ -340,7 +476,8 @@ void Renderer::draw_camera(Camera& camera, bool to_screen) {
         if (!visible(wb, go.layer)) continue;
         DrawItem item;
         item.mesh = f->mesh;
-        item.material = r->material ? r->material.get() : material("Default").get();
+        planned.materials.push_back(r->material ? r->material : material("Default"));
+        item.material = planned.materials.back().get();
         item.tint = r->color.vec();
         item.model = m;
         item.distance = glm::length(wb.center() - cam_pos);
@@ -465,27 +602,7 @@ void Renderer::draw_camera(Camera& camera, bool to_screen) {
         }
     }
 
-    if (gl_) {
-        if (to_screen) {
-            const glm::vec4 pr = camera.pixel_rect();
-            const glm::ivec2 ts = gl_->target_size();
-            const float sx = static_cast<float>(ts.x) / std::max(1.0f, static_cast<float>(app_.device().screen_width()));
-            const float sy = static_cast<float>(ts.y) / std::max(1.0f, static_cast<float>(app_.device().screen_height()));
-            frame.viewport = glm::ivec4(std::lround(pr.x * sx), std::lround(pr.y * sy), std::lround(pr.z * sx), std::lround(pr.w * sy));
-            frame.partial_viewport = frame.viewport.x > 0 || frame.viewport.y > 0 || frame.viewport.z < ts.x || frame.viewport.w < ts.y;
-            gl_->draw(frame, stats_);
-        } else {
-            gl_->begin_texture(camera.targetTexture);
-            const glm::vec4 pr = camera.pixel_rect();
-            frame.viewport = glm::ivec4(std::lround(pr.x), std::lround(pr.y), std::lround(pr.z), std::lround(pr.w));
-            frame.partial_viewport = frame.viewport.x > 0 || frame.viewport.y > 0 || frame.viewport.z < camera.targetTexture->width ||
-                                     frame.viewport.w < camera.targetTexture->height;
-            gl_->draw(frame, stats_);
-            gl_->end_texture();
-        }
-    }
-    if (!to_screen && camera.targetTexture) ++camera.targetTexture->times_rendered;
-    for (auto* l : listeners) l->on_post_render();
+    return planned;
 }
 
 }  // namespace sy

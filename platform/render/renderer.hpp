@@ -18,7 +18,9 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "platform/render/frame_record.hpp"
 #include "platform/render/frustum.hpp"
+#include "platform/render/gl_backend.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/png_io.hpp"
@@ -34,7 +36,16 @@ class Light;
 class LineRenderer;
 class ParticleSystem;
 class BlobShadow;
-class GlBackend;
+
+// Something drawn over the 3D picture in the same frame (the UI). The renderer asks it to build and write
+// down its part before deciding whether the frame needs drawing, and has it draw after the cameras.
+class FrameOverlay {
+public:
+    virtual ~FrameOverlay() = default;
+    virtual void record(FrameRecord& record) = 0;
+    // Draws what the last record() built; a GL context is current.
+    virtual void draw() = 0;
+};
 
 // A texture loaded from a PNG file under content/. A missing or broken file gives a magenta placeholder.
 struct Texture {
@@ -52,6 +63,7 @@ struct FrameStats {
     int culled = 0;             // that did not
     int particles = 0;
     int line_points = 0;
+    bool drawn = false;         // false: the frame showed what the last drawn one did and was not drawn
 };
 
 // A group of static meshes of one material merged in world space.
@@ -94,6 +106,19 @@ public:
     // Draws one camera now (into its target texture when it has one), outside the frame's camera pass.
     void render_camera_once(Camera& camera);
 
+    // On-demand frames: a frame whose record equals the last drawn one's is not drawn (nor swapped by the
+    // presentation), while the game goes on at its rate. Off: every frame draws (benchmarks of drawing).
+    bool on_demand_frames = true;
+    // Whether this frame's picture was drawn (false while headless).
+    bool frame_drawn() const { return frame_drawn_; }
+    // The next frame draws whatever its record says (a window event, a turn of the screen).
+    void request_redraw() { redraw_requested_ = true; }
+    // Draws this frame's planned picture again, drawn or not (a screenshot of a frame that was skipped).
+    void redraw_frame();
+    // The part of the UI (or any overlay) in each frame; held weakly, so an overlay may go first.
+    void add_overlay(std::weak_ptr<FrameOverlay> overlay) { overlays_.push_back(std::move(overlay)); }
+    std::size_t last_record_size() const { return presented_.size(); }
+
     // Level of detail by Device::quality_level (0 Low, 1 Medium, 2 High and above).
     float resolution_scale() const;
     float particle_budget_scale() const;
@@ -127,7 +152,18 @@ public:
 
 private:
     friend class GlBackend;
-    void draw_camera(Camera& camera, bool into_scene_target);
+    // One camera's part of the frame, gathered before anything is drawn.
+    struct PlannedCamera {
+        bool to_screen = true;
+        glm::vec4 pixel_rect{0.0f};
+        std::shared_ptr<RenderTexture> target;
+        CameraFrame frame;
+        std::vector<std::shared_ptr<Material>> materials;  // held while the frame may be drawn
+    };
+    PlannedCamera plan_camera(Camera& camera, bool to_screen);
+    void draw_planned(PlannedCamera& p);
+    void draw_frame();
+    void write_record(FrameRecord& r) const;
     void rebuild_static_batches();
 
     App& app_;
@@ -146,6 +182,14 @@ private:
     std::map<std::string, std::shared_ptr<Material>> materials_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     std::map<std::string, std::shared_ptr<RenderTexture>> render_textures_;
+
+    std::vector<PlannedCamera> planned_;
+    std::vector<std::weak_ptr<FrameOverlay>> overlays_;
+    FrameRecord record_, presented_;  // this frame's, and the last drawn frame's
+    bool frame_drawn_ = false;
+    bool redraw_requested_ = true;
+    long long frames_drawn_ = 0;
+    FrameStats drawn_stats_;  // draw counts of the picture on the screen
 };
 
 }  // namespace sy

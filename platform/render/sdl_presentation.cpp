@@ -77,6 +77,9 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) return false;
+            // Shown, exposed, restored, resized: what the window shows may be gone, so the next frame draws.
+            if (e.type == SDL_WINDOWEVENT)
+                if (auto* r = app.find_system<Renderer>()) r->request_redraw();
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 update_drawable();
@@ -95,7 +98,16 @@ public:
     }
 
     void present(App& app, const std::string& screenshot_file) override {
-        if (!screenshot_file.empty()) write_screenshot(app, screenshot_file);
+        // A frame that would show what the window shows already was not drawn: it is not swapped either,
+        // unless a screenshot wants its picture, which is then drawn again from this frame's lists.
+        Renderer* renderer = app.find_system<Renderer>();
+        const bool drawn = !renderer || !renderer->has_gl() || renderer->frame_drawn();
+        if (!screenshot_file.empty()) {
+            if (!drawn) renderer->redraw_frame();
+            write_screenshot(app, screenshot_file);
+        } else if (!drawn) {
+            return;
+        }
         SDL_GL_SwapWindow(window_);
         if (!shown_) {
             shown_ = true;
@@ -111,6 +123,7 @@ private:
     }
 
     void follow_device() {
+        if (auto* r = app_->find_system<Renderer>()) r->request_redraw();
         if (resizing_ || !window_) return;
         const bool want_full = app_->device().fullscreen();
         const bool is_full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;

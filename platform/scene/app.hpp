@@ -33,6 +33,7 @@ struct AppOptions {
     std::string content_dir;         // empty: found from the executable (see content_dir.hpp)
     int device_memory_mb = -1;       // -1: the real value
     bool offline = false;            // no internet reachability
+    double clock_offset_seconds = 0; // added to the device's clock
     std::string log_file;
     bool log_to_stderr = true;
     int window_width = 1280;

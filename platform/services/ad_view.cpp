@@ -82,22 +82,20 @@ void set_countdown(GameObject& root, const std::string& text) {
         if (auto* t = c->get_component<Text>()) t->text = text;
 }
 
-void banner_strip(GameObject& root, int width, int height, bool top, int horizontal, const std::string& label_text) {
+void banner_strip(GameObject& root, float width, float height, bool top, int horizontal, const std::string& label_text) {
     App& app = root.app();
     root.layer = app.layer("UI");
     auto* canvas = root.add_component<Canvas>();
     canvas->sortingOrder = kBannerOrder;
     rect(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    // Pixels to canvas units for the screen of now; an orientation change rebuilds the banner.
-    const glm::vec2 screen{static_cast<float>(app.device().screen_width()), static_cast<float>(app.device().screen_height())};
-    const float scale = canvas->scale_for(screen);
-    const glm::vec2 size{static_cast<float>(width) / scale, static_cast<float>(height) / scale};
     const float ax = horizontal < 0 ? 0.0f : horizontal > 0 ? 1.0f : 0.5f;
     const float ay = top ? 1.0f : 0.0f;
 
     GameObject* strip = app.create_object("Strip", &root);
     strip->layer = root.layer;
-    rect(*strip, {ax, ay}, {ax, ay}, {ax, ay}, {0, 0}, size);
+    rect(*strip, {ax, ay}, {ax, ay}, {ax, ay}, {0, 0}, {0, 0});
+    fit_strip(root, width, height);
+    const glm::vec2 size = strip->get_component<RectTransform>()->sizeDelta;
     fill(*strip, Color{0.97f, 0.97f, 0.98f, 1}, true);
     GameObject* edge = app.create_object("Edge", strip);
     edge->layer = root.layer;
@@ -105,6 +103,18 @@ void banner_strip(GameObject& root, int width, int height, bool top, int horizon
     fill(*edge, Color{0.25f, 0.55f, 0.95f, 1}, false);
     Text& t = label(app, *strip, "Label", label_text, static_cast<int>(std::min(40.0f, size.y * 0.4f)), Color{0.2f, 0.22f, 0.28f, 1});
     rect(t.game_object(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+void fit_strip(GameObject& root, float width, float height) {
+    GameObject* strip = root.find_child("Strip");
+    auto* canvas = root.get_component<Canvas>();
+    if (!strip || !canvas) return;
+    // Pixels to canvas units for the screen of now.
+    const Device& d = root.app().device();
+    const float scale = canvas->scale_for({static_cast<float>(d.screen_width()), static_cast<float>(d.screen_height())});
+    if (scale <= 0.0f) return;
+    if (auto* rt = strip->get_component<RectTransform>())
+        rt->sizeDelta = {width / scale, height / scale};
 }
 
 }  // namespace sy::ad_view

@@ -13,7 +13,9 @@ namespace ad_view {
 void full_screen(GameObject& root, GameObject& panel, GameObject& close, const std::string& title);
 void set_countdown(GameObject& root, const std::string& text);
 // A strip of width × height pixels at the top or bottom edge, left, centre or right.
-void banner_strip(GameObject& root, int width, int height, bool top, int horizontal, const std::string& label);
+void banner_strip(GameObject& root, float width, float height, bool top, int horizontal, const std::string& label);
+// Sizes the strip again for the screen of now (after a resize), width × height pixels.
+void fit_strip(GameObject& root, float width, float height);
 
 }  // namespace ad_view
 }  // namespace sy

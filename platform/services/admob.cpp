@@ -4,6 +4,7 @@
 #include "platform/scene/app.hpp"
 #include "platform/services/ad_networks.hpp"
 #include "platform/services/ad_view.hpp"
+#include "platform/ui/covered_areas.hpp"
 
 namespace sy::admob {
 
@@ -226,8 +227,63 @@ BannerView::BannerView(std::string unit_id, AdSize size, AdPosition position)
     : unit_(std::move(unit_id)), size_(size), position_(position) {}
 
 BannerView::~BannerView() {
+    unpublish();
     if (App* app = App::current_or_null())
         if (GameObject* s = strip_.get()) app->destroy(s);
+}
+
+glm::vec2 BannerView::anchor() const {
+    switch (position_) {
+    case AdPosition::Top: return {0.5f, 1.0f};
+    case AdPosition::Bottom: return {0.5f, 0.0f};
+    case AdPosition::TopLeft: return {0.0f, 1.0f};
+    case AdPosition::TopRight: return {1.0f, 1.0f};
+    case AdPosition::BottomLeft: return {0.0f, 0.0f};
+    case AdPosition::BottomRight: return {1.0f, 0.0f};
+    case AdPosition::Center: break;
+    }
+    return {0.5f, 0.5f};
+}
+
+std::optional<UiRect> BannerView::screen_rect() const {
+    if (!visible()) return std::nullopt;
+    App& app = App::current();
+    const float sw = static_cast<float>(app.device().screen_width()), sh = static_cast<float>(app.device().screen_height());
+    const float w = GetWidthInPixels(), h = GetHeightInPixels();
+    const glm::vec2 a = anchor();
+    return UiRect{a.x * (sw - w), a.y * (sh - h), w, h};
+}
+
+// Publishes the banner's rectangle while it lives, and keeps its strip the right size in pixels when the
+// screen changes (the density follows the screen's short side).
+void BannerView::publish() {
+    if (cover_source_) return;
+    CoveredAreas& covered = App::current().system<CoveredAreas>();
+    std::weak_ptr<BannerView> weak = weak_from_this();
+    const std::string name = "banner " + std::to_string(size_.width) + "x" + std::to_string(size_.height);
+    cover_source_ = covered.add_source([weak, name](glm::vec2) -> std::optional<CoveredAreas::Area> {
+        auto self = weak.lock();
+        if (!self) return std::nullopt;
+        auto r = self->screen_rect();
+        if (!r) return std::nullopt;
+        return CoveredAreas::Area{name, *r, self->anchor()};
+    });
+    cover_listener_ = covered.add_listener([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (GameObject* s = self->strip_.get())
+            ad_view::fit_strip(*s, self->GetWidthInPixels(), self->GetHeightInPixels());
+    });
+}
+
+void BannerView::unpublish() {
+    App* app = App::current_or_null();
+    CoveredAreas* covered = app ? app->find_system<CoveredAreas>() : nullptr;
+    if (covered) {
+        covered->remove_source(cover_source_);
+        covered->remove_listener(cover_listener_);
+    }
+    cover_source_ = cover_listener_ = 0;
 }
 
 void BannerView::make_strip() {
@@ -239,9 +295,10 @@ void BannerView::make_strip() {
     const int horizontal = (position_ == AdPosition::TopLeft || position_ == AdPosition::BottomLeft)     ? -1
                            : (position_ == AdPosition::TopRight || position_ == AdPosition::BottomRight) ? 1
                                                                                                           : 0;
-    ad_view::banner_strip(*go, static_cast<int>(GetWidthInPixels()), static_cast<int>(GetHeightInPixels()), top, horizontal,
+    ad_view::banner_strip(*go, GetWidthInPixels(), GetHeightInPixels(), top, horizontal,
                           "Admob " + std::to_string(size_.width) + "x" + std::to_string(size_.height));
     strip_ = Handle<GameObject>(go);
+    publish();
 }
 
 void BannerView::LoadAd(const AdRequest&) {
@@ -290,6 +347,7 @@ void BannerView::Destroy() {
     if (destroyed_) return;
     destroyed_ = true;
     networks().record("Admob banner destroy " + unit_);
+    unpublish();
     if (GameObject* s = strip_.get()) App::current().destroy(s);
     strip_.reset();
     OnAdLoaded.clear();

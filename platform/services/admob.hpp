@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/scene/handle.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace sy {
 
@@ -172,6 +173,10 @@ public:
     bool loaded() const { return loaded_; }
     bool destroyed() const { return destroyed_; }
     GameObject* strip() const;
+    // The screen rectangle the banner takes now (pixels, bottom-left origin), or none while it is not on
+    // screen. Visible banners publish it to CoveredAreas as "banner WxH" with their edge or corner.
+    std::optional<UiRect> screen_rect() const;
+    glm::vec2 anchor() const;
 
     AdEvent<std::string> OnAdLoaded;  // the text names the unit
     AdEvent<AdError> OnAdFailedToLoad;
@@ -180,6 +185,10 @@ public:
 
 private:
     void make_strip();
+    void publish();
+    void unpublish();
+    int cover_source_ = 0;
+    int cover_listener_ = 0;
     std::string unit_;
     AdSize size_;
     AdPosition position_;

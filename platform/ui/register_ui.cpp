@@ -9,6 +9,7 @@
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/raw_image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/safe_area.hpp"
 #include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
@@ -31,6 +32,7 @@ void register_ui_types(TypeRegistry& types) {
     types.add<InputField>("InputField");
     types.add<ScrollRect>("ScrollRect");
     types.add<GridLayoutGroup>("GridLayoutGroup");
+    types.add<SafeArea>("SafeArea");
     types.add<Animator>("Animator");
 }
 

@@ -4,18 +4,23 @@
 #include <cmath>
 
 #include <SDL.h>
+#include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/matrix.hpp>
 
 #include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/ui/covered_areas.hpp"
 #include "platform/ui/font_cache.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/grid_layout_group.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/safe_area.hpp"
 #include "platform/ui/texture_cache.hpp"
 #include "platform/ui/ui_draw.hpp"
 #include "platform/ui/ui_renderer.hpp"
@@ -83,7 +88,26 @@ struct UiSystem::Layout {
     std::vector<CanvasItems> canvases;  // in drawing order
 };
 
-UiSystem::UiSystem(App& app) : app_(app), layout_(std::make_unique<Layout>()) {}
+// The UI as the part of each frame drawn over the 3D picture: the renderer has it build and write down its
+// batch before deciding whether the frame needs drawing at all.
+class UiSystem::Overlay : public FrameOverlay {
+public:
+    explicit Overlay(UiSystem& ui) : ui_(ui) {}
+    void record(FrameRecord& r) override { ui_.record_frame(r); }
+    void draw() override { ui_.draw_built(); }
+
+private:
+    UiSystem& ui_;
+};
+
+UiSystem::UiSystem(App& app) : app_(app), layout_(std::make_unique<Layout>()) {
+    if (auto* r = app_.find_system<Renderer>(); r && r->has_gl() && !app_.options().headless) join_renderer(*r);
+}
+
+void UiSystem::join_renderer(Renderer& r) {
+    overlay_ = std::make_shared<Overlay>(*this);
+    r.add_overlay(overlay_);
+}
 
 UiSystem::~UiSystem() = default;
 
@@ -151,6 +175,18 @@ namespace {
 struct LayoutWalk {
     CanvasItems& out;
     Canvas* canvas;
+    UiRect free_px;  // the part of the screen nothing covers (SafeArea elements lay out in it)
+
+    // The free rectangle in the units of a parent whose rectangle maps to the screen by `parent_m`.
+    void free_in_parent(const glm::mat3& parent_m, float padding, glm::vec2& origin, glm::vec2& span) const {
+        if (glm::determinant(parent_m) == 0.0f) return;
+        const glm::mat3 inv = glm::inverse(parent_m);
+        const glm::vec3 p0 = inv * glm::vec3(free_px.x, free_px.y, 1.0f);
+        const glm::vec3 p1 = inv * glm::vec3(free_px.x + free_px.width, free_px.y + free_px.height, 1.0f);
+        const glm::vec2 lo{std::min(p0.x, p1.x), std::min(p0.y, p1.y)}, hi{std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
+        origin = lo + glm::vec2(padding);
+        span = glm::max(hi - lo - glm::vec2(2.0f * padding), glm::vec2(0.0f));
+    }
 
     void object(GameObject& g, glm::vec2 parent_size, const glm::mat3& parent_m, float parent_alpha, bool parent_rays,
                 bool is_root) {
@@ -160,6 +196,7 @@ struct LayoutWalk {
         glm::mat3 m = parent_m;
         if (!is_root) {
             glm::vec2 pivot{0.5f, 0.5f}, pivot_pos = parent_size * 0.5f;
+            float fit = 1.0f;
             if (rt) {
                 if (GridLayoutGroup* grid = g.get_component<GridLayoutGroup>(); grid && grid->enabled() && grid->fitHeight &&
                                                                                  rt->anchorMin.y == rt->anchorMax.y) {
@@ -169,14 +206,21 @@ struct LayoutWalk {
                         if (k->active_self() && !k->destroyed()) ++n;
                     rt->sizeDelta.y = grid->height_for(n, grid->columns_for(w));
                 }
-                const glm::vec2 a0 = rt->anchorMin * parent_size, a1 = rt->anchorMax * parent_size;
+                // Normally the anchors measure the parent; a SafeArea element measures the free part of the screen.
+                glm::vec2 origin{0.0f}, span = parent_size;
+                const SafeArea* safe = g.get_component<SafeArea>();
+                if (safe && !safe->enabled()) safe = nullptr;
+                if (safe) free_in_parent(parent_m, safe->padding, origin, span);
+                const glm::vec2 a0 = origin + rt->anchorMin * span, a1 = origin + rt->anchorMax * span;
                 size = (a1 - a0) + rt->sizeDelta;
                 pivot = rt->pivot;
                 pivot_pos = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition;
+                if (safe && safe->shrinkToFit && size.x > 0.0f && size.y > 0.0f)
+                    fit = std::min({1.0f, span.x / size.x, span.y / size.y});
             }
             const glm::vec2 offset{g.local_position.x, g.local_position.y};
             m = parent_m * translate2(pivot_pos + offset) * rotate2(g.local_rotation) *
-                scale2({g.local_scale.x, g.local_scale.y}) * translate2(-size * pivot);
+                scale2(glm::vec2(g.local_scale.x, g.local_scale.y) * fit) * translate2(-size * pivot);
         }
         float alpha = parent_alpha;
         bool rays = parent_rays;
@@ -205,12 +249,14 @@ struct LayoutWalk {
 void UiSystem::layout() {
     const glm::vec2 screen{static_cast<float>(app_.device().screen_width()), static_cast<float>(app_.device().screen_height())};
     layout_->canvases.clear();
+    const CoveredAreas* covered = app_.find_system<CoveredAreas>();
+    const UiRect free = covered ? covered->free_rect() : UiRect{0, 0, screen.x, screen.y};
     for (Canvas* c : sorted_canvases()) {
         const float s = c->scale_for(screen);
         c->set_scale_factor(s);
         CanvasItems items;
         items.canvas = c;
-        LayoutWalk walk{items, c};
+        LayoutWalk walk{items, c, free};
         walk.object(c->game_object(), screen / s, scale2({s, s}), 1.0f, true, true);
         layout_->canvases.push_back(std::move(items));
     }
@@ -420,13 +466,40 @@ int UiSystem::build_draw_list() {
     return quads_;
 }
 
-void UiSystem::render() {
-    if (app_.options().headless) return;
-    if (!SDL_GL_GetCurrentContext()) return;
+void UiSystem::record_frame(FrameRecord& r) {
+    static_assert(sizeof(UiVertex) == 17 * 4 && sizeof(UiBatch) == 3 * 4, "the batch is written as bytes and must have no padding");
     build_draw_list();
+    r.add(glm::ivec2(app_.device().screen_width(), app_.device().screen_height()));
+    r.add_all(draw_list_->vertices);
+    r.add_all(draw_list_->indices);
+    r.add_all(draw_list_->batches);
+    for (const UiBatch& b : draw_list_->batches) {
+        const UiTexture* t = textures().get(b.texture);
+        if (!t) continue;
+        if (t->dirty) r.must_draw();  // new pixels (a glyph added to an atlas) are uploaded by drawing
+        if (t->external) r.add(t->gl_name);
+    }
+}
+
+void UiSystem::draw_built() {
+    if (!draw_list_) return;
     if (!renderer_) renderer_ = std::make_unique<UiRenderer>(textures(), &app_.log(), shader_filter);
     const glm::vec2 screen{static_cast<float>(app_.device().screen_width()), static_cast<float>(app_.device().screen_height())};
     draw_calls_ = renderer_->draw(*draw_list_, screen);
+}
+
+void UiSystem::render() {
+    if (app_.options().headless) return;
+    if (!SDL_GL_GetCurrentContext()) return;
+    auto* r = app_.find_system<Renderer>();
+    if (r && r->has_gl()) {
+        if (overlay_) return;  // built, and drawn unless unchanged, with the 3D picture
+        // The renderer got its context after the UI started: draw this frame here, the next ones with it.
+        join_renderer(*r);
+        r->request_redraw();
+    }
+    build_draw_list();
+    draw_built();
 }
 
 }  // namespace sy

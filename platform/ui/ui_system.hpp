@@ -30,6 +30,8 @@ class UiRenderer;
 class FontCache;
 class TextureCache;
 class UiDrawList;
+class Renderer;
+class FrameRecord;
 
 class UiSystem : public EngineSystem {
 public:
@@ -90,6 +92,11 @@ private:
         bool dragging = false;
         bool down = false;
     };
+    class Overlay;
+    void join_renderer(Renderer& r);
+    void record_frame(FrameRecord& r);
+    void draw_built();
+    std::shared_ptr<Overlay> overlay_;
     void process_pointer(int finger, int phase, glm::vec2 pos);
     void hover_mouse();
     Handle<GameObject> mouse_hover_;

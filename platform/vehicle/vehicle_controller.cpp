@@ -176,6 +176,28 @@ void VehicleController::fixed_update() {
         if (handbrake_ && !front) b = brake_force * 2.0f;
         vehicle_->setBrake(b, i);
     }
+    apply_steering_helpers();
+}
+
+void VehicleController::apply_steering_helpers() {
+    if ((steering_helper_linear_strength <= 0.0f && steering_helper_angular_strength <= 0.0f) || wheels_on_ground() < 2) return;
+    const float dt = app().time().fixed_delta_time;
+    const glm::vec3 fwd = game_object().forward();
+    glm::vec3 v = body_->velocity();
+    const glm::vec3 flat_fwd = glm::normalize(glm::vec3(fwd.x, 0.0f, fwd.z) + glm::vec3(1e-6f));
+    const glm::vec3 flat_v(v.x, 0.0f, v.z);
+    const float along = glm::dot(flat_v, flat_fwd);
+    if (steering_helper_linear_strength > 0.0f && std::abs(along) > 1.0f) {
+        const glm::vec3 want = flat_fwd * along * (glm::length(flat_v) / std::abs(along));
+        const float k = std::clamp(steering_helper_linear_strength * dt * 3.0f, 0.0f, 1.0f);
+        const glm::vec3 flat_new = glm::mix(flat_v, want, k);
+        body_->set_velocity({flat_new.x, v.y, flat_new.z});
+    }
+    if (steering_helper_angular_strength > 0.0f && std::abs(steer_) < 0.1f) {
+        glm::vec3 w = body_->angular_velocity();
+        w.y *= 1.0f - std::clamp(steering_helper_angular_strength * dt * 2.0f, 0.0f, 1.0f);
+        body_->set_angular_velocity(w);
+    }
 }
 
 void VehicleController::update() {

@@ -36,6 +36,8 @@ public:
             .field("suspensionDamping", &VehicleController::suspension_damping)
             .field("wheelFriction", &VehicleController::wheel_friction)
             .field("rollInfluence", &VehicleController::roll_influence)
+            .field("steeringHelperLinearStrength", &VehicleController::steering_helper_linear_strength)
+            .field("steeringHelperAngularStrength", &VehicleController::steering_helper_angular_strength)
             .field("wheelModels", &VehicleController::wheel_models)
             .op("StartEngine", &VehicleController::StartEngine)
             .op("KillEngine", &VehicleController::KillEngine)
@@ -57,6 +59,10 @@ public:
     float suspension_damping = 4.0f;
     float wheel_friction = 2.5f;
     float roll_influence = 0.1f;
+    // Steering helpers, 0..1, on the ground only: linear turns the velocity towards the car's heading,
+    // angular damps a yaw the steering does not ask for. 0 leaves the car to its tyres.
+    float steering_helper_linear_strength = 0.0f;
+    float steering_helper_angular_strength = 0.0f;
     std::vector<Handle<GameObject>> wheel_models;  // visual wheels, moved to the simulated wheels each frame
 
     void StartEngine() { engine_running = true; }
@@ -72,6 +78,7 @@ public:
     float forward_speed() const;  // m/s along the car, negative when reversing
     bool grounded() const;
     int wheels_on_ground() const;
+    float suspension_travel() const { return suspension_rest * 1.5f; }  // as far as a wheel may move
     int direction() const { return reversing_ ? -1 : 1; }
     float throttle_input() const { return throttle_; }
     float steer_input() const { return steer_; }
@@ -87,6 +94,7 @@ private:
     void build_vehicle();
     void drop_vehicle();
     void read_player_input();
+    void apply_steering_helpers();
     Rigidbody* body_ = nullptr;
     void* built_for_ = nullptr;
     std::unique_ptr<btVehicleRaycaster> raycaster_;

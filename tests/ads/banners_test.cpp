@@ -2,7 +2,9 @@
 // reloads and the orientation rebuild.
 #include "core/game_manager.hpp"
 #include "core/save_data.hpp"
+#include "platform/ui/covered_areas.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "tests/ads/ads_fixture.hpp"
 
 namespace sy::test {
@@ -216,6 +218,61 @@ TEST_F(BannersTest, AdaptiveBannerSizesAndFrame) {
         EXPECT_FALSE(mgr().adaptiveBannerView->visible());
         EXPECT_FALSE(obj("AdsManager/BannerUI/AdaptiveFrame")->active_self());
     }
+}
+
+// The banner layer tells the rest of the game what it covers, and the drawn strips and frames match it at
+// every screen size.
+TEST_F(BannersTest, BannerLayerPublishesWhatItCoversAndFollowsResizes) {
+    start();
+    CoveredAreas& covered = app().system<CoveredAreas>();
+    EXPECT_TRUE(covered.areas().empty());
+    const int before = covered.version();
+    show_banner();
+    Vela_AdsManager::showAdaptiveBanner();
+    step_seconds(1);
+    EXPECT_GT(covered.version(), before);
+    auto find = [&covered](const std::string& name) -> std::optional<CoveredAreas::Area> {
+        for (const auto& a : covered.areas())
+            if (a.name == name) return a;
+        return std::nullopt;
+    };
+    auto near = [](const UiRect& a, const UiRect& b) {
+        return std::abs(a.x - b.x) < 0.6f && std::abs(a.y - b.y) < 0.6f && std::abs(a.width - b.width) < 0.6f &&
+               std::abs(a.height - b.height) < 0.6f;
+    };
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 600}, std::pair{2560, 1080}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        app().device().set_resolution(w, h, false);
+        step(2);
+        const float density = std::max(1.0f, std::min(w, h) / 360.0f);
+        const auto banner = find("banner 320x50"), strip = find("banner strip");
+        const auto adaptive = find("banner 300x250"), frame = find("adaptive frame");
+        ASSERT_TRUE(banner && strip && adaptive && frame);
+        EXPECT_TRUE(near(banner->rect, {(w - 320 * density) / 2, h - 50 * density, 320 * density, 50 * density}));
+        EXPECT_EQ(banner->anchor, glm::vec2(0.5f, 1.0f));
+        EXPECT_TRUE(near(strip->rect, {0, h - 50 * density, static_cast<float>(w), 50 * density}));
+        EXPECT_TRUE(near(adaptive->rect, {0, 0, 300 * density, 250 * density}));
+        EXPECT_EQ(adaptive->anchor, glm::vec2(0.0f, 0.0f));
+        EXPECT_FALSE(rects_meet(covered.free_rect(), frame->rect));
+        EXPECT_FALSE(rects_meet(covered.free_rect(), strip->rect));
+        // What is drawn is what is published.
+        app().system<UiSystem>().layout();
+        EXPECT_TRUE(near(mgr().admobBannerView->strip()->find_child("Strip")->get_component<RectTransform>()->screen_rect(), banner->rect));
+        const UiRect drawn_adaptive = mgr().adaptiveBannerView->strip()->find_child("Strip")->get_component<RectTransform>()->screen_rect();
+        EXPECT_TRUE(near(drawn_adaptive, adaptive->rect)) << drawn_adaptive.x << "," << drawn_adaptive.y << " " << drawn_adaptive.width << "x"
+                                                          << drawn_adaptive.height;
+        EXPECT_TRUE(near(obj("AdsManager/BannerUI/BlackScreen")->get_component<RectTransform>()->screen_rect(), strip->rect));
+        const UiRect drawn_frame = obj("AdsManager/BannerUI/AdaptiveFrame")->get_component<RectTransform>()->screen_rect();
+        EXPECT_TRUE(near(drawn_frame, frame->rect));
+        EXPECT_TRUE(drawn_frame.x <= adaptive->rect.x && drawn_frame.y <= adaptive->rect.y &&
+                    drawn_frame.x + drawn_frame.width >= adaptive->rect.x + adaptive->rect.width &&
+                    drawn_frame.y + drawn_frame.height >= adaptive->rect.y + adaptive->rect.height);
+    }
+    Vela_AdsManager::HideBanner();
+    Vela_AdsManager::hideAdaptiveBanner();
+    EXPECT_TRUE(covered.areas().empty());
+    const UiRect all = covered.free_rect();
+    EXPECT_EQ(all, (UiRect{0, 0, 720, 1280}));
 }
 
 TEST_F(BannersTest, AdaptiveBannerRetriesOncePerFailureStreak) {

@@ -8,6 +8,10 @@
 #include "core/save_data.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/device/device.hpp"
+#include "platform/services/ad_networks.hpp"
+#include "platform/services/ad_overlay.hpp"
+#include "platform/services/analytics_service.hpp"
+#include "platform/services/remote_config_service.hpp"
 #include "platform/ui/text.hpp"
 #include "tests/support/app_fixture.hpp"
 
@@ -63,6 +67,35 @@ TEST_F(ConsentTest, DecliningShowsTheDialogAgainButStillGoesOn) {
         EXPECT_EQ(app().scenes().active_name(), "SplashScreen");
         EXPECT_EQ(app().scenes().loads_completed(), 2);
         EXPECT_FALSE(app().prefs().has_key("IsFirsttime"));
+    }
+}
+
+// Nothing reaches an ad network or the analytics service while the dialog waits; either answer starts the
+// ad manager's usual start-up (initialise after 2 s, requests, the app-open ad) from the splash.
+TEST_F(ConsentTest, NoAdAndNoAnalyticsUntilTheDialogIsAnswered) {
+    for (const bool accept : {false, true}) {  // declining first: it leaves the dialog for the next launch
+        SCOPED_TRACE(accept ? "accepted" : "declined");
+        restart_app();
+        auto* consent = open_consent();
+        step_seconds(20.0);
+        AdNetworks& nets = app().system<AdNetworks>();
+        EXPECT_TRUE(nets.history().empty()) << nets.history().front();
+        EXPECT_EQ(nets.overlay(), nullptr);
+        EXPECT_EQ(MyAdsManager::Instance(), nullptr);
+        EXPECT_EQ(app().find_system<AnalyticsService>(), nullptr);
+        EXPECT_EQ(app().find_system<RemoteConfigService>(), nullptr);
+
+        if (accept) consent->Yes();
+        else consent->No();
+        ASSERT_TRUE(step_until([this] { return app().scenes().active_name() == "SplashScreen"; }, 2.0));
+        ASSERT_NE(MyAdsManager::Instance(), nullptr);
+        step_seconds(1.9);
+        EXPECT_EQ(nets.count("Admob initialise"), 0) << "the manager still waits its 2 s";
+        ASSERT_TRUE(step_until([&nets] { return nets.overlay() != nullptr; }, 15.0)) << "the app-open ad, after consent";
+        EXPECT_EQ(nets.overlay()->title(), "Admob App Open");
+        EXPECT_TRUE(log_has("Initialized"));
+        EXPECT_TRUE(log_has("show call open"));
+        EXPECT_NE(app().find_system<AnalyticsService>(), nullptr);
     }
 }
 

@@ -1,0 +1,224 @@
+// On-demand frames in a real window (under Xvfb): a frame that would show what the window shows already
+// is neither drawn nor swapped, while the game keeps running; anything that changes the picture draws.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "app/register_all.hpp"
+#include "core/delayed_counter.hpp"
+#include "platform/device/device.hpp"
+#include "platform/input/input.hpp"
+#include "platform/render/png_io.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/sdl_presentation.hpp"
+#include "platform/runner.hpp"
+#include "platform/scene/game_object.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/tween/tweens.hpp"
+#include "platform/ui/animator.hpp"
+#include "tests/support/app_fixture.hpp"
+
+namespace sy {
+namespace {
+
+// Counts its updates: the game runs whether frames are drawn or not.
+class Ticker : public Behaviour {
+public:
+    int updates = 0;
+    void update() override { ++updates; }
+    static void describe(Describe<Ticker>&) {}
+};
+
+// A window of 320x240 units-to-pixels 1:6: a camera on a plain background, a panel, a counting number, a
+// button that lights up under the mouse, a square that can pulse and a particle effect that is off.
+const char* kScene = R"({"objects": [
+  {"name": "Cam", "position": [0, 0, -10],
+   "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#203040"}]},
+  {"name": "Clock", "components": [{"type": "Ticker"}]},
+  {"name": "Sparks", "active": false, "components": [{"type": "ParticleSystem", "rateOverTime": 60, "startLifetime": [1, 1],
+                                                      "startSize": [0.5, 0.5], "startSpeed": [2, 2]}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Panel", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [60, 60], "sizeDelta": [600, 600]},
+      {"type": "Image", "color": "#e8a020"}]},
+    {"name": "Number", "components": [
+      {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [400, 200]},
+      {"type": "Text", "text": "0", "fontSize": 120},
+      {"type": "Animator", "defaultState": "Idle", "states": [{"name": "Idle"},
+        {"name": "BLINK", "clip": "Pulse", "duration": 0.12, "amplitude": 0.08, "loop": false, "next": "Idle"}]},
+      {"type": "DelayedCounter", "textUi": "Canvas/Number", "animator": "Canvas/Number", "countingDelay": 0.05}]},
+    {"name": "Square", "components": [
+      {"type": "RectTransform", "anchorMin": [0.75, 0.25], "anchorMax": [0.75, 0.25], "sizeDelta": [200, 200]},
+      {"type": "Image", "color": "#40a0ff"},
+      {"type": "Animator", "defaultState": "Still", "states": [{"name": "Still"},
+        {"name": "Pulse", "clip": "Pulse", "duration": 1.0, "amplitude": 0.1, "loop": true}]}]},
+    {"name": "Hover", "components": [
+      {"type": "RectTransform", "anchorMin": [0.75, 0.75], "anchorMax": [0.75, 0.75], "sizeDelta": [300, 200]},
+      {"type": "Image", "color": "#ffffff"},
+      {"type": "Button", "normalColor": "#ffffff", "highlightedColor": "#ff0000"}]}]}]})";
+
+class OnDemandFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+        AppOptions o;
+        o.headless = false;
+        o.data_dir = tmp_.path();
+        o.log_to_stderr = std::getenv("SY_TEST_LOG") != nullptr;
+        o.window_width = 320;
+        o.window_height = 180;
+        presentation_ = make_sdl_presentation();
+        app_ = std::make_unique<App>(o);
+        register_all_types(app_->types());
+        app_->types().add<Ticker>("Ticker");
+        std::string err;
+        ASSERT_TRUE(presentation_->open(*app_, err)) << err;
+        ASSERT_TRUE(app_->scenes().load_json_now(nlohmann::json::parse(kScene), "OnDemand")) << app_->scenes().last_error();
+        renderer_ = &app_->system<Renderer>();
+        app_->input().mouse_move({5, 5});  // over nothing
+        frames(30);  // the first frames draw; the picture then stands still
+    }
+    void TearDown() override {
+        app_.reset();
+        presentation_.reset();
+    }
+    // Steps and presents `n` frames as the runner does; returns how many were drawn.
+    int frames(int n, const std::function<void()>& each = {}) {
+        int drawn = 0;
+        for (int i = 0; i < n; ++i) {
+            if (each) each();
+            presentation_->pump(*app_);
+            app_->step(1.0 / 60.0);
+            presentation_->present(*app_, "");
+            drawn += renderer_->frame_drawn() ? 1 : 0;
+        }
+        return drawn;
+    }
+    PngImage shot(const std::string& name) {
+        presentation_->pump(*app_);
+        app_->step(1.0 / 60.0);
+        last_shot_drawn_ = renderer_->frame_drawn();
+        presentation_->present(*app_, tmp_.file(name));
+        PngImage img;
+        std::string err;
+        EXPECT_TRUE(read_png(tmp_.file(name), img, err)) << err;
+        return img;
+    }
+    static glm::ivec3 at(const PngImage& img, int x, int y_from_top) {
+        const size_t i = (static_cast<size_t>(y_from_top) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
+        return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
+    }
+    GameObject* obj(const std::string& path) { return app_->find_by_path(path, true); }
+
+    test::TempDir tmp_;
+    std::unique_ptr<Presentation> presentation_;
+    std::unique_ptr<App> app_;
+    Renderer* renderer_ = nullptr;
+    bool last_shot_drawn_ = true;
+};
+
+TEST_F(OnDemandFrames, AStillSceneIsDrawnOnceAndThenNotForASecondWhileTheGameRuns) {
+    auto* ticker = obj("Clock")->get_component<Ticker>();
+    const int updates = ticker->updates;
+    EXPECT_EQ(frames(60), 0);
+    EXPECT_EQ(ticker->updates, updates + 60) << "behaviours update on every frame, drawn or not";
+    EXPECT_GT(renderer_->last_record_size(), 0u);
+}
+
+// Each of these changes the picture over the next half second, so frames are drawn; once it is over,
+// the frames stand still again.
+TEST_F(OnDemandFrames, EveryKindOfChangeDrawsFrames) {
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        int at_least;  // of 30 frames
+    };
+    const Case cases[] = {
+        {"a tween", [this] { app_->system<Tweens>().scale(*obj("Canvas/Panel"), 1.3f, 0.5f); }, 25},
+        {"a counting number", [this] { obj("Canvas/Number")->get_component<DelayedCounter>()->StartCounting(0, 8); }, 8},
+        {"an animator", [this] { obj("Canvas/Square")->get_component<Animator>()->play("Pulse"); }, 25},
+        {"a particle effect", [this] { obj("Sparks")->set_active(true); }, 25},
+        {"a moving camera", [this] { app_->system<Tweens>().move(*obj("Cam"), {2, 1, -10}, 0.5f); }, 25},
+        {"a hover", [this] { app_->input().mouse_move({240, 135}); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.start();
+        EXPECT_GE(frames(30), c.at_least);
+    }
+    // Everything above has ended or been stopped: still again.
+    obj("Canvas/Square")->get_component<Animator>()->play("Still");
+    obj("Sparks")->set_active(false);
+    frames(10);
+    EXPECT_EQ(frames(30), 0);
+}
+
+TEST_F(OnDemandFrames, AWindowEventOrATurnOfTheScreenDrawsTheNextFrame) {
+    ASSERT_EQ(frames(5), 0);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(frames(1), 1);
+    EXPECT_EQ(frames(5), 0);
+    app_->device().set_orientation(Orientation::Portrait);
+    EXPECT_GE(frames(3), 1);
+}
+
+TEST_F(OnDemandFrames, AScreenshotOfASkippedFrameShowsThePicture) {
+    ASSERT_EQ(frames(5), 0);
+    const PngImage skipped = shot("skipped.png");
+    EXPECT_FALSE(last_shot_drawn_) << "the frame itself was not drawn";
+    renderer_->request_redraw();
+    const PngImage drawn = shot("drawn.png");
+    EXPECT_TRUE(last_shot_drawn_);
+    ASSERT_EQ(skipped.width, 320);
+    EXPECT_EQ(at(skipped, 5, 5), glm::ivec3(0x20, 0x30, 0x40)) << "background";
+    EXPECT_EQ(at(skipped, 40, 140), glm::ivec3(0xe8, 0xa0, 0x20)) << "panel";
+    EXPECT_EQ(skipped.rgba, drawn.rgba) << "the same picture as a drawn frame";
+    EXPECT_EQ(frames(5), 0) << "and the frames after it stand still again";
+}
+
+// A window stand-in around the real one: counts presented frames, so the loop's rate shows.
+class CountingPresentation : public Presentation {
+public:
+    explicit CountingPresentation(int* presented) : inner_(make_sdl_presentation()), presented_(presented) {}
+    bool open(App& app, std::string& error) override { return inner_->open(app, error); }
+    bool pump(App& app) override { return inner_->pump(app); }
+    void present(App& app, const std::string& file) override {
+        inner_->present(app, file);
+        ++*presented_;
+    }
+
+private:
+    std::unique_ptr<Presentation> inner_;
+    int* presented_;
+};
+
+// Frames that are not drawn do not make the loop spin: it still sleeps to the target rate.
+TEST(OnDemandRunner, AStillScreenIsStillPacedToTheTargetRate) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    test::TempDir tmp;
+    int presented = 0;
+    presentation_factory() = [&presented] { return std::make_unique<CountingPresentation>(&presented); };
+    RunOptions o;
+    o.app.headless = false;
+    o.app.data_dir = tmp.path();
+    o.app.log_to_stderr = false;
+    o.app.window_width = 320;
+    o.app.window_height = 180;
+    o.start_scene = "UiSample";
+    o.seconds = 1.0;
+    const int rc = run(o, register_all_types);
+    presentation_factory() = nullptr;
+    ASSERT_EQ(rc, 0);
+    EXPECT_GT(presented, 0);
+    EXPECT_LE(presented, 64) << "a little over 60 a second at most";
+}
+
+}  // namespace
+}  // namespace sy
