@@ -148,8 +148,8 @@ def vehicle_model(kind, size, colors):
     return parts
 
 
-def vehicle_prefab(index, spec):
-    name, cells, size, colors, kind = spec
+def vehicle_prefab(index, entry):
+    name, cells, size, colors, kind = entry
     w, h, l = size
     angry = [burst("Angry%d" % i, ["#ef4444", "#f97316", "#111827"], 8, size=(0.4, 0.7)) for i in range(4)]
     happy = [burst("Happy%d" % i, ["#facc15", "#22c55e", "#f472b6", "#60a5fa"], 14, size=(0.35, 0.6)) for i in range(4)]
@@ -191,8 +191,8 @@ def wobble_animator():
             "transitions": [{"parameter": n, "to": n} for n in ("up", "down", "left", "right")]}
 
 
-def hurdle_prefab(index, spec):
-    name, (fx, fz), kind = spec
+def hurdle_prefab(index, entry):
+    name, (fx, fz), kind = entry
     if kind == "manhole":
         anim = {"type": "Animator", "defaultState": "Spin", "states": [
             {"name": "Spin", "clip": "Rotate", "amplitude": 60, "axis": [0, 1, 0]}]}
@@ -231,8 +231,8 @@ def hurdle_prefab(index, spec):
 
 
 # ---- pedestrians ----------------------------------------------------------------------------------------
-def character_prefab(index, spec):
-    name, walker, shirt = spec
+def character_prefab(index, entry):
+    name, walker, shirt = entry
     anim = {"type": "Animator", "defaultState": "Stand",
             "states": [{"name": "Stand"}, {"name": "Walk", "clip": "Bob", "duration": 0.45, "amplitude": 0.12, "axis": [0, 1, 0]}],
             "transitions": [{"parameter": "Move", "when": "True", "to": "Walk"},
@@ -386,8 +386,8 @@ def camera_pose(cols, rows):
     top, bottom = zt + F + 7.0, zb - F - ROAD_W / 2 - 1.0
     pitch = 72.0
     fov = 42.0
-    aspect = 720 / 1280
-    half_h = max((top - bottom) / 2, half_w / aspect) * 1.02
+    screen_ratio = 720 / 1280
+    half_h = max((top - bottom) / 2, half_w / screen_ratio) * 1.02
     dist = half_h / math.tan(math.radians(fov / 2))
     cz = (top + bottom) / 2
     p = math.radians(pitch)
