@@ -465,13 +465,16 @@ def panel(name, children, active=False, dim="#0b1730c0", extra=None):
     return ui(name, comps, [ui("Dim", [rt(stretch=True), image(dim)])] + children, active=active)
 
 
+SAFE = {"type": "SafeArea", "padding": 24, "shrinkToFit": True}
+
+
 def card(size, children, colour="#fffaf0", pos=(0, 0)):
-    return ui("Card", [rt(pos, size), image(colour, 56, raycast=True)],
+    return ui("Card", [rt(pos, size), image(colour, 56, raycast=True), dict(SAFE)],
               [ui("Shadow", [rt((0, -16), size), image("#00000030", 56, raycast=False)]),
                ui("Face", [rt((0, 0), size), image(colour, 56, raycast=False)])] + children)
 
 
-def emoji(name, face, mouth, active=False, y=520):
+def emoji(name, face, mouth, active=False, y=660):
     eyes = [ui("EyeL", [rt((-70, 40), (46, 60)), image("#3b2a1a", 23, raycast=False)]),
             ui("EyeR", [rt((70, 40), (46, 60)), image("#3b2a1a", 23, raycast=False)])]
     if mouth == "smile":
@@ -497,7 +500,7 @@ def coin_icon(pos, d=80):
 
 def screen_ui():
     top = dict(anchor=(0.5, 1), pivot=(0.5, 1))
-    hud = ui("HUD", [rt(stretch=True)], [
+    hud = ui("HUD", [rt(stretch=True), {"type": "SafeArea", "padding": 12, "shrinkToFit": True, "minSize": [1000, 1500]}], [
         button("PauseButton", "II", "#ffffff", (50, -170), (150, 150), [call("PauseLevel")], 60, anchor=(0, 1), pivot=(0, 1)),
         ui("LevelBadge", [rt((0, -170), (520, 140), **top), image("#1e293bcc", 70, raycast=False)],
            [ui("LevelText", [rt(stretch=True), text("LEVEL #  1", 66)])]),
@@ -520,9 +523,8 @@ def screen_ui():
         button("Home", "HOME", "#3b82f6", (0, -250), (560, 150), [call("Home")])])])
     # Complete.
     complete = panel("CompletePanel", [
-        emoji("Emoji0", "#fde047", "smile", y=560), emoji("Emoji1", "#fde047", "grin", y=560),
-        emoji("Emoji2", "#fdba74", "o", y=560),
         card((900, 1020), [
+            emoji("Emoji0", "#fde047", "smile"), emoji("Emoji1", "#fde047", "grin"), emoji("Emoji2", "#fdba74", "o"),
             ui("Title", [rt((0, 390), (820, 130)), text("LEVEL COMPLETE!", 80, "#16a34a")]),
             ui("Comment", [rt((0, 280), (820, 90)), text("Great!", 62, "#f59e0b")]),
             ui("RewardBox", [rt((0, 140), (600, 150)), image("#fff3bf", 48, raycast=False)],
@@ -540,7 +542,7 @@ def screen_ui():
             ui("GameButtons", [rt(stretch=True)], [
                 ui("AllDone", [rt((0, -150), (820, 90)), image("#dcfce7", 40, raycast=False)],
                    [ui("Label", [rt(stretch=True), text("All 30 levels cleared!", 50, "#166534")])])])],
-            pos=(0, -160)),
+            pos=(0, -100)),
         offer_screen()],
         extra=[{"type": "InterstitialRewardedWork", "interstitailScreen": "Canvas/CompletePanel/Offer",
                 "rewardInterstitialCountDownPanel": "Canvas/CompletePanel/Offer/CountDown",
@@ -549,9 +551,9 @@ def screen_ui():
                 "oncompleteEvent": [call("DoubleRewardSuccessMethod")]}])
     # Fail.
     fail = panel("FailPanel", [
-        emoji("Emoji0", "#fca5a5", "sad", y=560), emoji("Emoji1", "#fdba74", "o", y=560),
-        emoji("Emoji2", "#fde68a", "flat", y=560),
         card((900, 960), [
+            emoji("Emoji0", "#fca5a5", "sad", y=630), emoji("Emoji1", "#fdba74", "o", y=630),
+            emoji("Emoji2", "#fde68a", "flat", y=630),
             ui("Title", [rt((0, 360), (820, 130)), text("OOPS!", 100, "#dc2626")]),
             ui("Comment", [rt((0, 250), (820, 90)), text("Watch out!", 58, "#475569")]),
             ui("CoinsBox", [rt((0, 130), (480, 110)), image("#fff3bf", 44, raycast=False)],
@@ -615,13 +617,13 @@ def screen_ui():
 
 
 def offer_screen():
-    countdown = ui("CountDown", [rt((0, 0), (780, 500)), image("#fffaf0", 44)], [
+    countdown = ui("CountDown", [rt((0, 0), (780, 500)), image("#fffaf0", 44), dict(SAFE)], [
         ui("Title", [rt((0, 150), (700, 90)), text("Double your coins!", 62, "#e67700")]),
         ui("Pitch", [rt((0, 70), (700, 60)), text("A short video starts in", 38, "#495057", bold=False)]),
         ui("Count", [rt((0, -40), (300, 150)), text("03", 120, "#343a40")]),
         button("Skip", "No thanks", "#adb5bd", (0, -180), (360, 100),
                [{"target": "Canvas/CompletePanel", "op": "onSkipButtonClick", "component": "InterstitialRewardedWork"}], 44)])
-    reward = ui("Reward", [rt((0, 0), (780, 460)), image("#fffaf0", 44)], [
+    reward = ui("Reward", [rt((0, 0), (780, 460)), image("#fffaf0", 44), dict(SAFE)], [
         ui("Title", [rt((0, 120), (700, 100)), text("Reward doubled!", 70, "#2b8a3e")]),
         ui("Amount", [rt((0, 0), (300, 100)), text("x2", 80, "#e67700")]),
         button("Ok", "OK", "#40c057", (0, -140), (320, 110),
@@ -667,8 +669,8 @@ def build_scene(level_files):
           "reviveForMovesBtn": "Canvas/RevivePanel/Card/MovesButton", "reviveToResetBtn": "Canvas/RevivePanel/Card/ResetButton",
           "commentsArr": ["Awesome!", "Great driving!", "Perfect parking!"],
           "failCommentsArr": ["Watch out for walkers!", "That was close!", "Drive carefully!"],
-          "emojiesArr": ["Canvas/CompletePanel/Emoji%d" % i for i in range(3)],
-          "failEmojiesArr": ["Canvas/FailPanel/Emoji%d" % i for i in range(3)],
+          "emojiesArr": ["Canvas/CompletePanel/Card/Emoji%d" % i for i in range(3)],
+          "failEmojiesArr": ["Canvas/FailPanel/Card/Emoji%d" % i for i in range(3)],
           "snapshotOnHit": "Canvas/RevivePanel/Card/Snapshot",
           "audioSrcArr": ["Audio/OneShot%d" % i for i in range(4)], "engineSrcArr": ["Audio/Engine%d" % i for i in range(3)],
           "hitSound": "crash.wav", "parkSound": "coin.wav", "skidSound": "skid.wav", "movesText": "Canvas/HUD/Moves",
