@@ -219,7 +219,10 @@ void Physics3D::physics_step(float dt) {
     if (colliders_.empty() && bodies_.empty() && previous_.empty()) return;
     ++steps_;
     sync_before_step();
-    world_->stepSimulation(dt, 0, dt);
+    if (substeps_ <= 1) world_->stepSimulation(dt, 0, dt);
+    // A hair over dt, so rounding never leaves one internal step short; Bullet drops the remainder at the
+    // step cap, and forces applied before the step act on every internal step.
+    else world_->stepSimulation(dt * 1.001f, substeps_, dt / static_cast<float>(substeps_));
     sync_after_step();
     collect_and_dispatch();
 }

@@ -66,6 +66,10 @@ public:
     void scene_loaded() override { auto_simulation = true; }
 
     glm::vec3 gravity() const { return gravity_; }
+    // Bullet steps per fixed step (2 in the driving game: Bullet at 100 Hz inside the 0.02 s step, which
+    // keeps a fast car on a loop and a hard landing out of the track).
+    int substeps() const { return substeps_; }
+    void set_substeps(int n) { substeps_ = n < 1 ? 1 : n; }
     void set_gravity(const glm::vec3& g);
     // While off, fixed steps leave the world alone: nothing moves and no contacts are reported (a level
     // being assembled over several frames).
@@ -126,6 +130,7 @@ private:
     using PairKey = std::pair<const Collider3D*, const Collider3D*>;
     std::map<PairKey, PairInfo> previous_;
     long long steps_ = 0;
+    int substeps_ = 1;
 };
 
 }  // namespace sy
