@@ -102,8 +102,7 @@ Collider3D* Physics3D::collider_of(const btCollisionObject* o, int child_index) 
 }
 
 void Physics3D::add_collider(Collider3D& c) {
-    // A body that wakes before its child triggers adds them once already; adding again replaces, never leaks
-    // a second object into the world.
+    // A body that wakes before its child colliders adds them once; their own enable must not add them twice.
     if (c.own_object()) remove_collider(c);
     if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
     Rigidbody* body = c.game_object().get_component_in_parent<Rigidbody>();
