@@ -363,13 +363,12 @@ def car_visuals(colour, kind="car"):
              box("Cabin", (0, 0.62, -0.12 * L), (W * 0.86, 0.3, L * 0.5), colour, static=False),
              box("Glass", (0, 0.64, 0.07 * L), (W * 0.8, 0.24, L * 0.14), "#a5d8ff", static=False),
              box("Roof", (0, 0.78, -0.12 * L), (W * 0.8, 0.03, L * 0.44), "#f8f9fa" if kind == "taxi" else colour, static=False)]
-    for i, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1))):
-        parts.append(mesh("Wheel%d" % i, "Cylinder", (sx * (W / 2 - 0.02), 0.17, sz * L * 0.3), dark, rot=(0, 0, 90),
-                          static=False, radius=0.17, height=0.16, segments=10))
-    parts.append(box("LightL", (-W * 0.3, 0.36, L / 2), (0.18, 0.1, 0.04), "#fff3bf", static=False))
-    parts.append(box("LightR", (W * 0.3, 0.36, L / 2), (0.18, 0.1, 0.04), "#fff3bf", static=False))
-    parts.append(box("TailL", (-W * 0.3, 0.36, -L / 2), (0.18, 0.1, 0.04), "#c92a2a", static=False))
-    parts.append(box("TailR", (W * 0.3, 0.36, -L / 2), (0.18, 0.1, 0.04), "#c92a2a", static=False))
+    # Each axle is one cylinder through the car, so both of its wheels are a single draw.
+    for i, sz in enumerate((1, -1)):
+        parts.append(mesh("Axle%d" % i, "Cylinder", (0, 0.17, sz * L * 0.3), dark, rot=(0, 0, 90),
+                          static=False, radius=0.17, height=W + 0.04, segments=10))
+    parts.append(box("Lights", (0, 0.36, L / 2), (W * 0.8, 0.1, 0.04), "#fff3bf", static=False))
+    parts.append(box("Tail", (0, 0.36, -L / 2), (W * 0.8, 0.1, 0.04), "#c92a2a", static=False))
     if kind == "taxi":
         parts.append(box("Sign", (0, 0.86, -0.12 * L), (0.34, 0.12, 0.16), "#ffe066", static=False))
     return parts, L
