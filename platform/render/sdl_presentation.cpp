@@ -15,6 +15,20 @@ namespace sy {
 
 namespace {
 
+// Window events after which the window's picture may be gone or the wrong size.
+bool shows_anew(Uint8 event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: return true;
+        default: return false;
+    }
+}
+
 class SdlPresentation : public Presentation {
 public:
     ~SdlPresentation() override { close(); }
@@ -78,7 +92,7 @@ public:
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) return false;
             // Shown, exposed, restored, resized: what the window shows may be gone, so the next frame draws.
-            if (e.type == SDL_WINDOWEVENT)
+            if (e.type == SDL_WINDOWEVENT && shows_anew(e.window.event))
                 if (auto* r = app.find_system<Renderer>()) r->request_redraw();
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
