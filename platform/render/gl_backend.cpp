@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/render/gl_api.hpp"
 #include "platform/render/gl_program.hpp"
 #include "platform/render/mesh_builder.hpp"
 #include "platform/render/renderer.hpp"
@@ -140,6 +140,12 @@ GlBackend::Program GlBackend::build_program(const char* label, const std::string
 bool GlBackend::init(std::string& error) {
     const bool desktop = epoxy_is_desktop_gl();
     const int version = epoxy_gl_version();
+#ifdef SY_GLES3_ONLY
+    if (desktop) {
+        error = "this build draws with OpenGL ES 3.0 only, and the context is desktop OpenGL";
+        return false;
+    }
+#endif
     if ((desktop && version < 33) || (!desktop && version < 30)) {
         error = "OpenGL " + std::string(desktop ? "3.3" : "ES 3.0") + " is needed, the driver offers " +
                 std::to_string(version / 10) + "." + std::to_string(version % 10);

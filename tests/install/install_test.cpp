@@ -106,6 +106,37 @@ TEST(Install, DebianPackageHoldsTheGameAndDependsOnRuntimePackagesOnly) {
         EXPECT_EQ(n.find("-dev"), std::string::npos) << n;
         EXPECT_EQ(n.find("-dbg"), std::string::npos) << n;
     }
+    // Every library the binary links comes from a package the .deb depends on.
+    ASSERT_EQ(run_command("dpkg-deb -x " + sh_quote(deb) + " " + sh_quote(work.file("root")), out), 0) << out;
+    const std::string bin = work.file("root/usr/bin/stuntyard");
+    std::string dynamic, resolved;
+    ASSERT_EQ(run_command("readelf -d " + sh_quote(bin), dynamic), 0) << dynamic;
+    ASSERT_EQ(run_command("ldd " + sh_quote(bin), resolved), 0) << resolved;
+    const std::regex needed_re(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
+    int libraries = 0;
+    for (auto it = std::sregex_iterator(dynamic.begin(), dynamic.end(), needed_re); it != std::sregex_iterator(); ++it) {
+        const std::string lib = (*it)[1];
+        std::smatch where;
+        ASSERT_TRUE(std::regex_search(resolved, where, std::regex("\t" + std::regex_replace(lib, std::regex(R"([.+])"), R"(\$&)") +
+                                                                 " => (\\S+)")))
+            << lib << "\n" << resolved;
+        // With /lib a link to /usr/lib, dpkg may know the file under either name.
+        std::string owner;
+        const std::string path = where[1];
+        if (run_command("dpkg -S " + sh_quote(path), owner) != 0) {
+            ASSERT_EQ(run_command("dpkg -S " + sh_quote(path.rfind("/usr/", 0) == 0 ? path.substr(4) : "/usr" + path), owner), 0) << owner;
+        }
+        const std::string package = owner.substr(0, owner.find_first_of(":"));
+        // A dependency may name what the package provides (libspdlog1.10 provides libspdlog1.10-fmt9).
+        std::string provides;
+        run_command("dpkg-query -W -f='${Provides}' " + sh_quote(package), provides);
+        bool covered = names.count(package) > 0;
+        for (const auto& n : names) covered = covered || std::regex_search(provides, std::regex("(^|[ ,])" + std::regex_replace(n, std::regex(R"([.+])"), R"(\$&)") + "($|[ ,(])"));
+        EXPECT_TRUE(covered) << lib << " comes from " << package << ", which the package does not depend on: " << depends;
+        ++libraries;
+    }
+    EXPECT_GE(libraries, 5);
+
     // Each dependency is a Debian package this machine knows (the build machine has all of them installed
     // or at least listed by apt).
     for (const auto& n : names) {
