@@ -1,5 +1,6 @@
 #pragma once
 // Small worlds for the driving-mode behaviours: a flat ground, a player car and whatever the test adds.
+#include <cstdint>
 #include <string>
 
 #include "core/game_manager.hpp"
@@ -24,6 +25,12 @@ inline std::string flat_world(const std::string& objects) {
 
 class ModesTest : public AppTest {
 protected:
+    AppOptions options() override {
+        AppOptions o = AppTest::options();
+        o.seed = seed_;
+        return o;
+    }
+    std::uint64_t seed_ = 12345;
     GameManager& gm() { return GameManager::Instance(); }
     bool load_world(const std::string& objects) { return load_scene_json(flat_world(objects)); }
 };
