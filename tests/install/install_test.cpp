@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/render/png_io.hpp"
 #include "tests/support/app_fixture.hpp"
 
@@ -26,6 +28,18 @@ TEST(Install, InstalledTreeRunsFromAnyFolderAndHasItsDesktopEntry) {
     ASSERT_TRUE(fs::is_regular_file(p / "bin/stuntyard"));
     EXPECT_TRUE(fs::is_regular_file(p / "share/stuntyard/scenes/Consent.json"));
     EXPECT_FALSE(fs::is_symlink(p / "share/stuntyard")) << "the content itself is installed, not a link to the checkout";
+    // Scenes ship without indentation, holding exactly the data of the checkout's files.
+    const fs::path source_scenes = fs::canonical(fs::path(SY_BINARY_DIR) / "share/stuntyard/scenes");
+    int scenes = 0;
+    for (const auto& e : fs::directory_iterator(source_scenes)) {
+        if (e.path().extension() != ".json") continue;
+        const fs::path shipped = p / "share/stuntyard/scenes" / e.path().filename();
+        const std::string text = read_text(shipped.string());
+        EXPECT_EQ(text.find('\n'), std::string::npos) << shipped;
+        EXPECT_EQ(nlohmann::ordered_json::parse(text), nlohmann::ordered_json::parse(read_text(e.path().string()))) << shipped;
+        ++scenes;
+    }
+    EXPECT_GT(scenes, 5);
 
     // The desktop entry starts the binary by name and shows an icon that is really there.
     const std::string entry = read_text((p / "share/applications/stuntyard.desktop").string());
