@@ -275,7 +275,7 @@ Routine Vela_LevelSelection::BackSequence() {
 
 void Vela_LevelSelection::update() {
     // The system back key held down goes straight back.
-    if (!leaving_ && app().input().get_key("Escape")) {
+    if (!leaving_ && (app().input().get_key("Escape") || app().input().get_key("Back"))) {
         leaving_ = true;
         app().scenes().load(scene_name(PreviousScene));
     }

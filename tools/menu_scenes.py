@@ -112,27 +112,17 @@ def close_button(target, size=(1000, 700), op="Close"):
     return round_button("Close", "close", "#fa5252", (size[0] / 2 - 20, size[1] / 2 - 20), 96, [call(target, op)])
 
 
-def panel(name, size, children, header=None, header_colour="#ff922b", active=False, closable=True, extra=None, pos=(0, -20)):
+def panel(name, size, children, header=None, header_colour="#ff922b", active=False, closable=True, extra=None, pos=(0, -20), back=True):
     path = "Canvas/" + name
     inner = children + ([close_button(path, size)] if closable else [])
-    return ui(name, [rt(stretch=True), {"type": "MenuPanel", "card": path + "/Card"}] + (extra or []),
+    return ui(name, [rt(stretch=True), {"type": "MenuPanel", "card": path + "/Card", "closedByBackKey": back}] + (extra or []),
               [dim(), card(size, inner, header=header, header_colour=header_colour, pos=pos)], active)
 
 
 def backdrop():
-    """Sky, hills and a road: flat shapes behind the menus."""
-    kids = [ui("Sky", [rt(stretch=True), image("#1d4e89")]),
-            ui("SkyBand", [rt((0, 0), (4000, 540), anchor=(0.5, 1), pivot=(0.5, 1)), image("#2a6db5")]),
-            ui("Sun", [rt((-520, -250), (260, 260), anchor=(0.5, 1)), image("#ffe08a", 130)]),
-            ui("HillFar", [rt((-600, -260), (1800, 700)), image("#2f7a5f", 350)]),
-            ui("HillFar2", [rt((800, -300), (2000, 640)), image("#2b6f57", 320)]),
-            ui("HillNear", [rt((0, -520), (4200, 560)), image("#3c9a6b", 280)]),
-            ui("Road", [rt((0, 60), (4200, 200), anchor=(0.5, 0), pivot=(0.5, 0)), image("#30343c")]),
-            ui("RoadEdge", [rt((0, 260), (4200, 14), anchor=(0.5, 0), pivot=(0.5, 0)), image("#f1f3f5")])]
-    for k in range(-7, 8):
-        kids.append(ui("Stripe%d" % (k + 7), [rt((k * 300, 150), (160, 20), anchor=(0.5, 0)), image("#ffd43b", 6)]))
-    kids.append(ui("Ground", [rt((0, 0), (4200, 60), anchor=(0.5, 0), pivot=(0.5, 0)), image("#2b8a3e")]))
-    return ui("Backdrop", [{"type": "Canvas", "sortingOrder": -10, "matchWidthOrHeight": 1}, rt(stretch=True)], kids)
+    """Sky, hills and the road behind the menus: one picture 2560 units wide, so it covers 4:3 to 21:9."""
+    return ui("Backdrop", [{"type": "Canvas", "sortingOrder": -10, "matchWidthOrHeight": 1}, rt(stretch=True)], [
+        ui("Scenery", [rt((0, 0), (2560, 1080)), image(sprite=ART + "backdrop.png")])])
 
 
 def coin_pill(name, text_name="Value", pos=(-40, -40), anchor=(1, 1), pivot=(1, 1), counter=False):
@@ -227,7 +217,7 @@ def welcome_panel():
         ui("Body", [rt((0, -20), (780, 120)), text("Here are coins to start your career!", 40, INK)]),
         ui("Amount", [rt((0, -110), (400, 90)), text("+1000", 72, "#f08c00")]),
         button("Claim", "CLAIM", "#40c057", (0, -240), (420, 120), [call("Menu", "WelComeReward"), call("Canvas/WelcomePanel", "Close")], pulse=True)],
-        header="WELCOME!", header_colour="#40c057", closable=False)
+        header="WELCOME!", header_colour="#40c057", closable=False, back=False)
 
 
 def profile_ask_panel():
@@ -291,11 +281,11 @@ def side_buttons():
 
 def bottom_row():
     y = 40
-    return [round_button("Rate", "rate", "#fab005", (-330, y), 110, [call("Menu", "ShowRateUs")], anchor=(0.5, 0), pivot=(0.5, 0)),
-            round_button("MoreFun", "play", "#20c997", (-190, y), 110, [call("Menu", "MoreFunBtn")], anchor=(0.5, 0), pivot=(0.5, 0)),
-            round_button("Privacy", "shield", "#15aabf", (190, y), 110, [call("Menu", "openPrivacyPolicy", "https://stuntyard.example.com/privacy")],
+    return [round_button("Rate", "rate", "#fab005", (-260, y), 110, [call("Menu", "ShowRateUs")], anchor=(0.5, 0), pivot=(0.5, 0)),
+            round_button("MoreFun", "play", "#20c997", (-130, y), 110, [call("Menu", "MoreFunBtn")], anchor=(0.5, 0), pivot=(0.5, 0)),
+            round_button("Privacy", "shield", "#15aabf", (130, y), 110, [call("Menu", "openPrivacyPolicy", "https://stuntyard.example.com/privacy")],
                          anchor=(0.5, 0), pivot=(0.5, 0)),
-            round_button("Quit", "exit", "#868e96", (330, y), 110, [call("Canvas/ExitDialogue", "Open")], anchor=(0.5, 0), pivot=(0.5, 0))]
+            round_button("Quit", "exit", "#868e96", (260, y), 110, [call("Canvas/ExitDialogue", "Open")], anchor=(0.5, 0), pivot=(0.5, 0))]
 
 
 def centre():
@@ -325,11 +315,11 @@ PROMO_GAMES = [("Tiny Tractors", "com.talvora.tinytractors"), ("Bubble Harbour",
 def promotion():
     """The studio's games: a cycling banner bottom-left and a random pick bottom-right."""
     icon_dir = "CrossPromotion/Icons/Talvora/"
-    banner = ui("Promo", [rt((40, 40), (470, 130), anchor=(0, 0), pivot=(0, 0)), SAFE], [
-        ui("Banner", [rt((0, 0), (470, 130)), image("#0b1a2ecc", 30, raycast=True), {"type": "Button", "onClick": [call("Promotion", "OpenPromoGame")]}], [
-            ui("Icon", [rt((-160, 0), (104, 104)), image(sprite=icon_dir + "com.talvora.tinytractors.png", preserveAspect=True)]),
-            ui("Tag", [rt((70, 28), (300, 36)), text("MORE GAMES", 24, "#ffd43b", align="MiddleLeft")]),
-            ui("Name", [rt((70, -16), (300, 56)), text("", 34, "#ffffff", align="MiddleLeft", bestFit=True, maxSize=34, minSize=18)])]),
+    banner = ui("Promo", [rt((40, 40), (350, 124), anchor=(0, 0), pivot=(0, 0)), SAFE], [
+        ui("Banner", [rt((0, 0), (350, 124)), image("#0b1a2ecc", 30, raycast=True), {"type": "Button", "onClick": [call("Promotion", "OpenPromoGame")]}], [
+            ui("Icon", [rt((-113, 0), (98, 98)), image(sprite=icon_dir + "com.talvora.tinytractors.png", preserveAspect=True)]),
+            ui("Tag", [rt((56, 26), (220, 34)), text("MORE GAMES", 22, "#ffd43b", align="MiddleLeft")]),
+            ui("Name", [rt((56, -16), (220, 54)), text("", 30, "#ffffff", align="MiddleLeft", bestFit=True, maxSize=30, minSize=16)])]),
         ui("Frame", [rt((0, 0), (130, 130)), image("#0b1a2ecc", 30)], [ui("Icon", [rt((0, 0), (110, 110)), image(preserveAspect=True)])], active=False)])
     picked = ui("Featured", [rt((-40, 40), (300, 130), anchor=(1, 0), pivot=(1, 0)), image("#0b1a2ecc", 30, raycast=True), {"type": "Button", "onClick": []}, SAFE], [
         ui("Icon", [rt((-90, 0), (104, 104)), image(sprite=icon_dir + "com.talvora.skycourier.png", preserveAspect=True)]),
@@ -508,6 +498,7 @@ def profile_window():
 def main_menu():
     avatars = [ART + "avatar_%d.png" % i for i in range(8)]
     menu = {"name": "Menu", "components": [
+        {"type": "MenuBackKey", "onBackWithNothingOpen": [call("Canvas/ExitDialogue", "Open")]},
         {"type": "AudioSource", "clip": "music_menu.wav", "loop": True, "playOnAwake": True, "volume": 0.6},
         {"type": "Vela_MainMenu", "NextScene": "PlayerSelection", "bgMusic": "Menu", "avaterImages": avatars,
          "selectedAvatarFrame": "Canvas/TopBar/Profile/Avatar", "playerName": "Canvas/TopBar/Profile/Name",
@@ -618,7 +609,8 @@ def player_selection():
     canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)],
                 [top, lock, stats] + right + arrows + [test_drive, toast(y=-120), loading_view(active=True)])
     base = "Canvas/Stats/"
-    selection = {"name": ps, "components": [{"type": "Vela_PlayerSelection", "PreviousScene": "MainMenu", "NextScene": "LevelSelection",
+    selection = {"name": ps, "components": [{"type": "MenuBackKey", "onBackWithNothingOpen": [call(ps, "BackBtn")]},
+                                            {"type": "Vela_PlayerSelection", "PreviousScene": "MainMenu", "NextScene": "LevelSelection",
         "bgMusic": "Music", "vehicleDropPosition": "Turntable", "messageText": "Canvas/Toast",
         "Selection_UI": {"LoadingScreen": "Canvas/LoadingScreen", "FillBar": "Canvas/LoadingScreen/FillBar", "lockedIndicator": "Canvas/Locked",
                          "availableCashText": "Canvas/TopBar/Coins/Value", "priceTag": "Canvas/PriceTag", "nameText": base + "Name",

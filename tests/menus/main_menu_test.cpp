@@ -118,3 +118,52 @@ TEST_F(MainMenuTest, ResetDiscardsAllProgress) {
 
 }  // namespace
 }  // namespace sy::test
+
+namespace sy::test {
+namespace {
+
+// A press of Escape as the platform gives it: down at the start of one frame, up at the next.
+void press_escape(App& app) {
+    for (bool down : {true, false}) {
+        app.frame_start_hooks().push_back([&app, down] { app.input().key("Escape", down); });
+        app.step_frame();
+        app.frame_start_hooks().pop_back();
+    }
+}
+
+TEST_F(MainMenuTest, EscapeClosesTheTopWindowAndOnTheBareHubAsksToExit) {
+    open_hub();
+    // A new player: the calendar, the profile prompt and the welcome card are open; the welcome card waits
+    // for its claim.
+    press_escape(app());
+    EXPECT_TRUE(active("Canvas/WelcomePanel"));
+    ASSERT_TRUE(click("Canvas/WelcomePanel/Card/Claim"));
+    step();
+    press_escape(app());
+    EXPECT_FALSE(active("Canvas/ProfileAskPanel"));
+    EXPECT_TRUE(active("Canvas/DailyPanel"));
+    press_escape(app());
+    EXPECT_FALSE(active("Canvas/DailyPanel"));
+    EXPECT_FALSE(active("Canvas/ExitDialogue"));
+    press_escape(app());
+    EXPECT_TRUE(active("Canvas/ExitDialogue"));
+    press_escape(app());
+    EXPECT_FALSE(active("Canvas/ExitDialogue"));
+    EXPECT_FALSE(app().quit_requested());
+
+    ASSERT_TRUE(click("Canvas/Play"));
+    step();
+    press_escape(app());
+    EXPECT_FALSE(active("Canvas/ModePanel"));
+}
+
+TEST_F(MainMenuTest, EscapeInTheGarageGoesBackToTheHub) {
+    ASSERT_TRUE(load_scene("PlayerSelection"));
+    step_seconds(1.0);
+    press_escape(app());
+    step(2);
+    EXPECT_EQ(app().scenes().active_name(), "MainMenu");
+}
+
+}  // namespace
+}  // namespace sy::test
