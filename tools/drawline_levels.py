@@ -180,12 +180,15 @@ def cloud(cx, cy, r):
 
 def backdrop():
     """Sky, clouds and distant hills, shared by every level."""
+    # Wide and tall enough for the widest and the tallest view the camera takes (see camera()).
     hills = [(x * 0.5, -3.0 + 1.1 * math.sin(x * 0.5 * 0.35 + 0.6) + 0.5 * math.sin(x * 0.5 * 0.9))
-             for x in range(-36, 37)]
+             for x in range(-120, 121)]
     hills2 = [(x * 0.5, -1.2 + 0.9 * math.sin(x * 0.5 * 0.22 - 1.0) + 0.4 * math.sin(x * 0.5 * 0.7 + 2))
-              for x in range(-36, 37)]
+              for x in range(-120, 121)]
     return {"name": "Backdrop", "children": [
-        fill("Sky", [(-20, 9), (20, 9)], -9, "#5fb6ec", "#d8f1fb", Z_SKY),
+        fill("Sky", [(-60, 9), (60, 9)], -9, "#5fb6ec", "#d8f1fb", Z_SKY),
+        fill("SkyHigh", [(-60, 60), (60, 60)], 8.95, "#5fb6ec", "#5fb6ec", Z_SKY),
+        fill("Underground", [(-60, -9.0), (60, -9.0)], -60, "#7a4a2a", "#5a341c", Z_HILLS - 0.2),
         fill("Cloud0", cloud(-9.0, 5.0, 0.9), 5.0, "#ffffff", "#e3f2fb", Z_CLOUDS),
         fill("Cloud1", cloud(5.8, 5.4, 0.7), 5.4, "#ffffff", "#e3f2fb", Z_CLOUDS),
         fill("Cloud2", cloud(10.0, 4.3, 0.8), 4.3, "#ffffff", "#e3f2fb", Z_CLOUDS),
@@ -473,9 +476,14 @@ def hand_pointer():
                ui("Palm", [rt((4, -36), (126, 122)), image("#ffd7b5", 42, raycast=False)]),
                ui("Thumb", [rt((-58, -18), (40, 84)), image("#ffd7b5", 20, raycast=False)]),
                ui("Cuff", [rt((4, -110), (130, 40)), image("#4dabf7", 14, raycast=False)])])
-    hint = ui("Hint", [rt((0, 250), (1100, 110)), image("#00000055", 50, raycast=False), safe()],
+    hint = ui("Hint", [rt((0, -230), (1100, 110), anchor=(0.5, 1), pivot=(0.5, 1)), image("#00000055", 50, raycast=False),
+                       safe(padding=0)],
               [ui("Label", [rt(stretch=True), text("Draw a bridge for the car!", 58)])])
-    return ui("HandPointer", [rt(stretch=True)], dots + [hand, hint], active=False)
+    # The dots and the hand were laid out on a 1920x1080 canvas over a 16 units tall view: 67.5 canvas
+    # units to the world unit, with the world's origin at the middle of the screen.
+    guide = ui("Guide", [rt((0, 0), (10, 10)), {"type": "WorldAnchor", "worldPoint": [0, 0, 0], "unitsPerWorldUnit": 67.5}],
+               dots + [hand])
+    return ui("HandPointer", [rt(stretch=True)], [guide, hint], active=False)
 
 
 def offer_screen():
@@ -558,9 +566,12 @@ def screen_ui():
 
 
 def camera(z):
+    # The whole level, car to flag, shows at any screen shape: a narrow or tall screen sees more sky and
+    # ground around it, a wide one more hills at the sides; none crops it.
     return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, z],
             "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 8.0, "clearFlags": "SolidColor",
-                            "backgroundColor": "#8fd3f4", "nearClipPlane": 0.3, "farClipPlane": 100}]}
+                            "backgroundColor": "#8fd3f4", "nearClipPlane": 0.3, "farClipPlane": 100},
+                           {"type": "OrthographicFit", "center": [0, 0], "size": [RIGHT - LEFT + 0.4, 16.0]}]}
 
 
 def build_scene(count):

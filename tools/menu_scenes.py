@@ -105,7 +105,7 @@ def card(size, children, colour="#fdf8ef", pos=(0, 0), header=None, header_colou
         kids.append(ui("Header", [rt((0, size[1] / 2 - 10), (size[0] * 0.62, 110)), image(header_colour, 55)],
                        [ui("Label", [rt((0, 0), (size[0] * 0.6, 100)), text(header, 56)])]))
     # Cards lay out in what the banners leave free, scaled down when they do not fit.
-    return ui(name, [rt(pos, size), {"type": "SafeArea", "shrinkToFit": True, "padding": 20}], kids + children)
+    return ui(name, [rt(pos, size), {"type": "SafeArea", "shrinkToFit": True, "padding": 40}], kids + children)
 
 
 def close_button(target, size=(1000, 700), op="Close"):
@@ -294,15 +294,17 @@ def side_buttons():
 
 def bottom_row():
     y = 40
-    return [round_button("Rate", "rate", "#fab005", (-330, y), 110, [call("Menu", "ShowRateUs")], anchor=(0.5, 0), pivot=(0.5, 0)),
-            round_button("MoreFun", "play", "#20c997", (-190, y), 110, [call("Menu", "MoreFunBtn")], anchor=(0.5, 0), pivot=(0.5, 0)),
+    clear = [{"type": "SafeArea"}]  # above a bottom banner (portrait)
+    return [round_button("Rate", "rate", "#fab005", (-330, y), 110, [call("Menu", "ShowRateUs")], anchor=(0.5, 0), pivot=(0.5, 0), extra=clear),
+            round_button("MoreFun", "play", "#20c997", (-190, y), 110, [call("Menu", "MoreFunBtn")], anchor=(0.5, 0), pivot=(0.5, 0), extra=clear),
             round_button("Privacy", "shield", "#15aabf", (190, y), 110, [call("Menu", "openPrivacyPolicy", "https://stuntyard.example.com/privacy")],
-                         anchor=(0.5, 0), pivot=(0.5, 0)),
-            round_button("Quit", "exit", "#868e96", (330, y), 110, [call("Canvas/ExitDialogue", "Open")], anchor=(0.5, 0), pivot=(0.5, 0))]
+                         anchor=(0.5, 0), pivot=(0.5, 0), extra=clear),
+            round_button("Quit", "exit", "#868e96", (330, y), 110, [call("Canvas/ExitDialogue", "Open")], anchor=(0.5, 0), pivot=(0.5, 0),
+                         extra=clear)]
 
 
 def centre():
-    title = ui("Title", [rt((0, 250), (1200, 200))], [
+    title = ui("Title", [rt((0, 250), (1200, 200)), {"type": "SafeArea", "shrinkToFit": True, "padding": 20}], [
         ui("Shadow", [rt((6, -8), (1200, 200)), text("STUNTYARD", 150, "#0b1a2e80")]),
         ui("Label", [rt((0, 0), (1200, 200)), text("STUNTYARD", 150, "#ffd43b")])])
     sub = ui("Subtitle", [rt((0, 135), (1000, 60)), text("RAMPS  \u2022  RACES  \u2022  PARKING  \u2022  PUZZLES", 36, "#e7f5ff")])
