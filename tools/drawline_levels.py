@@ -440,6 +440,18 @@ def button(name, caption, colour, pos, size, target, op, caption_size=52, captio
                label(caption, caption_size, caption_colour)])
 
 
+def back_key(target, op):
+    """The back key (Escape) acts on this object's screen while it is the topmost one open."""
+    return {"type": "BackKey", "onBack": [call(target, op)]}
+
+
+def back_button(target):
+    """An on-screen way back to the hub in the top-left corner, doing what the back key does."""
+    return ui("Back", [rt((40, -40), (220, 100), anchor=(0, 1), pivot=(0, 1)), image("#1b2333d0", 30), safe(padding=0),
+                       {"type": "Button", "onClick": [{"target": target, "op": "Back", "component": "BackKey"}]}],
+              [ui("Label", [rt(stretch=True), text("\u2190 Menu", 46)])])
+
+
 def dim():
     return ui("Dim", [rt(stretch=True), image("#0b1f33b3")])
 
@@ -520,13 +532,13 @@ def screen_ui():
                      [ui("Inner", [rt((0, 0), (50, 50)), image("#fab005", 25, raycast=False)])]),
                   ui("Value", [rt((35, 0), (190, 100)), text("0", 58, "#ffe066")])])
 
-    pause = ui("PausePanel", [rt(stretch=True)], [dim(), card((760, 700), [
+    pause = ui("PausePanel", [rt(stretch=True), back_key(gp, "Resume")], [dim(), card((760, 700), [
         title("Paused", "#343a40", 240),
         button("Resume", "Resume", "#40c057", (0, 80), (480, 130), gp, "Resume"),
         button("Restart", "Restart", "#fd7e14", (0, -80), (480, 130), gp, "Restart"),
         button("Menu", "Menu", "#339af0", (0, -240), (480, 130), gp, "MainMenu")])], active=False)
 
-    complete = ui("CompletePanel", [rt(stretch=True),
+    complete = ui("CompletePanel", [rt(stretch=True), back_key(gp, "MainMenu"),
                                     {"type": "InterstitialRewardedWork", "interstitailScreen": "Canvas/CompletePanel/Offer",
                                      "rewardInterstitialCountDownPanel": "Canvas/CompletePanel/Offer/CountDown",
                                      "countDownText": "Canvas/CompletePanel/Offer/CountDown/Count",
@@ -545,13 +557,13 @@ def screen_ui():
                                         "countingDuration": 1.5}])]),
                    offer_screen()], active=False)
 
-    failed = ui("FailedPanel", [rt(stretch=True)], [dim(), card((760, 640), [
+    failed = ui("FailedPanel", [rt(stretch=True), back_key(gp, "MainMenu")], [dim(), card((760, 640), [
         title("Oops!", "#e03131", 210, 96),
         ui("Pitch", [rt((0, 100), (700, 70)), text("The car didn't make it.", 38, "#495057", bold=False)]),
         button("Retry", "Try Again", "#fd7e14", (0, -50), (480, 140), gp, "Restart", 58),
         button("Menu", "Menu", "#339af0", (0, -210), (300, 100), gp, "MainMenu", 44)])], active=False)
 
-    loading = ui("Loading", [rt(stretch=True), image("#12263a")], [
+    loading = ui("Loading", [rt(stretch=True), image("#12263a"), {"type": "BackKey"}], [
         ui("Label", [rt((0, 80), (800, 120)), text("Loading...", 72)]),
         ui("Track", [rt((0, -40), (900, 44)), image("#ffffff30", 22, raycast=False)]),
         ui("Fillbar", [rt((0, -40), (900, 44)), image("#fcc419", 22, raycast=False, imageType="Filled", fillMethod="Horizontal")])])
@@ -599,6 +611,7 @@ def build_scene(count):
             screen_ui(),
             {"name": "GamePlay", "components": [
                 {"type": "AudioSource", "playOnAwake": False},
+                back_key("GamePlay", "Pause"),
                 {"type": "Drawline_GamePlay", "mainMenu": "MainMenu", "playerCar": "PlayerCar",
                  "externalCar": "ExternalCar", "linesDrawer": "LinesDrawer",
                  "Levels": ["Levels/Level %d" % (i + 1) for i in range(count)],
@@ -638,7 +651,7 @@ def car2d_scene():
         "children": [flag("Flag", "#40c057", "#8ce99a", True)]}
     complete = ui("Complete", [rt((0, 0), (900, 300)), image("#fffaf0", 44, raycast=False), safe()],
                   [ui("Label", [rt(stretch=True), text("You made it!", 96, "#2b8a3e")])], active=False)
-    hint = ui("Hint", [rt((0, -40), (1000, 100), anchor=(0.5, 1), pivot=(0.5, 1)), image("#00000055", 50, raycast=False),
+    hint = ui("Hint", [rt((0, -170), (1000, 100), anchor=(0.5, 1), pivot=(0.5, 1)), image("#00000055", 50, raycast=False),
                        safe(padding=0)],
               [ui("Label", [rt(stretch=True), text("Hold D to drive, A to back up", 52)])])
     return {
@@ -651,9 +664,10 @@ def car2d_scene():
             {"name": "Drop", "position": [0, -9, 0], "components": [
                 {"type": "BoxCollider2D", "size": [60, 2], "isTrigger": True},
                 {"type": "check_Dropping"}]},
-            {"name": "Manager", "components": [{"type": "ManagerGame", "completeObject": "Canvas/Complete"}]},
+            {"name": "Manager", "components": [{"type": "ManagerGame", "completeObject": "Canvas/Complete"},
+                                                {"type": "BackKey", "backScene": "MainMenu"}]},
             {"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas"}, rt(stretch=True)],
-             "children": [hint, complete]},
+             "children": [hint, complete, back_button("Manager")]},
             car_obj,
         ],
     }

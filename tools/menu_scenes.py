@@ -113,10 +113,14 @@ def close_button(target, size=(1000, 700), op="Close"):
     return round_button("Close", "close", "#fa5252", (size[0] / 2 - 20, size[1] / 2 - 20), 96, [call(target, op)])
 
 
-def panel(name, size, children, header=None, header_colour="#ff922b", active=False, closable=True, extra=None, pos=(0, -20)):
+def panel(name, size, children, header=None, header_colour="#ff922b", active=False, closable=True, extra=None, pos=(0, -20),
+          back_closes=None):
     path = "Canvas/" + name
     inner = children + ([close_button(path, size)] if closable else [])
-    return ui(name, [rt(stretch=True), {"type": "MenuPanel", "card": path + "/Card"}] + (extra or []),
+    # While open the panel takes the back key (Escape): it closes, or, when it has no close button (a reward
+    # to claim), waits for its own button.
+    back = {"type": "BackKey", "onBack": [call(path, "Close")] if (closable if back_closes is None else back_closes) else []}
+    return ui(name, [rt(stretch=True), {"type": "MenuPanel", "card": path + "/Card"}, back] + (extra or []),
               [dim(), card(size, inner, header=header, header_colour=header_colour, pos=pos)], active)
 
 
@@ -237,7 +241,7 @@ def profile_ask_panel():
         button("Later", "LATER", "#adb5bd", (-200, -160), (320, 110), [call("Canvas/ProfileAskPanel", "Close")]),
         button("SetUp", "SET UP", "#339af0", (200, -160), (320, 110), [call("Canvas/ProfileAskPanel", "Close")] +
                ([call("Canvas/ProfileWindow", "Open")] if "profile" in FEATURES else []))],
-        header="YOUR PROFILE", header_colour="#339af0", closable=False)
+        header="YOUR PROFILE", header_colour="#339af0", closable=False, back_closes=True)  # back is LATER
 
 
 def help_panel():
@@ -254,7 +258,7 @@ def exit_panel():
         ui("Body", [rt((0, 50), (760, 140)), text("Do you really want to leave the yard?", 42, INK)]),
         button("No", "STAY", "#40c057", (-200, -140), (320, 120), [call("Canvas/ExitDialogue", "Close")]),
         button("Yes", "EXIT", "#fa5252", (200, -140), (320, 120), [call("Menu", "Exit")])],
-        header="EXIT", header_colour="#fa5252", closable=False)
+        header="EXIT", header_colour="#fa5252", closable=False, back_closes=True)  # back is STAY
 
 
 def top_bar():
@@ -293,13 +297,11 @@ def side_buttons():
 
 def bottom_row():
     y = 40
-    clear = [{"type": "SafeArea"}]  # above a bottom banner (portrait)
-    return [round_button("Rate", "rate", "#fab005", (-330, y), 110, [call("Menu", "ShowRateUs")], anchor=(0.5, 0), pivot=(0.5, 0), extra=clear),
-            round_button("MoreFun", "play", "#20c997", (-190, y), 110, [call("Menu", "MoreFunBtn")], anchor=(0.5, 0), pivot=(0.5, 0), extra=clear),
+    return [round_button("Rate", "rate", "#fab005", (-330, y), 110, [call("Menu", "ShowRateUs")], anchor=(0.5, 0), pivot=(0.5, 0)),
+            round_button("MoreFun", "play", "#20c997", (-190, y), 110, [call("Menu", "MoreFunBtn")], anchor=(0.5, 0), pivot=(0.5, 0)),
             round_button("Privacy", "shield", "#15aabf", (190, y), 110, [call("Menu", "openPrivacyPolicy", "https://stuntyard.example.com/privacy")],
-                         anchor=(0.5, 0), pivot=(0.5, 0), extra=clear),
-            round_button("Quit", "exit", "#868e96", (330, y), 110, [call("Canvas/ExitDialogue", "Open")], anchor=(0.5, 0), pivot=(0.5, 0),
-                         extra=clear)]
+                         anchor=(0.5, 0), pivot=(0.5, 0)),
+            round_button("Quit", "exit", "#868e96", (330, y), 110, [call("Canvas/ExitDialogue", "Open")], anchor=(0.5, 0), pivot=(0.5, 0))]
 
 
 def centre():
@@ -389,6 +391,8 @@ def main_menu():
     avatars = [ART + "avatar_%d.png" % i for i in range(8)]
     menu = {"name": "Menu", "components": [
         {"type": "AudioSource", "clip": "music_menu.wav", "loop": True, "playOnAwake": True, "volume": 0.6},
+        # The back key on the hub asks whether to leave the game.
+        {"type": "BackKey", "onBack": [call("Canvas/ExitDialogue", "Open")]},
         {"type": "Vela_MainMenu", "NextScene": "PlayerSelection", "bgMusic": "Menu", "avaterImages": avatars,
          "selectedAvatarFrame": "Canvas/TopBar/Profile/Avatar", "playerName": "Canvas/TopBar/Profile/Name",
          "availableCoins": "Canvas/TopBar/Coins/Value", "welcomeRewardPanel": "Canvas/WelcomePanel",
@@ -404,7 +408,8 @@ def main_menu():
         extra_objects += [calendar] + coin_fx()
     hub = centre() + side_buttons() + bottom_row()
     for element in hub:  # laid out in the part of the screen the banner leaves free
-        element["components"].append(SAFE)
+        if not any(c["type"] == "SafeArea" for c in element["components"]):
+            element["components"].append(SAFE)
     canvas_kids = [top_bar()] + hub + [mode_panel()] + daily + [
         profile_ask_panel(), welcome_panel(), help_panel(), exit_panel(), offer_dialog(),
         ui("CoinPop", [rt((0, 40), (10, 10))]), loading_view(), toast()]
