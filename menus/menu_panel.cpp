@@ -7,8 +7,7 @@ namespace sy {
 
 void MenuPanel::describe(Describe<MenuPanel>& d) {
     d.field("card", &MenuPanel::card)
-        .field("popDuration", &MenuPanel::popDuration)
-        .field("closedByBackKey", &MenuPanel::closedByBackKey).op("Open", &MenuPanel::Open).op("Close", &MenuPanel::Close);
+        .field("popDuration", &MenuPanel::popDuration).op("Open", &MenuPanel::Open).op("Close", &MenuPanel::Close);
 }
 
 void MenuPanel::on_enable() {

@@ -10,7 +10,6 @@ class MenuPanel : public Behaviour {
 public:
     Handle<GameObject> card;  // scaled in from 0.85 when the panel opens; none: no animation
     float popDuration = 0.18f;
-    bool closedByBackKey = true;  // false: the back key leaves it open (a reward still to be taken)
 
     static void describe(Describe<MenuPanel>& d);
     void on_enable() override;

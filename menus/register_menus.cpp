@@ -1,5 +1,4 @@
 #include "menus/coins_reward_offerwall.hpp"
-#include "menus/menu_back_key.hpp"
 #include "menus/menu_panel.hpp"
 #include "menus/mode_selection.hpp"
 #include "menus/player_profile_window.hpp"
@@ -19,7 +18,6 @@ void register_menus_types(TypeRegistry& types) {
     types.add<ModeSelection>("ModeSelection");
     types.add<CoinsRewardOfferwall>("CoinsRewardOfferwall");
     types.add<MenuPanel>("MenuPanel");
-    types.add<MenuBackKey>("MenuBackKey");
     types.add<Vela_DailyRewards>("Vela_DailyRewards");
     types.add<Vela_PlayerSelection>("Vela_PlayerSelection");
     types.add<Vela_LevelSelection>("Vela_LevelSelection");

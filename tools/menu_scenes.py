@@ -105,17 +105,22 @@ def card(size, children, colour="#fdf8ef", pos=(0, 0), header=None, header_colou
     if header:
         kids.append(ui("Header", [rt((0, size[1] / 2 - 10), (size[0] * 0.62, 110)), image(header_colour, 55)],
                        [ui("Label", [rt((0, 0), (size[0] * 0.6, 100)), text(header, 56)])]))
-    return ui(name, [rt(pos, size), {"type": "SafeArea", "shrinkToFit": True, "padding": 12}], kids + children)
+    # Cards lay out in what the banners leave free, scaled down when they do not fit.
+    return ui(name, [rt(pos, size), {"type": "SafeArea", "shrinkToFit": True, "padding": 40}], kids + children)
 
 
 def close_button(target, size=(1000, 700), op="Close"):
     return round_button("Close", "close", "#fa5252", (size[0] / 2 - 20, size[1] / 2 - 20), 96, [call(target, op)])
 
 
-def panel(name, size, children, header=None, header_colour="#ff922b", active=False, closable=True, extra=None, pos=(0, -20), back=True):
+def panel(name, size, children, header=None, header_colour="#ff922b", active=False, closable=True, extra=None, pos=(0, -20),
+          back_closes=None):
     path = "Canvas/" + name
     inner = children + ([close_button(path, size)] if closable else [])
-    return ui(name, [rt(stretch=True), {"type": "MenuPanel", "card": path + "/Card", "closedByBackKey": back}] + (extra or []),
+    # While open the panel takes the back key (Escape): it closes, or, when it has no close button (a reward
+    # to claim), waits for its own button.
+    back = {"type": "BackKey", "onBack": [call(path, "Close")] if (closable if back_closes is None else back_closes) else []}
+    return ui(name, [rt(stretch=True), {"type": "MenuPanel", "card": path + "/Card"}, back] + (extra or []),
               [dim(), card(size, inner, header=header, header_colour=header_colour, pos=pos)], active)
 
 
@@ -150,7 +155,8 @@ def loading_view(name="LoadingScreen", tip=False, active=False):
             ui("FillBar", [rt((0, -110), (900, 48)), image("#ffd43b", 24, imageType="Filled", fillMethod="Horizontal", fillAmount=0)])]
     if tip:
         kids.append(ui("Tip", [rt((0, -220), (1300, 120)), text("", 38, "#a5d8ff", bold=False), {"type": "AudioSource", "clip": "tick.wav", "loop": True, "playOnAwake": False, "volume": 0.3}]))
-    return ui(name, [rt(stretch=True)], kids, active=active)
+    # While it is up the back key does nothing: the scene is on its way.
+    return ui(name, [rt(stretch=True), {"type": "BackKey"}], kids, active=active)
 
 
 def toast(name="Toast", y=-300):
@@ -217,7 +223,7 @@ def welcome_panel():
         ui("Body", [rt((0, -20), (780, 120)), text("Here are coins to start your career!", 40, INK)]),
         ui("Amount", [rt((0, -110), (400, 90)), text("+1000", 72, "#f08c00")]),
         button("Claim", "CLAIM", "#40c057", (0, -240), (420, 120), [call("Menu", "WelComeReward"), call("Canvas/WelcomePanel", "Close")], pulse=True)],
-        header="WELCOME!", header_colour="#40c057", closable=False, back=False)
+        header="WELCOME!", header_colour="#40c057", closable=False)
 
 
 def profile_ask_panel():
@@ -226,7 +232,7 @@ def profile_ask_panel():
         button("Later", "LATER", "#adb5bd", (-200, -160), (320, 110), [call("Canvas/ProfileAskPanel", "Close")]),
         button("SetUp", "SET UP", "#339af0", (200, -160), (320, 110), [call("Canvas/ProfileAskPanel", "Close")] +
                ([call("Canvas/ProfileWindow", "Open")] if "profile" in FEATURES else []))],
-        header="YOUR PROFILE", header_colour="#339af0", closable=False)
+        header="YOUR PROFILE", header_colour="#339af0", closable=False, back_closes=True)  # back is LATER
 
 
 def help_panel():
@@ -243,7 +249,7 @@ def exit_panel():
         ui("Body", [rt((0, 50), (760, 140)), text("Do you really want to leave the yard?", 42, INK)]),
         button("No", "STAY", "#40c057", (-200, -140), (320, 120), [call("Canvas/ExitDialogue", "Close")]),
         button("Yes", "EXIT", "#fa5252", (200, -140), (320, 120), [call("Menu", "Exit")])],
-        header="EXIT", header_colour="#fa5252", closable=False)
+        header="EXIT", header_colour="#fa5252", closable=False, back_closes=True)  # back is STAY
 
 
 def top_bar():
@@ -289,7 +295,7 @@ def bottom_row():
 
 
 def centre():
-    title = ui("Title", [rt((0, 195), (1200, 170))], [
+    title = ui("Title", [rt((0, 195), (1200, 170)), {"type": "SafeArea", "shrinkToFit": True, "padding": 20}], [
         ui("Shadow", [rt((6, -8), (1200, 170)), text("STUNTYARD", 136, "#0b1a2e80")]),
         ui("Label", [rt((0, 0), (1200, 170)), text("STUNTYARD", 136, "#ffd43b")])])
     sub = ui("Subtitle", [rt((0, 72), (1000, 56)), text("RAMPS  \u2022  RACES  \u2022  PARKING  \u2022  PUZZLES", 34, "#e7f5ff")])
@@ -339,7 +345,7 @@ def offer_dialog():
         ui("Icon", [rt((0, 80), (150, 150)), image(sprite=ART + "icon_coins.png", preserveAspect=True)]),
         ui("Body", [rt((0, -40), (760, 100)), text("", 40, INK)]),
         button("Ok", "OK", "#40c057", (0, -160), (300, 110), [call("Canvas/OfferDialog", "Close")])],
-        header="REWARD", header_colour="#40c057", closable=False)
+        header="REWARD", header_colour="#40c057", closable=False, back_closes=True)
 
 
 DAILY = [  # (label, reward name, picture, type, amount, vehicle index)
@@ -388,7 +394,7 @@ def collect_panel():
         ui("Image Reward", [rt((0, 80), (180, 180)), image(sprite=ART + "icon_coins.png", preserveAspect=True)]),
         ui("Text Info", [rt((0, -80), (780, 90)), text("", 40, INK)]),
         button("Ok", "COLLECT", "#40c057", (0, -190), (360, 110), [call("Canvas/CollectPanel", "Close")])],
-        header="REWARD!", header_colour="#40c057", closable=False)
+        header="REWARD!", header_colour="#40c057", closable=False, back_closes=True)  # the reward is paid already
 
 
 def extra_day_offer():
@@ -498,7 +504,8 @@ def profile_window():
 def main_menu():
     avatars = [ART + "avatar_%d.png" % i for i in range(8)]
     menu = {"name": "Menu", "components": [
-        {"type": "MenuBackKey", "onBackWithNothingOpen": [call("Canvas/ExitDialogue", "Open")]},
+        # The back key on the hub asks whether to leave the game.
+        {"type": "BackKey", "onBack": [call("Canvas/ExitDialogue", "Open")]},
         {"type": "AudioSource", "clip": "music_menu.wav", "loop": True, "playOnAwake": True, "volume": 0.6},
         {"type": "Vela_MainMenu", "NextScene": "PlayerSelection", "bgMusic": "Menu", "avaterImages": avatars,
          "selectedAvatarFrame": "Canvas/TopBar/Profile/Avatar", "playerName": "Canvas/TopBar/Profile/Name",
@@ -515,7 +522,8 @@ def main_menu():
         extra_objects += [calendar] + coin_fx()
     hub = centre() + side_buttons() + bottom_row()
     for element in hub:  # laid out in the part of the screen the banner leaves free
-        element["components"].append(SAFE)
+        if not any(c["type"] == "SafeArea" for c in element["components"]):
+            element["components"].append(SAFE)
     windows = ([settings_window()] if "settings" in FEATURES else []) + ([profile_window()] if "profile" in FEATURES else [])
     if "noads" in FEATURES:
         windows.append(no_ads_panel())
@@ -609,7 +617,7 @@ def player_selection():
     canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)],
                 [top, lock, stats] + right + arrows + [test_drive, toast(y=-120), loading_view(active=True)])
     base = "Canvas/Stats/"
-    selection = {"name": ps, "components": [{"type": "MenuBackKey", "onBackWithNothingOpen": [call(ps, "BackBtn")]},
+    selection = {"name": ps, "components": [{"type": "BackKey", "onBack": [call(ps, "BackBtn")]},
                                             {"type": "Vela_PlayerSelection", "PreviousScene": "MainMenu", "NextScene": "LevelSelection",
         "bgMusic": "Music", "vehicleDropPosition": "Turntable", "messageText": "Canvas/Toast",
         "Selection_UI": {"LoadingScreen": "Canvas/LoadingScreen", "FillBar": "Canvas/LoadingScreen/FillBar", "lockedIndicator": "Canvas/Locked",
@@ -677,7 +685,7 @@ def level_selection():
     tips = ["Land on all four wheels to keep your speed.", "Nitro is strongest on the straight before a ramp.",
             "Passed levels can be replayed for more coins.", "Brake before a loop's exit to stay on the track.",
             "New cars are faster, but handling wins the tight tracks."]
-    controller = {"name": ls, "components": [dict({"type": "Vela_LevelSelection", "PreviousScene": "PlayerSelection", "NextScene": "GamePlay",
+    controller = {"name": ls, "components": [{"type": "BackKey", "onBack": [call(ls, "BackBtn")]}, dict({"type": "Vela_LevelSelection", "PreviousScene": "PlayerSelection", "NextScene": "GamePlay",
         "Locked": True, "LoadingScreen": "Canvas/LoadingScreen", "FillBar": "Canvas/LoadingScreen/FillBar",
         "tipTextOnLoading": "Canvas/LoadingScreen/Tip", "tips": tips, "availableCoins": "Canvas/TopBar/Coins/Value",
         "levelPlayed": ART + "tile_played.png", "nextLevel": ART + "tile_next.png", "ButtonClick": ls, "bgMusic": "Music",

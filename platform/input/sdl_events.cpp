@@ -69,7 +69,6 @@ std::string sdl_key_name(int keycode) {
     static const std::map<SDL_Keycode, const char*> names{
         {SDLK_LEFT, "Left"},          {SDLK_RIGHT, "Right"},         {SDLK_UP, "Up"},
         {SDLK_DOWN, "Down"},          {SDLK_SPACE, "Space"},         {SDLK_ESCAPE, "Escape"},
-        {SDLK_AC_BACK, "Back"},
         {SDLK_RETURN, "Return"},      {SDLK_BACKSPACE, "Backspace"}, {SDLK_TAB, "Tab"},
         {SDLK_DELETE, "Delete"},      {SDLK_INSERT, "Insert"},       {SDLK_HOME, "Home"},
         {SDLK_END, "End"},            {SDLK_PAGEUP, "PageUp"},       {SDLK_PAGEDOWN, "PageDown"},

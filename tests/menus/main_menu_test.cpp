@@ -133,14 +133,13 @@ void press_escape(App& app) {
 
 TEST_F(MainMenuTest, EscapeClosesTheTopWindowAndOnTheBareHubAsksToExit) {
     open_hub();
-    // A new player: the calendar, the profile prompt and the welcome card are open; the welcome card waits
-    // for its claim.
-    press_escape(app());
-    EXPECT_TRUE(active("Canvas/WelcomePanel"));
-    ASSERT_TRUE(click("Canvas/WelcomePanel/Card/Claim"));
-    step();
+    // A new player: the calendar, the welcome card and the profile prompt are open, the prompt on top.
     press_escape(app());
     EXPECT_FALSE(active("Canvas/ProfileAskPanel"));
+    press_escape(app());
+    EXPECT_TRUE(active("Canvas/WelcomePanel")) << "the welcome card waits for its claim";
+    ASSERT_TRUE(click("Canvas/WelcomePanel/Card/Claim"));
+    step();
     EXPECT_TRUE(active("Canvas/DailyPanel"));
     press_escape(app());
     EXPECT_FALSE(active("Canvas/DailyPanel"));
@@ -157,12 +156,16 @@ TEST_F(MainMenuTest, EscapeClosesTheTopWindowAndOnTheBareHubAsksToExit) {
     EXPECT_FALSE(active("Canvas/ModePanel"));
 }
 
-TEST_F(MainMenuTest, EscapeInTheGarageGoesBackToTheHub) {
+TEST_F(MainMenuTest, EscapeInTheGarageAndTheGridGoesBack) {
     ASSERT_TRUE(load_scene("PlayerSelection"));
     step_seconds(1.0);
     press_escape(app());
     step(2);
     EXPECT_EQ(app().scenes().active_name(), "MainMenu");
+    ASSERT_TRUE(load_scene("LevelSelection"));
+    step_seconds(1.5);
+    press_escape(app());
+    ASSERT_TRUE(step_until([&] { return app().scenes().active_name() == "PlayerSelection"; }, 2.0));
 }
 
 }  // namespace
