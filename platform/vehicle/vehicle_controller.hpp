@@ -1,7 +1,7 @@
 #pragma once
 // The player's (or a computer driver's) car: a raycast vehicle on the Rigidbody of the same object.
 // Inputs come from the keyboard, the horizontal axis and the on-screen virtual buttons "Gas", "Brake",
-// "Left", "Right" and "Handbrake", or from an AI driver through set_inputs().
+// "Left", "Right", "Handbrake" and, with manual gears, "Gear", or from an AI driver through set_inputs().
 #include <memory>
 #include <vector>
 
