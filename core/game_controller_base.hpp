@@ -15,6 +15,11 @@ public:
     virtual void OnLevelCheck(int reasonIndex) = 0;
 
     static void describe(Describe<GameControllerBase>& d) { d.field("TimerPaused", &GameControllerBase::TimerPaused); }
+
+    // Class-wide: a vehicle won by the test-drive reward video, spawned once by the next driving level
+    // (set by the menus' test-drive offer, cleared by the controller once it has spawned it).
+    static int& rewaredPlayer();
+    static bool& isRewardedPlayer();
 };
 
 }  // namespace sy

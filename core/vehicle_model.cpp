@@ -2,12 +2,14 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/physics3d/rigidbody.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/mesh_builder.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/scene/game_object.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
 
 namespace sy {
 
@@ -257,7 +259,17 @@ void VehicleModelBuilder::Rebuild() {
         app().destroy(old);
     }
     const VehicleCatalog& cat = VehicleCatalog::shipped(app());
-    model_ = build_vehicle_model(app(), self, cat.at(vehicleIndex));
+    const VehicleSpec& spec = cat.at(vehicleIndex);
+    model_ = build_vehicle_model(app(), self, spec);
+    // On a drivable car the catalog also sets how it drives.
+    if (auto* car = self.get_component<VehicleController>()) {
+        car->wheel_models.clear();
+        for (GameObject* w : model_.wheels) car->wheel_models.push_back(Handle<GameObject>(w));
+        car->maxspeed = spec.topSpeed;
+        const auto* body = self.get_component<Rigidbody>();
+        car->engine_force = (body ? body->mass : 1200.0f) * spec.acceleration;
+        car->steer_angle = 24.0f + 2.0f * spec.handling;
+    }
 }
 
 }  // namespace sy

@@ -44,7 +44,9 @@ struct VehicleModel {
 VehicleModel build_vehicle_model(App& app, GameObject& parent, const VehicleSpec& spec);
 
 // Builds the model of catalog entry `vehicleIndex` under its object when the object wakes, replacing a
-// "Model" child left from the object it was copied from.
+// "Model" child left from the object it was copied from. On an object with a VehicleController it also
+// hands over the wheels to move and the catalog's driving figures (top speed, engine force = mass x
+// acceleration, steering lock from handling).
 class VehicleModelBuilder : public Behaviour {
 public:
     int vehicleIndex = 0;

@@ -2,7 +2,9 @@
 #include "menus/menu_panel.hpp"
 #include "menus/mode_selection.hpp"
 #include "menus/vela_daily_rewards.hpp"
+#include "menus/vela_level_selection.hpp"
 #include "menus/vela_main_menu.hpp"
+#include "menus/vela_player_selection.hpp"
 #include "platform/scene/type_registry.hpp"
 
 namespace sy {
@@ -13,6 +15,8 @@ void register_menus_types(TypeRegistry& types) {
     types.add<CoinsRewardOfferwall>("CoinsRewardOfferwall");
     types.add<MenuPanel>("MenuPanel");
     types.add<Vela_DailyRewards>("Vela_DailyRewards");
+    types.add<Vela_PlayerSelection>("Vela_PlayerSelection");
+    types.add<Vela_LevelSelection>("Vela_LevelSelection");
 }
 
 }  // namespace sy

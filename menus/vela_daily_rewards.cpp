@@ -10,6 +10,7 @@
 #include "core/save_data.hpp"
 #include "core/vela_save_load.hpp"
 #include "menus/culture_date_time.hpp"
+#include "menus/saved_vehicles.hpp"
 #include "platform/device/device.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/ui/animator.hpp"
@@ -259,6 +260,7 @@ void Vela_DailyRewards::ClaimReward() {
         }
         case RewardType::PLAYER:
             if (currentRewardDay == 1 || currentRewardDay == 6) {
+                ensure_saved_vehicles(app());
                 if (item.playerIndexToUnlock >= 0 && item.playerIndexToUnlock < static_cast<int>(record.players.size()))
                     record.players[static_cast<size_t>(item.playerIndexToUnlock)].Locked = false;
                 else

@@ -441,8 +441,16 @@ def dim():
     return ui("Dim", [rt(stretch=True), image("#0b1f33b3")])
 
 
+def safe(shrink=True, padding=20, min_size=None):
+    """Lays the element out in the part of the screen the ads leave free, scaled down when it does not fit."""
+    c = {"type": "SafeArea", "shrinkToFit": shrink, "padding": padding}
+    if min_size:
+        c["minSize"] = list(min_size)
+    return c
+
+
 def card(size, children, colour="#fffaf0"):
-    return ui("Card", [rt((0, 0), size), image(colour, 44, raycast=True)],
+    return ui("Card", [rt((0, 0), size), image(colour, 44, raycast=True), safe()],
               [ui("Shadow", [rt((0, -14), size), image("#00000026", 44, raycast=False)]),
                ui("Face", [rt((0, 0), size), image(colour, 44, raycast=False)])] + children)
 
@@ -465,19 +473,19 @@ def hand_pointer():
                ui("Palm", [rt((4, -36), (126, 122)), image("#ffd7b5", 42, raycast=False)]),
                ui("Thumb", [rt((-58, -18), (40, 84)), image("#ffd7b5", 20, raycast=False)]),
                ui("Cuff", [rt((4, -110), (130, 40)), image("#4dabf7", 14, raycast=False)])])
-    hint = ui("Hint", [rt((0, 250), (1100, 110)), image("#00000055", 50, raycast=False)],
+    hint = ui("Hint", [rt((0, 250), (1100, 110)), image("#00000055", 50, raycast=False), safe()],
               [ui("Label", [rt(stretch=True), text("Draw a bridge for the car!", 58)])])
     return ui("HandPointer", [rt(stretch=True)], dots + [hand, hint], active=False)
 
 
 def offer_screen():
     """The rewarded interstitial offer shown over the complete card."""
-    countdown = ui("CountDown", [rt((0, 0), (780, 500)), image("#fffaf0", 44)], [
+    countdown = ui("CountDown", [rt((0, 0), (780, 500)), image("#fffaf0", 44), safe()], [
         ui("Title", [rt((0, 150), (700, 90)), text("Double your coins!", 62, "#e67700")]),
         ui("Pitch", [rt((0, 70), (700, 60)), text("A short video starts in", 38, "#495057", bold=False)]),
         ui("Count", [rt((0, -40), (300, 150)), text("03", 120, "#343a40")]),
         button("Skip", "No thanks", "#adb5bd", (0, -180), (360, 100), "Canvas/CompletePanel", "onSkipButtonClick", 44)])
-    reward = ui("Reward", [rt((0, 0), (780, 460)), image("#fffaf0", 44)], [
+    reward = ui("Reward", [rt((0, 0), (780, 460)), image("#fffaf0", 44), safe()], [
         ui("Title", [rt((0, 120), (700, 100)), text("Reward doubled!", 70, "#2b8a3e")]),
         ui("Coin", [rt((-120, 0), (90, 90)), image("#fcc419", 45, raycast=False)],
            [ui("Inner", [rt((0, 0), (60, 60)), image("#fab005", 30, raycast=False)])]),
@@ -499,7 +507,7 @@ def screen_ui():
     level_badge = ui("LevelBadge", [rt((0, -40), (440, 120), anchor=(0.5, 1), pivot=(0.5, 1)), image("#00000040", 60, raycast=False)])
     level_text = ui("LevelText", [rt((0, -40), (440, 120), anchor=(0.5, 1), pivot=(0.5, 1)), text("Level 1", 70)])
     balance = ui("CoinBalance", [rt((-40, -40), (320, 110), anchor=(1, 1), pivot=(1, 1)), image("#00000040", 55, raycast=False),
-                                 {"type": "CoinBalance", "text": "Canvas/CoinBalance/Value"}],
+                                 {"type": "CoinBalance", "text": "Canvas/Hud/CoinBalance/Value"}],
                  [ui("Coin", [rt((-105, 0), (76, 76)), image("#fcc419", 38, raycast=False)],
                      [ui("Inner", [rt((0, 0), (50, 50)), image("#fab005", 25, raycast=False)])]),
                   ui("Value", [rt((35, 0), (190, 100)), text("0", 58, "#ffe066")])])
@@ -523,10 +531,10 @@ def screen_ui():
                           ui("Coin", [rt((-150, 0), (90, 90)), image("#fcc419", 45, raycast=False)],
                              [ui("Inner", [rt((0, 0), (60, 60)), image("#fab005", 30, raycast=False)])])]),
                       button("Next", "Next Level", "#40c057", (0, -170), (520, 140), gp, "Next", 58),
-                      button("Menu", "Menu", "#339af0", (0, -310), (300, 100), gp, "MainMenu", 44)]),
-                   ui("CoinsText", [rt((40, -5), (300, 120)), text("0", 76, "#e67700"),
-                                    {"type": "DelayedCounter", "textUi": "Canvas/CompletePanel/CoinsText",
-                                     "countingDuration": 1.5}]),
+                      button("Menu", "Menu", "#339af0", (0, -310), (300, 100), gp, "MainMenu", 44),
+                      ui("CoinsText", [rt((40, -5), (300, 120)), text("0", 76, "#e67700"),
+                                       {"type": "DelayedCounter", "textUi": "Canvas/CompletePanel/Card/CoinsText",
+                                        "countingDuration": 1.5}])]),
                    offer_screen()], active=False)
 
     failed = ui("FailedPanel", [rt(stretch=True)], [dim(), card((760, 640), [
@@ -540,10 +548,13 @@ def screen_ui():
         ui("Track", [rt((0, -40), (900, 44)), image("#ffffff30", 22, raycast=False)]),
         ui("Fillbar", [rt((0, -40), (900, 44)), image("#fcc419", 22, raycast=False, imageType="Filled", fillMethod="Horizontal")])])
 
+    # The HUD row sits below the banner strip while it is up, and shrinks whole on a narrow screen.
+    hud = ui("Hud", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                      "sizeDelta": [0, 200]}, safe(padding=0, min_size=(1300, 200))],
+             [level_badge, level_text, balance, pause_btn, restart_btn])
     return {"name": "Canvas", "layer": "UI",
             "components": [{"type": "Canvas"}, rt(stretch=True)],
-            "children": [hand_pointer(), level_badge, level_text, balance, pause_btn, restart_btn,
-                         pause, complete, failed, loading]}
+            "children": [hand_pointer(), hud, pause, complete, failed, loading]}
 
 
 def camera(z):
@@ -583,7 +594,7 @@ def build_scene(count):
                  "UI": {"handPointer": "Canvas/HandPointer", "pausePanel": "Canvas/PausePanel",
                         "completePanel": "Canvas/CompletePanel", "failedPanel": "Canvas/FailedPanel",
                         "loading": "Canvas/Loading", "fillbar": "Canvas/Loading/Fillbar",
-                        "levelText": "Canvas/LevelText", "coinsText": "Canvas/CompletePanel/CoinsText"},
+                        "levelText": "Canvas/Hud/LevelText", "coinsText": "Canvas/CompletePanel/Card/CoinsText"},
                  "Sfx": {"marker": "tick.wav", "confeti": "star.wav", "Win": "win_jingle.wav", "failed": "fail_jingle.wav",
                          "audioSource": "GamePlay"}}]},
         ],
@@ -614,9 +625,10 @@ def car2d_scene():
     fin = {"name": "FinishFlag", "tag": "Finish", "position": [11, 0, 0], "components": [
         {"type": "BoxCollider2D", "size": [1, 4], "isTrigger": True}],
         "children": [flag("Flag", "#40c057", "#8ce99a", True)]}
-    complete = ui("Complete", [rt((0, 0), (900, 300)), image("#fffaf0", 44, raycast=False)],
+    complete = ui("Complete", [rt((0, 0), (900, 300)), image("#fffaf0", 44, raycast=False), safe()],
                   [ui("Label", [rt(stretch=True), text("You made it!", 96, "#2b8a3e")])], active=False)
-    hint = ui("Hint", [rt((0, -40), (1000, 100), anchor=(0.5, 1), pivot=(0.5, 1)), image("#00000055", 50, raycast=False)],
+    hint = ui("Hint", [rt((0, -40), (1000, 100), anchor=(0.5, 1), pivot=(0.5, 1)), image("#00000055", 50, raycast=False),
+                       safe(padding=0)],
               [ui("Label", [rt(stretch=True), text("Hold D to drive, A to back up", 52)])])
     return {
         "_comment": "Generated by tools/drawline_levels.py; edit the generator, not this file.",

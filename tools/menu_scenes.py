@@ -12,6 +12,7 @@ import os
 
 ART = "textures/menus/"
 # Parts of the hub that exist so far; a button whose window is not built yet is left out.
+SAFE = {"type": "SafeArea"}
 FEATURES = {"modes", "offers", "daily"}
 INK = "#1b2a41"
 
@@ -104,7 +105,7 @@ def card(size, children, colour="#fdf8ef", pos=(0, 0), header=None, header_colou
     if header:
         kids.append(ui("Header", [rt((0, size[1] / 2 - 10), (size[0] * 0.62, 110)), image(header_colour, 55)],
                        [ui("Label", [rt((0, 0), (size[0] * 0.6, 100)), text(header, 56)])]))
-    return ui(name, [rt(pos, size)], kids + children)
+    return ui(name, [rt(pos, size), {"type": "SafeArea", "shrinkToFit": True, "padding": 12}], kids + children)
 
 
 def close_button(target, size=(1000, 700), op="Close"):
@@ -151,7 +152,7 @@ def camera():
             "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#1d4e89"}]}
 
 
-def loading_view(name="LoadingScreen", tip=False):
+def loading_view(name="LoadingScreen", tip=False, active=False):
     kids = [ui("Bg", [rt(stretch=True), image("#0f2745", raycast=True)]),
             ui("Title", [rt((0, 120), (1200, 160)), text("STUNTYARD", 120, "#ffd43b")]),
             ui("Label", [rt((0, -10), (800, 70)), text("LOADING...", 48, "#dee2e6")]),
@@ -159,7 +160,7 @@ def loading_view(name="LoadingScreen", tip=False):
             ui("FillBar", [rt((0, -110), (900, 48)), image("#ffd43b", 24, imageType="Filled", fillMethod="Horizontal", fillAmount=0)])]
     if tip:
         kids.append(ui("Tip", [rt((0, -220), (1300, 120)), text("", 38, "#a5d8ff", bold=False), {"type": "AudioSource", "clip": "tick.wav", "loop": True, "playOnAwake": False, "volume": 0.3}]))
-    return ui(name, [rt(stretch=True)], kids, active=False)
+    return ui(name, [rt(stretch=True)], kids, active=active)
 
 
 def toast(name="Toast", y=-300):
@@ -267,9 +268,9 @@ def top_bar():
     pill_comps, pill_kids = coin_pill("Canvas/TopBar/Coins", pos=(-190, -45), counter=True)
     coins = ui("Coins", pill_comps, pill_kids)
     if "settings" not in FEATURES:
-        return ui("TopBar", [rt(stretch=True)], [profile, coins])
+        return ui("TopBar", [rt(stretch=True), SAFE], [profile, coins])
     settings = round_button("Settings", "gear", "#495057", (-40, -40), 120, [call("Canvas/SettingsWindow", "Open")], anchor=(1, 1), pivot=(1, 1))
-    return ui("TopBar", [rt(stretch=True)], [profile, coins, settings])
+    return ui("TopBar", [rt(stretch=True), SAFE], [profile, coins, settings])
 
 
 def side_buttons():
@@ -299,11 +300,11 @@ def bottom_row():
 
 
 def centre():
-    title = ui("Title", [rt((0, 250), (1200, 200))], [
-        ui("Shadow", [rt((6, -8), (1200, 200)), text("STUNTYARD", 150, "#0b1a2e80")]),
-        ui("Label", [rt((0, 0), (1200, 200)), text("STUNTYARD", 150, "#ffd43b")])])
-    sub = ui("Subtitle", [rt((0, 135), (1000, 60)), text("RAMPS  \u2022  RACES  \u2022  PARKING  \u2022  PUZZLES", 36, "#e7f5ff")])
-    play = button("Play", "PLAY", "#40c057", (0, -30), (560, 180), [call("Menu", "PlayBtn")], caption_size=84, icon="play", pulse=True)
+    title = ui("Title", [rt((0, 195), (1200, 170))], [
+        ui("Shadow", [rt((6, -8), (1200, 170)), text("STUNTYARD", 136, "#0b1a2e80")]),
+        ui("Label", [rt((0, 0), (1200, 170)), text("STUNTYARD", 136, "#ffd43b")])])
+    sub = ui("Subtitle", [rt((0, 72), (1000, 56)), text("RAMPS  \u2022  RACES  \u2022  PARKING  \u2022  PUZZLES", 34, "#e7f5ff")])
+    play = button("Play", "PLAY", "#40c057", (0, -85), (560, 170), [call("Menu", "PlayBtn")], caption_size=84, icon="play", pulse=True)
     return [title, sub, play]
 
 
@@ -398,7 +399,10 @@ def main_menu():
         dp, calendar = daily_panel()
         daily = [dp, collect_panel(), extra_day_offer()]
         extra_objects += [calendar] + coin_fx()
-    canvas_kids = [top_bar()] + centre() + side_buttons() + bottom_row() + [mode_panel()] + daily + [
+    hub = centre() + side_buttons() + bottom_row()
+    for element in hub:  # laid out in the part of the screen the banner leaves free
+        element["components"].append(SAFE)
+    canvas_kids = [top_bar()] + hub + [mode_panel()] + daily + [
         profile_ask_panel(), welcome_panel(), help_panel(), exit_panel(), offer_dialog(),
         ui("CoinPop", [rt((0, 40), (10, 10))]), loading_view(), toast()]
     canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)], canvas_kids)
@@ -408,8 +412,147 @@ def main_menu():
     return {"objects": objects}
 
 
+# ------------------------------------------------------------------------------------- vehicle selection
+def stat_row(name, label, y, colour, bar_path):
+    return ui(name, [rt((0, y), (540, 56))], [
+        ui("Label", [rt((-185, 0), (170, 50)), text(label, 26, "#ced4da", align="MiddleLeft")]),
+        ui("Back", [rt((95, 0), (330, 30)), image("#ffffff22", 15)]),
+        ui("Fill", [rt((95, 0), (330, 30)), image(colour, 15, imageType="Filled", fillMethod="Horizontal", fillAmount=0)])])
+
+
+def garage_stage():
+    """The 3D part: a turning display stand under lights, seen from the front."""
+    return [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2.6, -12.5], "rotation": [5, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 34, "farClipPlane": 200, "clearFlags": "Skybox"}]},
+        {"name": "Sun", "rotation": [48, -30, 0], "components": [{"type": "Light", "lightType": "Directional", "color": "#fff3dc", "intensity": 1.1}]},
+        {"name": "Floor", "position": [0, 0, 10], "components": [{"type": "ProceduralMesh", "shape": "Plane", "size": [120, 1, 120], "subdivisions": 2},
+                                                              {"type": "MeshRenderer", "material": {"color": "#27303d"}, "isStatic": True}]},
+        {"name": "Stand", "position": [0, 0.15, 0], "components": [
+            {"type": "ProceduralMesh", "shape": "Cylinder", "radius": 3.3, "height": 0.3, "segments": 48},
+            {"type": "MeshRenderer", "material": {"color": "#3d4a5c"}}],
+         "children": [{"name": "Ring", "position": [0, 0.02, 0], "components": [
+             {"type": "ProceduralMesh", "shape": "Cylinder", "radius": 3.45, "height": 0.2, "segments": 48},
+             {"type": "MeshRenderer", "material": {"color": "#ffd43b"}}]}]},
+        {"name": "Turntable", "position": [0, 1.05, 0], "rotation": [0, 150, 0],
+         "components": [{"type": "Animator", "defaultState": "Turn", "states": [{"name": "Turn", "clip": "Rotate", "amplitude": 22, "axis": [0, 1, 0]}]}]},
+    ]
+
+
+def player_selection():
+    ps = "Selection"
+    stats = ui("Stats", [rt((40, 40), (600, 380), anchor=(0, 0), pivot=(0, 0)), image("#0b1a2ed9", 36), SAFE], [
+        ui("Name", [rt((0, 140), (560, 80)), text("", 54, "#ffd43b"), {"type": "AudioSource", "clip": "tick.wav", "loop": True, "playOnAwake": False, "volume": 0.4}]),
+        ui("Stars", [rt((0, 78), (400, 50))], [ui("Star%d" % k, [rt((-120 + 60 * k, 0), (50, 50)), image(sprite=ART + "icon_star.png", preserveAspect=True)]) for k in range(5)]),
+        stat_row("Speed", "SPEED", 10, "#ff6b6b", None),
+        stat_row("Handling", "HANDLING", -60, "#4dabf7", None),
+        stat_row("Acceleration", "ACCEL", -130, "#69db7c", None)])
+    right = [
+        ui("InfoText", [rt((-40, 300), (720, 110), anchor=(1, 0), pivot=(1, 0)), text("", 38, "#ffe066", align="LowerRight"), SAFE]),
+        ui("PriceTag", [rt((-40, 205), (460, 90), anchor=(1, 0), pivot=(1, 0)), image("#0b1a2ed9", 45), SAFE], [
+            ui("Coin", [rt((-150, 0), (70, 70)), image(sprite="textures/ui/coin.png", preserveAspect=True)]),
+            ui("Price", [rt((40, 0), (300, 80)), text("0", 52, "#ffe066", align="MiddleLeft")])]),
+        button("Buy", "BUY", "#f76707", (-40, 40), (460, 150), [call(ps, "BuyCurrentPlayerWithCashPrice")], anchor=(1, 0), pivot=(1, 0),
+               caption_size=64, icon="coins", extra=[SAFE]),
+        button("Play", "PLAY", "#40c057", (-40, 40), (460, 150), [call(ps, "Play")], anchor=(1, 0), pivot=(1, 0),
+               caption_size=70, icon="play", pulse=True, extra=[SAFE]),
+        button("FreeRide", "FREE RIDE", "#15aabf", (-40, -170), (320, 100), [call(ps, "SelectFreeMode"), call(ps, "Play")], anchor=(1, 1), pivot=(1, 1),
+               caption_size=40, icon="steering", extra=[SAFE])]
+    arrows = [round_button("Prev", "back", "#339af0", (60, 60), 140, [call(ps, "Previous")], anchor=(0, 0.5), pivot=(0, 0.5), extra=[SAFE]),
+              round_button("Next", "back", "#339af0", (-60, 60), 140, [call(ps, "Next")], anchor=(1, 0.5), pivot=(1, 0.5), extra=[SAFE])]
+    arrows[1]["children"][1]["rotation"] = [0, 0, 180]
+    lock = ui("Locked", [rt((0, 330), (150, 150)), image(sprite=ART + "icon_lock.png", preserveAspect=True), SAFE,
+                         {"type": "Animator", "defaultState": "Bob", "states": [{"name": "Bob", "clip": "Bob", "duration": 1.6, "amplitude": 10, "axis": [0, 1, 0]}]}])
+    pill_comps, pill_kids = coin_pill("Canvas/TopBar/Coins", pos=(-40, -40))
+    top = ui("TopBar", [rt(stretch=True), SAFE], [
+        round_button("Back", "back", "#495057", (40, -40), 120, [call(ps, "BackBtn")], anchor=(0, 1), pivot=(0, 1)),
+        ui("Title", [rt((0, -45), (700, 110), anchor=(0.5, 1), pivot=(0.5, 1)), text("GARAGE", 84, "#ffffff")]),
+        ui("Coins", pill_comps, pill_kids)])
+    canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)],
+                [top, lock, stats] + right + arrows + [toast(y=-120), loading_view(active=True)])
+    base = "Canvas/Stats/"
+    selection = {"name": ps, "components": [{"type": "Vela_PlayerSelection", "PreviousScene": "MainMenu", "NextScene": "LevelSelection",
+        "bgMusic": "Music", "vehicleDropPosition": "Turntable", "messageText": "Canvas/Toast",
+        "Selection_UI": {"LoadingScreen": "Canvas/LoadingScreen", "FillBar": "Canvas/LoadingScreen/FillBar", "lockedIndicator": "Canvas/Locked",
+                         "availableCashText": "Canvas/TopBar/Coins/Value", "priceTag": "Canvas/PriceTag", "nameText": base + "Name",
+                         "Speed_Bar": base + "Speed/Fill", "Handling_Bar": base + "Handling/Fill", "Acceleration_Bar": base + "Acceleration/Fill",
+                         "InfoText": "Canvas/InfoText", "stars": [base + "Stars/Star%d" % k for k in range(5)],
+                         "PlayLevelsBtn": "Canvas/Play", "NextBtn": "Canvas/Next", "PrevBtn": "Canvas/Prev", "buyBtn": "Canvas/Buy"}}]}
+    music = {"name": "Music", "components": [{"type": "AudioSource", "clip": "music_menu.wav", "loop": True, "playOnAwake": True, "volume": 0.6}]}
+    settings = {"ambientLight": "#76809a", "fog": {"enabled": True, "color": "#1d2a3f", "start": 30, "end": 90},
+                "sky": {"top": "#0f1b2e", "horizon": "#2c4a73", "ground": "#1d2a3f", "sunSize": 0.0}}
+    return {"settings": settings, "objects": garage_stage() + [music, selection, canvas]}
+
+
+# ------------------------------------------------------------------------------------------- level grid
+LEVEL_SETS = [  # panel field stem, scroller field stem, count field, title, colour, levels, columns, tile size
+    ("MegaRmapModeLevelsPanel", "MegaRmapModeLevelsScroller", "MegaRmapModePlayableLevels", "CAREER", "#ff922b", 15, 5, 180),
+    ("gtStuntModeLevelsPanel", "gtStuntModeLevelsScroller", "gtStuntsModePlayableLevels", "GT STUNTS", "#f06595", 15, 5, 180),
+    ("challegeClimbModeLevelsPanel", "challegeClimbModeLevelsScroller", "challegeModePlayableLevels", "CHALLENGE", "#845ef7", 15, 5, 180),
+    ("hardModeLevelsPanel", "hardModeLevelsScroller", "hardModePlayableLevels", "MULTIPLAYER", "#fa5252", 15, 5, 180),
+    ("parkingModeLevelsPanel", "parkingModeLevelsScroller", "parkingModePlayableLevels", "PARKING", "#5c7cfa", 20, 5, 150),
+]
+
+
+def level_tile(n, size, ls):
+    return ui(str(n), [rt((0, 0), (size, size)), image("#ffffff", 0, raycast=True, sprite=ART + "tile_open.png"),
+                       {"type": "Button", "interactable": False, "onClick": [call(ls, "PlayLevel", n)]}], [
+        ui("LevelNo", [rt((0, 8), (size, size * 0.5)), text(str(n), int(size * 0.36), "#ffffff")]),
+        ui("BestTime", [rt((0, -size * 0.3), (size, 30)), text("", 22, "#ffffff")]),
+        ui("Lock", [rt((size * 0.3, -size * 0.3), (size * 0.42, size * 0.42)), image(sprite=ART + "icon_lock.png", preserveAspect=True)])])
+
+
+def level_panel(stem, scroller, title, colour, count, columns, size, ls):
+    gap = 26
+    rows = (count + columns - 1) // columns
+    tiles = []
+    for k in range(count):
+        r, c = divmod(k, columns)
+        t = level_tile(k + 1, size, ls)
+        t["components"][0]["anchoredPosition"] = [(c - (columns - 1) / 2) * (size + gap), ((rows - 1) / 2 - r) * (size + gap)]
+        tiles.append(t)
+    width = columns * size + (columns - 1) * gap + 120
+    height = rows * size + (rows - 1) * gap + 170
+    card = ui("Card", [rt((0, -10), (width, height)), {"type": "SafeArea", "shrinkToFit": True, "padding": 12}], [
+        ui("Shadow", [rt((0, -14), (width, height)), image("#00000040", 48)]),
+        ui("Face", [rt((0, 0), (width, height)), image("#fdf8ef", 48)]),
+        ui("Header", [rt((0, height / 2 - 10), (620, 110)), image(colour, 55)], [ui("Label", [rt((0, 0), (600, 100)), text(title, 56)])]),
+        ui("Scroller", [rt((0, -20), (width - 60, height - 150))], tiles)])
+    return ui(stem.replace("LevelsPanel", "Levels"), [rt(stretch=True)], [card], active=False)
+
+
+def level_selection():
+    ls = "Levels"
+    panels = []
+    fields = {}
+    for stem, scroller, count_field, title, colour, count, columns, size in LEVEL_SETS:
+        p = level_panel(stem, scroller, title, colour, count, columns, size, ls)
+        panels.append(p)
+        fields[stem] = "Canvas/" + p["name"]
+        fields[scroller] = "Canvas/" + p["name"] + "/Card/Scroller"
+        fields[count_field] = count
+    pill_comps, pill_kids = coin_pill("Canvas/TopBar/Coins", pos=(-40, -40))
+    top = ui("TopBar", [rt(stretch=True), SAFE], [
+        round_button("Back", "back", "#495057", (40, -40), 120, [call(ls, "BackBtn")], anchor=(0, 1), pivot=(0, 1)),
+        ui("Coins", pill_comps, pill_kids)])
+    tips = ["Land on all four wheels to keep your speed.", "Nitro is strongest on the straight before a ramp.",
+            "Passed levels can be replayed for more coins.", "Brake before a loop's exit to stay on the track.",
+            "New cars are faster, but handling wins the tight tracks."]
+    controller = {"name": ls, "components": [dict({"type": "Vela_LevelSelection", "PreviousScene": "PlayerSelection", "NextScene": "GamePlay",
+        "Locked": True, "LoadingScreen": "Canvas/LoadingScreen", "FillBar": "Canvas/LoadingScreen/FillBar",
+        "tipTextOnLoading": "Canvas/LoadingScreen/Tip", "tips": tips, "availableCoins": "Canvas/TopBar/Coins/Value",
+        "levelPlayed": ART + "tile_played.png", "nextLevel": ART + "tile_next.png", "ButtonClick": ls, "bgMusic": "Music",
+        "messageText": "Canvas/Toast"}, **fields),
+        {"type": "AudioSource", "clip": "click.wav", "playOnAwake": False}]}
+    music = {"name": "Music", "components": [{"type": "AudioSource", "clip": "music_menu.wav", "loop": True, "playOnAwake": True, "volume": 0.6}]}
+    canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)], [top] + panels + [toast(y=-120), loading_view(tip=True, active=True)])
+    return {"objects": [camera(), backdrop(), music, controller, canvas]}
+
+
 def main():
     write("MainMenu", main_menu())
+    write("LevelSelection", level_selection())
+    write("PlayerSelection", player_selection())
 
 
 if __name__ == "__main__":

@@ -102,6 +102,8 @@ Collider3D* Physics3D::collider_of(const btCollisionObject* o, int child_index) 
 }
 
 void Physics3D::add_collider(Collider3D& c) {
+    // A body that wakes before its child colliders adds them once; their own enable must not add them twice.
+    if (c.own_object()) remove_collider(c);
     if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
     Rigidbody* body = c.game_object().get_component_in_parent<Rigidbody>();
     if (body && !body->is_active_and_enabled()) body = nullptr;
@@ -215,7 +217,10 @@ void Physics3D::physics_step(float dt) {
     if (colliders_.empty() && bodies_.empty() && previous_.empty()) return;
     ++steps_;
     sync_before_step();
-    world_->stepSimulation(dt, 0, dt);
+    if (substeps_ <= 1) world_->stepSimulation(dt, 0, dt);
+    // A hair over dt, so rounding never leaves one internal step short; Bullet drops the remainder at the
+    // step cap, and forces applied before the step act on every internal step.
+    else world_->stepSimulation(dt * 1.001f, substeps_, dt / static_cast<float>(substeps_));
     sync_after_step();
     collect_and_dispatch();
 }

@@ -65,6 +65,10 @@ public:
     void physics_step(float dt) override;
 
     glm::vec3 gravity() const { return gravity_; }
+    // Bullet steps per fixed step (2 in the driving game: Bullet at 100 Hz inside the 0.02 s step, which
+    // keeps a fast car on a loop and a hard landing out of the track).
+    int substeps() const { return substeps_; }
+    void set_substeps(int n) { substeps_ = n < 1 ? 1 : n; }
     void set_gravity(const glm::vec3& g);
     // Layer collision matrix; all layers collide by default.
     void ignore_layer_collision(int a, int b, bool ignore = true);
@@ -122,6 +126,7 @@ private:
     using PairKey = std::pair<const Collider3D*, const Collider3D*>;
     std::map<PairKey, PairInfo> previous_;
     long long steps_ = 0;
+    int substeps_ = 1;
 };
 
 }  // namespace sy

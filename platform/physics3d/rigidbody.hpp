@@ -57,6 +57,14 @@ public:
     void add_force_at_position(const glm::vec3& f, const glm::vec3& world_point, ForceMode mode = ForceMode::Force);
     glm::vec3 point_velocity(const glm::vec3& world_point) const;
     void set_kinematic(bool on);
+    void set_constraints(int c) {
+        constraints = c;
+        apply_settings();
+    }
+    void set_drag(float d) {
+        drag = d;
+        apply_settings();
+    }
     void set_use_gravity(bool on);
     void wake_up();
     void sleep();

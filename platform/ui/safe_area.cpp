@@ -3,7 +3,7 @@
 namespace sy {
 
 void SafeArea::describe(Describe<SafeArea>& d) {
-    d.field("padding", &SafeArea::padding).field("shrinkToFit", &SafeArea::shrinkToFit);
+    d.field("padding", &SafeArea::padding).field("shrinkToFit", &SafeArea::shrinkToFit).field("minSize", &SafeArea::minSize);
 }
 
 }  // namespace sy

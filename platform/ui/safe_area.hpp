@@ -9,7 +9,11 @@
 //
 // Put it on an element whose parent fills the screen (a canvas root, or a full-screen panel); the free
 // rectangle is taken in that parent's units. `padding` (canvas units) keeps a gap to the ads and the
-// screen edges. The layout follows changes at once; there is nothing to call.
+// screen edges. `minSize` (canvas units) keeps a stretched element at least that big, so with `shrinkToFit` a
+// HUD row laid out for a wide screen is scaled down whole on a narrow one instead of its items running into
+// each other. The layout follows changes at once; there is nothing to call.
+#include <glm/vec2.hpp>
+
 #include "platform/scene/behaviour.hpp"
 
 namespace sy {
@@ -18,6 +22,7 @@ class SafeArea : public Behaviour {
 public:
     float padding = 0.0f;
     bool shrinkToFit = false;
+    glm::vec2 minSize{0.0f, 0.0f};
 
     static void describe(Describe<SafeArea>& d);
 };

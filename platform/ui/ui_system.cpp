@@ -213,6 +213,7 @@ struct LayoutWalk {
                 if (safe) free_in_parent(parent_m, safe->padding, origin, span);
                 const glm::vec2 a0 = origin + rt->anchorMin * span, a1 = origin + rt->anchorMax * span;
                 size = (a1 - a0) + rt->sizeDelta;
+                if (safe) size = glm::max(size, safe->minSize);
                 pivot = rt->pivot;
                 pivot_pos = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition;
                 if (safe && safe->shrinkToFit && size.x > 0.0f && size.y > 0.0f)

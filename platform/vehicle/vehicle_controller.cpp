@@ -5,7 +5,9 @@
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include "platform/audio/audio_source.hpp"
 #include "platform/input/input.hpp"
+#include "platform/physics3d/collider3d.hpp"
 #include "platform/physics3d/bt_convert.hpp"
 #include "platform/physics3d/physics3d.hpp"
 #include "platform/physics3d/rigidbody.hpp"
@@ -74,10 +76,10 @@ void VehicleController::build_vehicle() {
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = suspension_stiffness;
     tuning.m_suspensionDamping = suspension_damping;
-    tuning.m_suspensionCompression = suspension_damping * 0.8f;
+    tuning.m_suspensionCompression = suspension_compression >= 0.0f ? suspension_compression : suspension_damping * 0.8f;
     tuning.m_frictionSlip = wheel_friction;
-    tuning.m_maxSuspensionTravelCm = suspension_rest * 100.0f * 1.5f;
-    tuning.m_maxSuspensionForce = std::max(6000.0f, body_->mass * 9.81f * 4.0f);
+    tuning.m_maxSuspensionTravelCm = suspension_travel() * 100.0f;
+    tuning.m_maxSuspensionForce = max_suspension_force >= 0.0f ? max_suspension_force : std::max(6000.0f, body_->mass * 9.81f * 4.0f);
     vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
     vehicle_->setCoordinateSystem(0, 1, 2);
     chassis->setActivationState(DISABLE_DEACTIVATION);
@@ -88,6 +90,7 @@ void VehicleController::build_vehicle() {
         w.m_rollInfluence = roll_influence;
     }
     physics.add_action(vehicle_.get());
+
     built_for_ = chassis;
 }
 
@@ -107,13 +110,18 @@ void VehicleController::read_player_input() {
     if (in.get_button("Left")) s -= 1.0f;
     if (in.get_button("Right")) s += 1.0f;
     steer_ = std::clamp(s, -1.0f, 1.0f);
-    handbrake_ = in.get_key("Space") || in.get_button("Handbrake");
+    handbrake_ = in.get_key("LeftShift") || in.get_button("Handbrake");
 }
 
 void VehicleController::set_muted(bool muted) {
     muted_ = muted;
     // Sound components of the car listen for this by name; a car without sounds ignores it.
     game_object().broadcast_message("SetMute", Arg(muted));
+}
+
+float VehicleController::steer_lock_now() const {
+    const float kmh = std::abs(forward_speed()) * 3.6f;
+    return glm::radians(steer_angle * (1.0f - 0.6f * std::clamp(kmh / std::max(1.0f, maxspeed), 0.0f, 1.0f)));
 }
 
 float VehicleController::speed_kmh() const { return body_ ? glm::length(body_->velocity()) * 3.6f : 0.0f; }
@@ -145,6 +153,8 @@ void VehicleController::fixed_update() {
         read_player_input();
     }
 
+    apply_stunt_help(app().time().fixed_delta_time);
+
     const float v = forward_speed();
     const float kmh = std::abs(v) * 3.6f;
     const VehicleSettings& settings = VehicleSettings::of(app());
@@ -165,8 +175,7 @@ void VehicleController::fixed_update() {
     if (!reversing_ || !settings.auto_reverse) brake = brake_ * brake_force;
     if (throttle_ < 0.05f && brake_ < 0.05f) brake = brake_force * 0.05f;  // rolling resistance
     // Less steering lock at speed keeps the car stable.
-    const float lock = steer_angle * (1.0f - 0.6f * std::clamp(kmh / std::max(1.0f, maxspeed), 0.0f, 1.0f));
-    const float target = glm::radians(lock) * steer_;
+    const float target = steer_lock_now() * steer_;
     const float rate = glm::radians(180.0f) * app().time().fixed_delta_time;
     steer_now_ += std::clamp(target - steer_now_, -rate, rate);
     const int n = vehicle_->getNumWheels();
@@ -202,21 +211,100 @@ void VehicleController::apply_steering_helpers() {
     }
 }
 
+void VehicleController::apply_stunt_help(float dt) {
+    btRigidBody* chassis = body_->body();
+    const glm::vec3 world_g = app().system<Physics3D>().gravity();
+    // Track gravity: the averaged contact normal of the wheels on a loop surface.
+    glm::vec3 normal_sum(0.0f);
+    int on_loop = 0;
+    if (track_gravity)
+        for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+            const btWheelInfo::RaycastInfo& r = vehicle_->getWheelInfo(i).m_raycastInfo;
+            if (!r.m_isInContact || !r.m_groundObject) continue;
+            Collider3D* c = Physics3D::collider_of(static_cast<const btCollisionObject*>(r.m_groundObject), -1);
+            if (!c || !c->game_object().compare_tag("TrackGravity")) continue;
+            normal_sum += to_glm(r.m_contactNormalWS);
+            ++on_loop;
+        }
+    if (on_loop > 0 && glm::length(normal_sum) > 1e-3f) {
+        track_up_ = glm::normalize(normal_sum);
+        track_gravity_left_ = track_gravity_hold;
+    } else {
+        track_gravity_left_ = std::max(0.0f, track_gravity_left_ - dt);
+    }
+    gravity_now_ = track_gravity_left_ > 0.0f ? -track_up_ * glm::length(world_g) : world_g;
+    if (body_->use_gravity) chassis->setGravity(to_bt(gravity_now_));
+
+    if (!air_auto_level || wheels_on_ground() > 0) return;
+    // In the air: turn the car's up towards the surface below (or world up when there is none), on
+    // pitch and roll only, so the car keeps its heading.
+    glm::vec3 want(0.0f, 1.0f, 0.0f);
+    if (track_gravity_left_ > 0.0f) {
+        want = track_up_;
+    } else {
+        RaycastHit hit;
+        const glm::vec3 from = game_object().position();
+        if (app().system<Physics3D>().raycast(from, glm::vec3(0, -1, 0), 60.0f, hit) && hit.rigidbody != body_) want = hit.normal;
+    }
+    const glm::vec3 up = game_object().up();
+    glm::vec3 err = glm::cross(up, want);  // axis * sin(angle)
+    const glm::vec3 yaw_axis = up;
+    glm::vec3 w = to_glm(chassis->getAngularVelocity());
+    w -= yaw_axis * glm::dot(w, yaw_axis);  // leave the spin about the car's own up alone
+    err -= yaw_axis * glm::dot(err, yaw_axis);
+    const glm::vec3 alpha = air_level_gain * err - air_level_damping * w;
+    // Angular acceleration to torque through the body's inertia.
+    const btMatrix3x3& inv_i = chassis->getInvInertiaTensorWorld();
+    const btVector3 torque = inv_i.inverse() * to_bt(alpha);
+    chassis->applyTorque(torque);
+}
+
 void VehicleController::update() {
     // Manual gears: the "Gear" button (or R) switches between drive and reverse at walking pace.
     if (!VehicleSettings::of(app()).auto_reverse && is_player && can_control && !external_) {
         const Input& in = app().input();
         if ((in.get_button_down("Gear") || in.get_key_down("R")) && std::abs(forward_speed()) < 2.0f) reversing_ = !reversing_;
     }
+    update_sounds();
     if (!vehicle_) return;
     for (size_t i = 0; i < wheel_models.size() && static_cast<int>(i) < vehicle_->getNumWheels(); ++i) {
         GameObject* model = wheel_models[i].get();
         if (!model) continue;
+        // Bullet's wheel transform update clears the contact flag the step found; keep it.
+        btWheelInfo& info = vehicle_->getWheelInfo(static_cast<int>(i));
+        const bool contact = info.m_raycastInfo.m_isInContact;
         vehicle_->updateWheelTransform(static_cast<int>(i), true);
+        info.m_raycastInfo.m_isInContact = contact;
         const btTransform& t = vehicle_->getWheelInfo(static_cast<int>(i)).m_worldTransform;
         model->set_position(to_glm(t.getOrigin()));
         model->set_rotation(to_glm(t.getRotation()));
     }
+}
+
+}  // namespace sy
+
+namespace sy {
+
+void VehicleController::update_sounds() {
+    const float kmh = speed_kmh();
+    if (GameObject* e = engine_sound.get())
+        if (auto* src = e->get_component<AudioSource>()) {
+            const float load = std::clamp(kmh / std::max(1.0f, maxspeed), 0.0f, 1.0f);
+            src->pitch = 0.7f + 1.1f * load + (throttle_ > 0.1f ? 0.1f : 0.0f);
+            src->mute = muted_ || !engine_running;
+            if (!src->is_playing() && !src->mute && !src->clip.empty()) src->play();
+        }
+    if (GameObject* k = skid_sound.get())
+        if (auto* src = k->get_component<AudioSource>()) {
+            float slip = 0.0f;
+            if (vehicle_)
+                for (int i = 0; i < vehicle_->getNumWheels(); ++i)
+                    if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) slip = std::max(slip, 1.0f - vehicle_->getWheelInfo(i).m_skidInfo);
+            const bool sliding = !muted_ && kmh > 15.0f && (slip > 0.35f || (handbrake_ && kmh > 20.0f));
+            if (sliding && !src->is_playing() && !src->clip.empty()) src->play();
+            if (!sliding && src->is_playing()) src->stop();
+            src->volume = std::clamp(slip, 0.2f, 1.0f);
+        }
 }
 
 }  // namespace sy

@@ -1,7 +1,17 @@
 #pragma once
 // The player's (or a computer driver's) car: a raycast vehicle on the Rigidbody of the same object.
-// Inputs come from the keyboard, the horizontal axis and the on-screen virtual buttons "Gas", "Brake",
-// "Left", "Right", "Handbrake" and, with manual gears, "Gear", or from an AI driver through set_inputs().
+// Inputs come from the keyboard (arrows or WASD; Left Shift is the handbrake), the horizontal axis and the
+// on-screen virtual buttons "Gas", "Brake", "Left", "Right", "Handbrake" and, with manual gears, "Gear"
+// (or R), or from code through set_inputs() (a computer driver, or the game taking over at the finish).
+//
+// Stunt helpers, both off unless switched on in the car's fields:
+//  - airAutoLevel: while no wheel touches, a PD torque (gains airLevelGain / airLevelDamping, on pitch and
+//    roll only) turns the car's up towards the normal of the surface below it, so kickers and drops land
+//    on four wheels;
+//  - trackGravity: while a wheel touches a collider tagged "TrackGravity" (loops and corkscrews, never
+//    banks), the car's gravity points against the averaged wheel-contact normal, and stays so for
+//    trackGravityHold seconds after the contact is lost, so a loop taken a little slow still holds.
+// Engine and tyre sounds: AudioSources named by engineSound / skidSound on the car follow the speed.
 #include <memory>
 #include <vector>
 
@@ -36,6 +46,16 @@ public:
             .field("suspensionDamping", &VehicleController::suspension_damping)
             .field("wheelFriction", &VehicleController::wheel_friction)
             .field("rollInfluence", &VehicleController::roll_influence)
+            .field("suspensionCompression", &VehicleController::suspension_compression)
+            .field("suspensionTravel", &VehicleController::suspension_max_travel)
+            .field("maxSuspensionForce", &VehicleController::max_suspension_force)
+            .field("airAutoLevel", &VehicleController::air_auto_level)
+            .field("airLevelGain", &VehicleController::air_level_gain)
+            .field("airLevelDamping", &VehicleController::air_level_damping)
+            .field("trackGravity", &VehicleController::track_gravity)
+            .field("trackGravityHold", &VehicleController::track_gravity_hold)
+            .field("engineSound", &VehicleController::engine_sound)
+            .field("skidSound", &VehicleController::skid_sound)
             .field("steeringHelperLinearStrength", &VehicleController::steering_helper_linear_strength)
             .field("steeringHelperAngularStrength", &VehicleController::steering_helper_angular_strength)
             .field("wheelModels", &VehicleController::wheel_models)
@@ -59,6 +79,16 @@ public:
     float suspension_damping = 4.0f;
     float wheel_friction = 2.5f;
     float roll_influence = 0.1f;
+    float suspension_compression = -1.0f;  // damping while compressing; below 0: 0.8 x suspensionDamping
+    float suspension_max_travel = -1.0f;   // metres; below 0: 1.5 x suspensionRest
+    float max_suspension_force = -1.0f;    // newtons per wheel; below 0: the larger of 6000 and 4 m g
+    bool air_auto_level = false;
+    float air_level_gain = 4.0f;
+    float air_level_damping = 4.0f;
+    bool track_gravity = false;
+    float track_gravity_hold = 0.3f;
+    Handle<GameObject> engine_sound;  // an AudioSource whose pitch and volume follow the speed
+    Handle<GameObject> skid_sound;    // an AudioSource that plays while the tyres slide
     // Steering helpers, 0..1, on the ground only: linear turns the velocity towards the car's heading,
     // angular damps a yaw the steering does not ask for. 0 leaves the car to its tyres.
     float steering_helper_linear_strength = 0.0f;
@@ -78,10 +108,16 @@ public:
     float forward_speed() const;  // m/s along the car, negative when reversing
     bool grounded() const;
     int wheels_on_ground() const;
-    float suspension_travel() const { return suspension_rest * 1.5f; }  // as far as a wheel may move
+    float suspension_travel() const { return suspension_max_travel >= 0.0f ? suspension_max_travel : suspension_rest * 1.5f; }  // as far as a wheel may move
     int direction() const { return reversing_ ? -1 : 1; }
     float throttle_input() const { return throttle_; }
     float steer_input() const { return steer_; }
+    float brake_input() const { return brake_; }
+    float steer_angle_now() const { return steer_now_; }  // front wheels, radians, + right
+    // The steering lock at the current speed, radians.
+    float steer_lock_now() const;
+    bool on_track_gravity() const { return track_gravity_left_ > 0.0f; }
+    glm::vec3 gravity_now() const { return gravity_now_; }
 
     void awake() override;
     void on_enable() override;
@@ -94,6 +130,8 @@ private:
     void build_vehicle();
     void drop_vehicle();
     void read_player_input();
+    void apply_stunt_help(float dt);
+    void update_sounds();
     void apply_steering_helpers();
     Rigidbody* body_ = nullptr;
     void* built_for_ = nullptr;
@@ -105,6 +143,9 @@ private:
     bool reversing_ = false;
     bool muted_ = false;
     float steer_now_ = 0.0f;
+    float track_gravity_left_ = 0.0f;
+    glm::vec3 track_up_{0.0f, 1.0f, 0.0f};
+    glm::vec3 gravity_now_{0.0f, -9.81f, 0.0f};
 };
 
 }  // namespace sy

@@ -249,7 +249,7 @@ namespace {
 // own), and a finger lifted over a button does not release the line.
 TEST_F(DrawLineFlow, ButtonsPauseResumeAndAReleaseOverAButtonKeepsDrawing) {
     start_level(2);
-    ASSERT_TRUE(click("Canvas/PauseButton"));
+    ASSERT_TRUE(click("Canvas/Hud/PauseButton"));
     step(1);
     EXPECT_TRUE(gp->isPaused);
     EXPECT_EQ(app().time().time_scale, 0.0f);

@@ -39,7 +39,7 @@ TEST(DrawLineScreenshot, LevelOneShowsTheWorldTheHandTheLineAndThePausePanel) {
     double t = 1.0;
     for (int x = 466; x <= 690; x += 8) timeline.push_back({{"t", t += 0.033}, {"touch", "moved"}, {"x", x}, {"y", 290}});
     timeline.push_back({{"t", t + 0.05}, {"touch", "ended"}, {"x", 690}, {"y", 290}});
-    timeline.push_back({{"t", 3.0}, {"click", "Canvas/PauseButton"}});
+    timeline.push_back({{"t", 3.0}, {"click", "Canvas/Hud/PauseButton"}});
     test::write_text(tmp.file("input.json"), timeline.dump());
     const std::string start = tmp.file("start.png"), drawing = tmp.file("drawing.png"), paused = tmp.file("paused.png");
     std::string out;

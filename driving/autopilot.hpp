@@ -1,0 +1,43 @@
+#pragma once
+// The autopilot: drives the player's car along the level's driving line through the real input path — it
+// presses and releases the arrow keys and Space (nitro) as platform key events, exactly as a player's
+// keyboard does — from the loading screen through the countdown to the finish. It steers by pure pursuit
+// on the line, holds each piece's target speed (the jump speed on a run-up) and lets go in the air.
+//
+// Off unless `drive` is set: by a test, or for a demo by a file "autopilot.json" in the data folder
+// ({"drive": true, "nextLevel": true} also presses the completion dialog's next button, so it plays on
+// through the levels). Stats for tests: max_lateral_error(), airborne_time().
+#include <set>
+#include <string>
+
+#include "platform/scene/behaviour.hpp"
+
+namespace sy {
+
+class TrackLevel;
+class VehicleController;
+
+class Autopilot : public Behaviour {
+public:
+    bool drive = false;
+    bool nextLevel = false;
+    std::string nextButton = "Canvas/Dialogs/MegaRampComplete/Buttons/Next";
+    static void describe(Describe<Autopilot>& d) {
+        d.field("drive", &Autopilot::drive).field("nextLevel", &Autopilot::nextLevel).field("nextButton", &Autopilot::nextButton);
+    }
+    void awake() override;
+    void update() override;
+
+    float max_lateral_error() const { return max_lateral_; }
+    int line_index() const { return index_; }
+
+private:
+    void want(const std::set<std::string>& keys);
+    TrackLevel* track() const;
+    std::set<std::string> held_;
+    int index_ = 0;
+    float max_lateral_ = 0.0f;
+    float next_press_at_ = -1.0f;
+};
+
+}  // namespace sy

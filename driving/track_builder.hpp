@@ -1,0 +1,120 @@
+#pragma once
+// The track builder: turns a level's compact piece list (content/levels/<mode>/level_NN.json) into merged
+// render meshes, Bullet triangle-mesh collider data, trigger volumes, pickups and a driving line. Pure data:
+// nothing here touches the scene, so tools, tests and benchmarks build tracks too; TrackLevel (track_level.hpp)
+// turns a TrackBuild into scene objects.
+//
+//   TrackBuild t;
+//   std::string error;
+//   if (!build_track_file(app.content_path("levels/megaramp/level_03.json"), t, error)) log(error);
+//   // error: "level_03.json: piece 4: field \"radius\": must lie between 8 and 12, got 3"
+//
+// A level file:
+//   {"name": "First Flight", "coinsReward": 150, "giveReward": true,
+//    "start": {"height": 20, "heading": 0},           // optional: where piece 0 begins (x = z = 0)
+//    "width": 8,                                       // optional: road width of every piece
+//    "spawn": {"piece": 0, "at": 4},                   // required: metres into that piece
+//    "pieces": [ {"type": "straight", "length": 40, "coins": 5}, ... ]}
+//
+// Piece types and their fields (all lengths in metres, angles in degrees, speeds in m/s):
+//   straight  length
+//   ramp      length, rise (negative goes down); an S-shaped climb, flat at both ends
+//   curve     radius >= 20, angle (positive turns right)
+//   bank      radius >= 20, angle, bank (tilt towards the inside, 5..45)
+//   kicker    length, angle (launch angle 5..40); must be followed by a gap
+//   gap       length (void before the landing), speed (design speed at the lip): no road; builds the
+//             landing ramp matched to the flight from the lip at that speed, then a transition to flat
+//   megaramp  drop (10..80), slope (15..50, default 35): a steep drop-in with 30 m transitions
+//   loop      radius 8..12, shift (default width + 1): a vertical loop; its surface is tagged
+//             "TrackGravity"; the exit lies `shift` to the right of the entry
+//   bridge    length, width (default 5): a narrow deck with side rails
+//   beam      length, width (default 2.6): a narrow beam without rails
+//   finish    length (default 24): a wide pad with the finish gate and the finish trigger; last piece
+// Every piece may also carry: "speed" (the driving line's target speed there), "coins" (a row of coin
+// items; on a gap they follow the flight), "star" (true), "nitro" (true: a nitro pickup), "boost" (true: a
+// boost pad), "checkpoint" (true: a checkpoint at the piece's start), "offset" (sideways place of those
+// items, metres right of the centre), "instruction" (finish only: the objective's HUD text).
+// Unknown pieces or fields, a missing spawn or a bad number fail the whole load with one message naming
+// the file, the piece index and the field.
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/render/mesh.hpp"
+
+namespace sy {
+
+struct TrackPose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+};
+
+// One point of the driving line, every metre or two along the road centre (and through the air over gaps).
+struct TrackLinePoint {
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0, 0, 1};
+    glm::vec3 up{0, 1, 0};
+    float distance = 0.0f;  // metres from the start of the line
+    float speed = 20.0f;    // target speed here, m/s
+    float width = 8.0f;
+    int piece = 0;
+    bool airborne = false;  // over a gap: no road under this point
+    bool loop = false;
+};
+
+enum class TrackItemKind { Coin, Star, Nitro, Boost, Checkpoint };
+
+struct TrackItem {
+    TrackItemKind kind = TrackItemKind::Coin;
+    TrackPose pose;  // on the road surface (coins and stars float above it)
+    int piece = 0;
+};
+
+// A box-shaped trigger volume (fail zones, the finish line).
+struct TrackBox {
+    TrackPose pose;
+    glm::vec3 size{1.0f};
+    int piece = -1;  // -1: the whole level
+};
+
+// Triangles for one static collider.
+struct TrackCollider {
+    std::vector<glm::vec3> vertices;
+    std::vector<int> indices;
+    int triangle_count() const { return static_cast<int>(indices.size() / 3); }
+};
+
+struct TrackBuild {
+    std::string file;  // the file name, for messages
+    std::string name;
+    int coinsReward = 0;
+    bool giveReward = true;
+    std::string instruction;  // the finish objective's text
+
+    Mesh road;          // vertex-coloured road, kerbs, sides and undersides (everything but loops)
+    Mesh loop_road;     // loop surfaces, drawn and collided separately
+    Mesh dressing;      // pillars, rails, gate (vertex-coloured, render only)
+    TrackCollider road_collider;
+    TrackCollider loop_collider;  // tagged "TrackGravity" by TrackLevel
+
+    TrackPose spawn;   // where the car's origin starts, about a metre above the road
+    TrackPose finish;  // the finish gate's centre on the road
+    TrackBox finish_trigger;
+    TrackPose finish_car_pos;  // where the car is parked for the finish scene
+    std::vector<TrackBox> fail_zones;  // the first covers the whole level from below
+    std::vector<TrackItem> items;
+    std::vector<TrackLinePoint> line;  // the driving line, start to finish
+    float sea_level = -20.0f;          // the water plane under the level
+    Bounds bounds;
+    int piece_count = 0;
+
+    int triangle_count() const { return road.triangle_count() + loop_road.triangle_count() + dressing.triangle_count(); }
+};
+
+// Builds from a file path or from its text; false with one message in `error`.
+bool build_track_file(const std::string& path, TrackBuild& out, std::string& error);
+bool build_track_text(const std::string& text, const std::string& file_label, TrackBuild& out, std::string& error);
+
+}  // namespace sy

@@ -1,0 +1,300 @@
+#include "menus/vela_level_selection.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <random>
+
+#include "ads/analytics_logger.hpp"
+#include "ads/vela_ads_manager.hpp"
+#include "core/game_manager.hpp"
+#include "core/helper.hpp"
+#include "core/save_data.hpp"
+#include "core/vela_save_load.hpp"
+#include "platform/audio/audio_listener.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/device/prefs.hpp"
+#include "platform/input/input.hpp"
+#include "platform/scene/app.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/ui_tweens.hpp"
+
+namespace sy {
+
+namespace {
+
+// A button's level number from its object name; false when the name is not a decimal number.
+bool level_number(const GameObject& g, int& out) {
+    const std::string& n = g.name;
+    const auto r = std::from_chars(n.data(), n.data() + n.size(), out);
+    return r.ec == std::errc() && r.ptr == n.data() + n.size() && !n.empty();
+}
+
+void collect_buttons(GameObject& g, std::vector<Button*>& out) {
+    if (!g.active_self()) return;
+    if (Button* b = g.get_component<Button>()) out.push_back(b);
+    for (const auto& c : g.children()) collect_buttons(*c, out);
+}
+
+void set_child_text(GameObject& root, const char* name, const std::string& value) {
+    if (GameObject* c = Helper::FindChildByName(&root, name))
+        if (Text* t = c->get_component<Text>()) t->set_text(value);
+}
+
+void set_child_active(GameObject& root, const char* name, bool on) {
+    if (GameObject* c = Helper::FindChildByName(&root, name)) c->set_active(on);
+}
+
+}  // namespace
+
+void Vela_LevelSelection::describe(Describe<Vela_LevelSelection>& d) {
+    d.field("MegaRmapModeLevelsPanel", &Vela_LevelSelection::MegaRmapModeLevelsPanel)
+        .field("MegaRmapModeLevelsScroller", &Vela_LevelSelection::MegaRmapModeLevelsScroller)
+        .field("MegaRmapModePlayableLevels", &Vela_LevelSelection::MegaRmapModePlayableLevels)
+        .field("gtStuntModeLevelsPanel", &Vela_LevelSelection::gtStuntModeLevelsPanel)
+        .field("gtStuntModeLevelsScroller", &Vela_LevelSelection::gtStuntModeLevelsScroller)
+        .field("gtStuntsModePlayableLevels", &Vela_LevelSelection::gtStuntsModePlayableLevels)
+        .field("challegeClimbModeLevelsPanel", &Vela_LevelSelection::challegeClimbModeLevelsPanel)
+        .field("challegeClimbModeLevelsScroller", &Vela_LevelSelection::challegeClimbModeLevelsScroller)
+        .field("challegeModePlayableLevels", &Vela_LevelSelection::challegeModePlayableLevels)
+        .field("hardModeLevelsPanel", &Vela_LevelSelection::hardModeLevelsPanel)
+        .field("hardModeLevelsScroller", &Vela_LevelSelection::hardModeLevelsScroller)
+        .field("hardModePlayableLevels", &Vela_LevelSelection::hardModePlayableLevels)
+        .field("parkingModeLevelsPanel", &Vela_LevelSelection::parkingModeLevelsPanel)
+        .field("parkingModeLevelsScroller", &Vela_LevelSelection::parkingModeLevelsScroller)
+        .field("parkingModePlayableLevels", &Vela_LevelSelection::parkingModePlayableLevels)
+        .field("PreviousScene", &Vela_LevelSelection::PreviousScene)
+        .field("NextScene", &Vela_LevelSelection::NextScene)
+        .field("Locked", &Vela_LevelSelection::Locked)
+        .field("PlayableLevels", &Vela_LevelSelection::PlayableLevels)
+        .field("LevelsPanel", &Vela_LevelSelection::LevelsPanel)
+        .field("LoadingScreen", &Vela_LevelSelection::LoadingScreen)
+        .field("FillBar", &Vela_LevelSelection::FillBar)
+        .field("pecentageText", &Vela_LevelSelection::pecentageText)
+        .field("tipTextOnLoading", &Vela_LevelSelection::tipTextOnLoading)
+        .field("tips", &Vela_LevelSelection::tips)
+        .field("availableCoins", &Vela_LevelSelection::availableCoins)
+        .field("levelPlayed", &Vela_LevelSelection::levelPlayed)
+        .field("nextLevel", &Vela_LevelSelection::nextLevel)
+        .field("ButtonClick", &Vela_LevelSelection::ButtonClick)
+        .field("bgMusic", &Vela_LevelSelection::bgMusic)
+        .field("messageText", &Vela_LevelSelection::messageText)
+        .op("PlayLevel", &Vela_LevelSelection::PlayLevel)
+        .op("BackBtn", &Vela_LevelSelection::BackBtn)
+        .op("ShowLoadingTip", &Vela_LevelSelection::ShowLoadingTip);
+}
+
+void Vela_LevelSelection::start() { start_routine(StartSequence()); }
+
+Routine Vela_LevelSelection::StartSequence() {
+    if (Image* bar = FillBar.get()) bar->set_fill_amount(1.0f);
+    app().time().time_scale = 1.0f;
+    if (GameObject* l = LoadingScreen.get()) l->set_active(true);
+    co_await wait_seconds(0.1);
+
+    Vela_AdsManager::ShowInterstitial(PlaceholderName::LevelSelection);
+    AudioListener::set_pause(false);
+    Prefs& prefs = app().prefs();
+    if (prefs.has_key("MASTER_VOLUME")) AudioListener::set_volume(prefs.get_float("MASTER_VOLUME"));
+    if (prefs.has_key("BG_VOLUME"))
+        if (AudioSource* m = bgMusic.get()) m->volume = prefs.get_float("BG_VOLUME");
+    co_await wait_seconds(0.2);
+
+    struct Set {
+        Handle<GameObject>* panel;
+        Handle<GameObject>* scroller;
+        int count;
+        int& (*session_count)();
+    };
+    const Set sets[] = {{&MegaRmapModeLevelsPanel, &MegaRmapModeLevelsScroller, MegaRmapModePlayableLevels, &GameManager::totalMegaRamppLevelsCount},
+                        {&gtStuntModeLevelsPanel, &gtStuntModeLevelsScroller, gtStuntsModePlayableLevels, &GameManager::totalGtStuntLevelsCount},
+                        {&challegeClimbModeLevelsPanel, &challegeClimbModeLevelsScroller, challegeModePlayableLevels, &GameManager::totalChallegeLevelsCount},
+                        {&hardModeLevelsPanel, &hardModeLevelsScroller, hardModePlayableLevels, &GameManager::totalHardLevelsCount},
+                        {&parkingModeLevelsPanel, &parkingModeLevelsScroller, parkingModePlayableLevels, &GameManager::totalParkingLevelsCount}};
+    int chosen = -1;
+    switch (GameManager::Instance().currentGameMode) {
+        case GameMode::MegaRamp:
+        case GameMode::TIME_TRIAL: chosen = 0; break;
+        case GameMode::GT_STUNTS: chosen = 1; break;
+        case GameMode::Challege: chosen = 2; break;
+        case GameMode::Hard: chosen = 3; break;
+        case GameMode::Parking: chosen = 4; break;
+        default: break;
+    }
+    if (chosen >= 0) {
+        const Set& s = sets[chosen];
+        PlayableLevels = s.count;
+        s.session_count() = s.count;
+        LevelsPanel = *s.scroller;
+        for (int i = 0; i < 5; ++i)
+            if (GameObject* p = sets[i].panel->get()) p->set_active(i == chosen);
+    }
+    if (!GameManager::Instance().Initialized) {
+        Vela_SaveLoad::LoadProgress();
+        GameManager::Instance().Initialized = true;
+    }
+    co_await wait_seconds(0.1);
+
+    DataBaseInstance = &SaveData::Instance();
+    co_await wait_seconds(0.2);
+
+    if (Text* t = availableCoins.get()) t->set_text(std::to_string(DataBaseInstance->Coins));
+    CacheButtons();
+    LevelsInit();
+    co_await wait_seconds(0.2);
+    co_await wait_seconds(0.2);
+
+    if (GameObject* l = LoadingScreen.get()) l->set_active(false);
+    if (Image* bar = FillBar.get()) bar->set_fill_amount(0.0f);
+    AnalyticsLogger::Event("level_selection_started", "level_selection_started", "started");
+}
+
+void Vela_LevelSelection::CacheButtons() {
+    LevelButtons.clear();
+    GameObject* panel = LevelsPanel.get();
+    if (!panel) return;
+    std::vector<Button*> found;
+    for (const auto& c : panel->children()) collect_buttons(*c, found);
+    struct Numbered {
+        int level;
+        Button* button;
+    };
+    std::vector<Numbered> numbered;
+    for (Button* b : found) {
+        int n = 0;
+        if (!level_number(b->game_object(), n)) {
+            app().log().error("Level button \"" + b->game_object().name + "\" is not named by its level number");
+            continue;
+        }
+        numbered.push_back({n, b});
+    }
+    std::stable_sort(numbered.begin(), numbered.end(), [](const Numbered& a, const Numbered& b) { return a.level < b.level; });
+    for (const auto& n : numbered) LevelButtons.emplace_back(n.button);
+}
+
+void Vela_LevelSelection::LevelsInit() {
+    const int count = static_cast<int>(LevelButtons.size());
+    if (!Locked) {
+        for (int i = 0; i < count && i < PlayableLevels; ++i)
+            if (Button* b = LevelButtons[static_cast<size_t>(i)].get()) {
+                b->set_interactable(true);
+                set_child_active(b->game_object(), "Lock", false);
+                set_child_text(b->game_object(), "BestTime", "");
+            }
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (Button* b = LevelButtons[static_cast<size_t>(i)].get()) {
+            b->set_interactable(false);
+            set_child_active(b->game_object(), "Lock", true);
+            set_child_text(b->game_object(), "BestTime", "");
+            set_child_text(b->game_object(), "LevelNo", std::to_string(i + 1));
+        }
+    const SaveData& r = SaveData::Instance();
+    int progress = 0;
+    switch (GameManager::Instance().currentGameMode) {
+        case GameMode::MegaRamp: progress = r.megarampModeLevel; break;
+        case GameMode::GT_STUNTS: progress = r.GtStuntsModeLevel; break;
+        case GameMode::Challege: progress = r.ChallengeModeLevel; break;
+        case GameMode::Hard: progress = r.HardModeLevel; break;
+        case GameMode::Parking: progress = r.parkingModeLevel; break;
+        default: return;  // free ride and time trial open no level here
+    }
+    int opened = 0;
+    for (int i = 0; i < count && i < progress && i < PlayableLevels; ++i)
+        if (Button* b = LevelButtons[static_cast<size_t>(i)].get()) {
+            b->set_interactable(true);
+            set_child_active(b->game_object(), "Lock", false);
+            set_child_text(b->game_object(), "LevelNo", std::to_string(i + 1));
+            ++opened;
+        }
+    if (progress < 1 || opened == 0) return;
+    for (int i = 0; i <= progress - 2 && i < count; ++i)
+        if (Button* b = LevelButtons[static_cast<size_t>(i)].get())
+            if (Image* img = b->game_object().get_component<Image>()) img->set_sprite(levelPlayed);
+    if (progress < PlayableLevels && progress < count)
+        if (Button* b = LevelButtons[static_cast<size_t>(progress)].get())
+            if (Image* img = b->game_object().get_component<Image>()) img->set_sprite(nextLevel);
+}
+
+void Vela_LevelSelection::PlayLevel(int level) {
+    if (leaving_) return;
+    const GameMode mode = GameManager::Instance().currentGameMode;
+    const std::string scene = mode == GameMode::Parking ? "ParkingMode" : "GamePlay";
+    const bool has_scene = mode == GameMode::FREE || mode == GameMode::MegaRamp || mode == GameMode::GT_STUNTS ||
+                           mode == GameMode::Challege || mode == GameMode::Hard || mode == GameMode::Parking;
+    if (has_scene && !app().scenes().exists(scene)) {
+        app().log().warning("Scene \"" + scene + "\" is not in this build yet");
+        if (Text* t = messageText.get()) Helper::ShowMessage(*t, "Coming soon!", Color(1.0f, 0.87f, 0.25f, 1.0f), 1.5f);
+        return;
+    }
+    if (AudioSource* click = ButtonClick.get()) click->play();
+    GameManager::Instance().CurrentLevel = level;
+    if (GameObject* l = LoadingScreen.get()) l->set_active(true);
+    leaving_ = true;
+    start_routine(LevelStart());
+    AnalyticsLogger::Event("level_selection_ended", "level_selection_ended", "ended");
+}
+
+Routine Vela_LevelSelection::LevelStart() {
+    Vela_AdsManager::HideBanner();
+    ShowLoadingTip();
+    co_await wait_seconds(0.5);
+    const GameMode mode = GameManager::Instance().currentGameMode;
+    std::string scene;
+    if (mode == GameMode::Parking) scene = "ParkingMode";
+    else if (mode == GameMode::FREE || mode == GameMode::MegaRamp || mode == GameMode::GT_STUNTS || mode == GameMode::Challege ||
+             mode == GameMode::Hard)
+        scene = "GamePlay";
+    if (scene.empty()) co_return;
+    async = app().scenes().load_async(scene);
+    while (async && !async->is_done) {
+        if (Image* bar = FillBar.get()) bar->set_fill_amount(async->progress);
+        co_await next_frame();
+    }
+}
+
+void Vela_LevelSelection::BackBtn() {
+    if (leaving_) return;
+    leaving_ = true;
+    if (GameObject* l = LoadingScreen.get()) l->set_active(true);
+    start_routine(BackSequence());
+}
+
+Routine Vela_LevelSelection::BackSequence() {
+    Vela_AdsManager::HideBanner();
+    co_await wait_seconds(0.5);
+    async = app().scenes().load_async(scene_name(PreviousScene));
+    while (async && !async->is_done) {
+        if (Image* bar = FillBar.get()) bar->set_fill_amount(async->progress);
+        co_await next_frame();
+    }
+}
+
+void Vela_LevelSelection::update() {
+    // The system back key held down goes straight back.
+    if (!leaving_ && app().input().get_key("Escape")) {
+        leaving_ = true;
+        app().scenes().load(scene_name(PreviousScene));
+    }
+}
+
+void Vela_LevelSelection::ShowLoadingTip() {
+    if (isLoadingTipShown || tips.empty()) return;
+    Text* t = tipTextOnLoading.get();
+    if (!t) return;
+    std::uniform_int_distribution<size_t> pick(0, tips.size() - 1);
+    const std::string& tip = tips[pick(app().state<std::mt19937>())];
+    AudioSource* sound = t->game_object().get_component<AudioSource>();
+    if (sound) sound->play();
+    Handle<AudioSource> s(sound);
+    t->richText = true;
+    tween_text(*t, "Tip: " + tip, 3.0f).on_complete([s] {
+        if (AudioSource* a = s.get()) a->stop();
+    });
+    isLoadingTipShown = true;
+}
+
+}  // namespace sy
