@@ -41,17 +41,17 @@ TRAFFIC_MIN_GAP = 2.6
 
 # ---- Themes --------------------------------------------------------------------------------------------
 THEMES = {
-    "park":   {"ground": "#6fae4f", "lot": "#4a4f57", "lines": "#f1f3f5", "curb": "#ced4da", "road": "#34373d",
+    "park":   {"ground2": "#8cc05a", "lot2": "#6d5f52", "ground": "#6fae4f", "lot": "#4a4f57", "lines": "#f1f3f5", "curb": "#ced4da", "road": "#34373d",
                "dash": "#ffd43b", "accent": "#2f9e44"},
-    "city":   {"ground": "#8d939b", "lot": "#3d4148", "lines": "#ffe066", "curb": "#adb5bd", "road": "#2b2d31",
+    "city":   {"ground2": "#a39384", "lot2": "#2f4858", "ground": "#8d939b", "lot": "#3d4148", "lines": "#ffe066", "curb": "#adb5bd", "road": "#2b2d31",
                "dash": "#f8f9fa", "accent": "#495057"},
-    "beach":  {"ground": "#e9d39c", "lot": "#b08d63", "lines": "#fff9db", "curb": "#f1e3c2", "road": "#55575c",
+    "beach":  {"ground2": "#f3e2b3", "lot2": "#4f7ca3", "ground": "#e9d39c", "lot": "#b08d63", "lines": "#fff9db", "curb": "#f1e3c2", "road": "#55575c",
                "dash": "#f8f9fa", "accent": "#1c7ed6"},
-    "winter": {"ground": "#eef3f7", "lot": "#6b7785", "lines": "#e7f5ff", "curb": "#ffffff", "road": "#4b525c",
+    "winter": {"ground2": "#d7e5ee", "lot2": "#4c5f75", "ground": "#eef3f7", "lot": "#6b7785", "lines": "#e7f5ff", "curb": "#ffffff", "road": "#4b525c",
                "dash": "#ffd43b", "accent": "#1864ab"},
-    "desert": {"ground": "#d9a066", "lot": "#8c5a3c", "lines": "#fff4e6", "curb": "#e8c39e", "road": "#5c4a3d",
+    "desert": {"ground2": "#c98a5a", "lot2": "#6f7d4a", "ground": "#d9a066", "lot": "#8c5a3c", "lines": "#fff4e6", "curb": "#e8c39e", "road": "#5c4a3d",
                "dash": "#ffd8a8", "accent": "#e8590c"},
-    "harbour": {"ground": "#6c8ea3", "lot": "#5a6470", "lines": "#ffd43b", "curb": "#9fb3c2", "road": "#33393f",
+    "harbour": {"ground2": "#7f9c8a", "lot2": "#7a4e4e", "ground": "#6c8ea3", "lot": "#5a6470", "lines": "#ffd43b", "curb": "#9fb3c2", "road": "#33393f",
                 "dash": "#f8f9fa", "accent": "#c92a2a"},
 }
 CAR_COLOURS = ["#e03131", "#1971c2", "#f08c00", "#2f9e44", "#9c36b5", "#0c8599", "#e8590c", "#d6336c",
@@ -363,13 +363,12 @@ def car_visuals(colour, kind="car"):
              box("Cabin", (0, 0.62, -0.12 * L), (W * 0.86, 0.3, L * 0.5), colour, static=False),
              box("Glass", (0, 0.64, 0.07 * L), (W * 0.8, 0.24, L * 0.14), "#a5d8ff", static=False),
              box("Roof", (0, 0.78, -0.12 * L), (W * 0.8, 0.03, L * 0.44), "#f8f9fa" if kind == "taxi" else colour, static=False)]
-    for i, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1))):
-        parts.append(mesh("Wheel%d" % i, "Cylinder", (sx * (W / 2 - 0.02), 0.17, sz * L * 0.3), dark, rot=(0, 0, 90),
-                          static=False, radius=0.17, height=0.16, segments=10))
-    parts.append(box("LightL", (-W * 0.3, 0.36, L / 2), (0.18, 0.1, 0.04), "#fff3bf", static=False))
-    parts.append(box("LightR", (W * 0.3, 0.36, L / 2), (0.18, 0.1, 0.04), "#fff3bf", static=False))
-    parts.append(box("TailL", (-W * 0.3, 0.36, -L / 2), (0.18, 0.1, 0.04), "#c92a2a", static=False))
-    parts.append(box("TailR", (W * 0.3, 0.36, -L / 2), (0.18, 0.1, 0.04), "#c92a2a", static=False))
+    # Each axle is one cylinder through the car, so both of its wheels are a single draw.
+    for i, sz in enumerate((1, -1)):
+        parts.append(mesh("Axle%d" % i, "Cylinder", (0, 0.17, sz * L * 0.3), dark, rot=(0, 0, 90),
+                          static=False, radius=0.17, height=W + 0.04, segments=10))
+    parts.append(box("Lights", (0, 0.36, L / 2), (W * 0.8, 0.1, 0.04), "#fff3bf", static=False))
+    parts.append(box("Tail", (0, 0.36, -L / 2), (W * 0.8, 0.1, 0.04), "#c92a2a", static=False))
     if kind == "taxi":
         parts.append(box("Sign", (0, 0.86, -0.12 * L), (0.34, 0.12, 0.16), "#ffe066", static=False))
     return parts, L
@@ -463,7 +462,7 @@ def building(name, x, z, w, d, h, colour, roof):
 
 def dressing(design, theme_name, seed):
     """Trees, buildings, cones and lamps round the lot, away from the roads and the lot itself."""
-    th = THEMES[theme_name]
+    th = palette(design)
     x0, x1, z0, _ = lot_rect(design)
     loop = design["road"] == "loop"
     margin = ROAD_Z + ROAD_HALF + 1.2 if loop else 1.2
@@ -490,6 +489,25 @@ def dressing(design, theme_name, seed):
             items.append(building("Shop%d" % j, x, far_z + 1.4, 2.8, 2.4, 1.4 + (j + seed) % 3 * 0.8, colours[(j + seed) % 5], th["accent"]))
         else:
             items.append(tree("FarTree%d" % j, x, round(far_z + (j % 2) * 1.2, 2), theme_name, 1.0 + (j % 3) * 0.15))
+    visit = design.get("_visit", 0)
+    if visit == 1:
+        # Hedges along the lot's sides.
+        for side in (-1, 1):
+            xe = (x0 - margin + 0.2) if side < 0 else (x1 + margin - 0.2)
+            items.append(box("Hedge%s" % ("L" if side < 0 else "R"), (xe, 0.35, (z0 + 0.0) / 2), (0.7, 0.7, -z0 - 1.0),
+                             "#2b8a3e" if theme_name not in ("desert", "beach") else "#74b816"))
+    elif visit == 2:
+        # A second, farther row behind the road.
+        for j, x in enumerate((-11.0, -7.5, 7.5, 11.0)):
+            items.append(tree("BackTree%d" % j, x, round(far_z + 4.0, 2), theme_name, 1.2))
+    elif visit == 3:
+        # Rocks and flower beds scattered on the ground.
+        for j in range(6):
+            side = -1 if j % 2 else 1
+            x = (x1 + margin + 2.5 + (j % 3) * 1.3) if side > 0 else (x0 - margin - 2.5 - (j % 3) * 1.3)
+            z = z0 + 1.0 + j * 1.4
+            items.append(mesh("Rock%d" % j, "Sphere", (x, 0.15, z), "#adb5bd" if j % 3 else "#f783ac", radius=0.35,
+                              segments=8, rings=5))
     # Cones along the lot's back edge and lamps at its corners.
     for j in range(3):
         items.append(mesh("Cone%d" % j, "Capsule", (x0 + 0.8 + j * 0.7, 0.25, z0 + 0.6), "#ff922b", radius=0.14, height=0.5,
@@ -501,8 +519,19 @@ def dressing(design, theme_name, seed):
     return {"name": "Dressing", "children": items}
 
 
+def palette(design):
+    """The theme's colours, with the second ground and lot colours on every other visit of the theme."""
+    th = dict(THEMES[design["theme"]])
+    v = design.get("_visit", 0)
+    if v % 2 == 1:
+        th["ground"] = th["ground2"]
+    if v in (1, 2):
+        th["lot"] = th["lot2"]
+    return th
+
+
 def lot_surface(design, theme_name):
-    th = THEMES[theme_name]
+    th = palette(design)
     x0, x1, z0, z1 = lot_rect(design)
     gx = design["gate"]
     w, d = x1 - x0, z1 - z0
@@ -541,7 +570,7 @@ def lot_surface(design, theme_name):
 
 
 def road_visuals(design, theme_name):
-    th = THEMES[theme_name]
+    th = palette(design)
     gx = design["gate"]
     parts = []
     x0, x1, z0, _ = lot_rect(design)
@@ -554,8 +583,26 @@ def road_visuals(design, theme_name):
         parts.append(box("Right", (right, 0.01, (top + bottom) / 2), (2 * hw, 0.02, top - bottom), th["road"]))
         edge = [((left + right) / 2, top + hw, right - left + 2 * hw, True), ((left + right) / 2, bottom - hw, right - left + 2 * hw, True),
                 (left - hw, (top + bottom) / 2, top - bottom + 2 * hw, False), (right + hw, (top + bottom) / 2, top - bottom + 2 * hw, False)]
+        edge += [((left + right) / 2, top - hw + 0.12, right - left - 2 * hw, True),
+                 ((left + right) / 2, bottom + hw - 0.12, right - left - 2 * hw, True),
+                 (left + hw - 0.12, (top + bottom) / 2, top - bottom - 2 * hw, False),
+                 (right - hw + 0.12, (top + bottom) / 2, top - bottom - 2 * hw, False)]
         for j, (cx, cz, L, horiz) in enumerate(edge):
             parts.append(box("Edge%d" % j, (cx, 0.025, cz), (L, 0.01, 0.1) if horiz else (0.1, 0.01, L), "#f8f9fa"))
+        k = 0
+        for cz in (top, bottom):
+            x = left + 1.5
+            while x < right - 1.5:
+                if cz != top or abs(x - gx) > 1.6:
+                    parts.append(box("Dash%d" % k, (x, 0.03, cz), (0.9, 0.01, 0.1), th["dash"]))
+                    k += 1
+                x += 2.0
+        for cx in (left, right):
+            z = bottom + 1.5
+            while z < top - 1.5:
+                parts.append(box("Dash%d" % k, (cx, 0.03, z), (0.1, 0.01, 0.9), th["dash"]))
+                k += 1
+                z += 2.0
     else:
         parts.append(box("Strip", (0, 0.01, ROAD_Z), (90, 0.02, 2 * hw), th["road"]))
         parts.append(box("EdgeNear", (0, 0.025, ROAD_Z - hw + 0.1), (90, 0.01, 0.1), "#f8f9fa"))
@@ -581,7 +628,7 @@ def hint_canvas(text):
             "children": [ui("Panel", [rt((0, -190), (1240, 170 if "\n" in text else 110), anchor=(0.5, 1), pivot=(0.5, 1)),
                                       image("#000000a0", 40, raycast=False), safe()],
                             [ui("Label", [rt(stretch=True), text_c(text, 48)])]),
-                         ui("Hand", [rt((320, 300), (150, 150), anchor=(0.5, 0), pivot=(0.5, 0.5)),
+                         ui("Hand", [rt((600, 330), (150, 150), anchor=(0.5, 0), pivot=(0.5, 0.5)),
                                      {"type": "Animator", "defaultState": "Tap",
                                       "states": [{"name": "Tap", "clip": "Pulse", "duration": 1.0, "amplitude": 0.15, "loop": True}]}],
                             [ui("Ring", [rt((0, 0), (150, 150)), image("#ffffff60", 75, raycast=False)]),
@@ -592,7 +639,7 @@ def build_level(i, design):
     n = i + 1
     path = "Levels/Level %d" % n
     theme = design["theme"]
-    th = THEMES[theme]
+    th = palette(design)
     gx = design["gate"]
     cars = []
     layout = queue_layout(design)
@@ -797,7 +844,7 @@ def build_scene(levels):
         "settings": {"ambientLight": "#7d8796", "fog": {"enabled": False},
                      "sky": {"top": "#4d8fe0", "horizon": "#cfe3f5", "ground": "#6d6a5c"}},
         "objects": [
-            {"name": "Main Camera", "tag": "MainCamera", "position": [0, 24, -16.5], "rotation": [58, 0, 0],
+            {"name": "Main Camera", "tag": "MainCamera", "position": [0, 24, -18.0], "rotation": [58, 0, 0],
              "components": [{"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.5, "farClipPlane": 120,
                              "clearFlags": "SolidColor", "backgroundColor": "#8fb8d8"}]},
             {"name": "Sun", "rotation": [55, -30, 0], "components": [{"type": "Light", "lightType": "Directional",
@@ -855,6 +902,10 @@ def main():
     args = ap.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     levels = [normalise(s) for s in LEVELS]
+    seen = {}
+    for lv in levels:
+        lv["_visit"] = seen.get(lv["theme"], 0)
+        seen[lv["theme"]] = lv["_visit"] + 1
     for i, s in enumerate(levels):
         levels[i] = spread_traffic(s, i + 1)
 

@@ -214,6 +214,7 @@ void Physics3D::sync_after_step() {
 }
 
 void Physics3D::physics_step(float dt) {
+    if (!auto_simulation) return;
     if (colliders_.empty() && bodies_.empty() && previous_.empty()) return;
     ++steps_;
     sync_before_step();

@@ -134,6 +134,8 @@ TEST_F(ClearLotFlow, ATrafficCarTouchingAReleasedCarCrashesOnlyInItsFirstHalfSec
             EXPECT_TRUE(car->isCrashed);
             EXPECT_TRUE(t->isCrashed);
             EXPECT_FALSE(car->game_object().get_component<Rigidbody>()->is_kinematic) << "thrown about by the physics";
+            EXPECT_FALSE(t->game_object().get_component<Rigidbody>()->is_kinematic);
+            EXPECT_NE(app().find("CrashBurst(Clone)"), nullptr) << "no crash effect";
             EXPECT_TRUE(failed());
         }
     }
@@ -157,6 +159,7 @@ TEST_F(ClearLotFlow, ACrashWithinTwoSecondsOfTheLastCarEndsInTheFailPanelWithout
     EXPECT_FALSE(completed());
     EXPECT_EQ(SaveData::Instance().Coins, 0);
     EXPECT_EQ(SaveData::Instance().ClearLotLevel, 1);
+    EXPECT_TRUE(analytics_has("clearlot_level_complete1")) << "logged when the last car left";
     EXPECT_TRUE(analytics_has("clearlot_level_failed1"));
 }
 
