@@ -163,8 +163,8 @@ def parked_car(name, p, yaw, index):
         {"type": "VehicleModelBuilder", "vehicleIndex": index}]}
 
 
-def level(n, spec):
-    corners, lane, bay_w, radius, cone_pairs, parked = spec
+def level(n, layout):
+    corners, lane, bay_w, radius, cone_pairs, parked = layout
     # The lane runs on past the last corner point into the bay.
     last_dir = norm(sub(corners[-1], corners[-2]))
     bay_centre = add(corners[-1], mul(last_dir, BAY_LEN / 2 + 1.0))
@@ -222,9 +222,9 @@ def level(n, spec):
 
 
 def main():
-    for i, spec in enumerate(LEVELS, start=1):
+    for i, layout in enumerate(LEVELS, start=1):
         with open("content/prefabs/ParkingLevel%02d.json" % i, "w") as f:
-            json.dump(level(i, spec), f, indent=1)
+            json.dump(level(i, layout), f, indent=1)
             f.write("\n")
 
 
