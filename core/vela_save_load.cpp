@@ -141,7 +141,9 @@ void Vela_SaveLoad::LoadProgress() {
         return;
     }
     SaveData& record = SaveData::Instance();
-    SaveJsonReader reader([&app, &path](const std::string& key) {
+    int refused = 0;
+    SaveJsonReader reader([&app, &path, &refused](const std::string& key) {
+        ++refused;
         app.log().warning("Save file " + path + ": \"" + key + "\" has a value of the wrong type; keeping the current value");
     });
     reader.read_fields(record, doc);
@@ -149,6 +151,14 @@ void Vela_SaveLoad::LoadProgress() {
     if (HashGenerator(hash_copy_json()) != record.hashOfSaveData) {
         app.log().warning("Save file modification detected, Resetting your progress !");
         record = SaveData{};
+        SaveProgress();
+    } else if (refused > 0) {
+        // The record passed its check without the refused values, so it is what the game plays on; the
+        // file is written again from it (the original kept beside it), or it would warn at every start.
+        const std::string kept = path + ".corrupt";
+        const bool saved_copy = write_file_atomic(kept, text, true);
+        app.log().warning("Save file " + path + " held values the game cannot use; " +
+                          (saved_copy ? "kept it as " + kept : "could not keep a copy") + " and wrote the save again");
         SaveProgress();
     }
     app.log().log("Game Load Successful --> " + path);

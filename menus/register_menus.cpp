@@ -1,6 +1,8 @@
 #include "menus/coins_reward_offerwall.hpp"
 #include "menus/menu_panel.hpp"
 #include "menus/mode_selection.hpp"
+#include "menus/player_profile_window.hpp"
+#include "menus/settings_window.hpp"
 #include "menus/vela_daily_rewards.hpp"
 #include "menus/vela_level_selection.hpp"
 #include "menus/vela_main_menu.hpp"
@@ -17,6 +19,8 @@ void register_menus_types(TypeRegistry& types) {
     types.add<Vela_DailyRewards>("Vela_DailyRewards");
     types.add<Vela_PlayerSelection>("Vela_PlayerSelection");
     types.add<Vela_LevelSelection>("Vela_LevelSelection");
+    types.add<SettingsWindow>("SettingsWindow");
+    types.add<PlayerProfileWindow>("PlayerProfileWindow");
 }
 
 }  // namespace sy

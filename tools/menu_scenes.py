@@ -13,7 +13,7 @@ import os
 ART = "textures/menus/"
 # Parts of the hub that exist so far; a button whose window is not built yet is left out.
 SAFE = {"type": "SafeArea"}
-FEATURES = {"modes", "offers", "daily"}
+FEATURES = {"modes", "offers", "daily", "settings", "profile"}
 INK = "#1b2a41"
 
 
@@ -382,6 +382,93 @@ def coin_fx():
                                                "itemDisplayer": "Canvas/TopBar/Coins/Coin", "_playSoundMode": "None", "_expansionMode": "Explosive"}]}]
 
 
+def slider(name, path, pos, width, op, icon):
+    return ui(name, [rt(pos, (width, 60)), image("#00000000", raycast=True),
+                     {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "fillRect": path + "/Track/Fill", "handleRect": path + "/Handle",
+                      "onValueChanged": [call("Canvas/SettingsWindow", op)]}], [
+        ui("Icon", [rt((-width / 2 - 60, 0), (70, 70)), image(sprite=ART + "icon_" + icon + ".png", preserveAspect=True, color="#495057")]),
+        ui("Track", [rt((0, 0), (width, 26)), image("#ced4da", 13)], [
+            ui("Fill", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, image("#339af0", 13)])]),
+        ui("Handle", [{"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "sizeDelta": [64, 64]}, image("#ffffff", 32)], [
+            ui("Dot", [rt((0, 0), (34, 34)), image("#1c7ed6", 17)])])])
+
+
+def toggle(name, label, pos, size, group, on=False):
+    return ui(name, [rt(pos, size), image("#dee2e6", size[1] / 2, raycast=True),
+                     {"type": "Toggle", "isOn": on, "group": group, "graphic": group + "/" + name + "/On"}], [
+        ui("On", [rt((0, 0), size), image("#40c057", size[1] / 2)]),
+        ui("Label", [rt((0, 0), (size[0] - 20, size[1] - 10)), text(label, 34, INK)])])
+
+
+def settings_window():
+    sw = "Canvas/SettingsWindow"
+    c = sw + "/Card"
+    row = lambda y, label: ui("Row" + label.replace(" ", ""), [rt((-400, y), (300, 60)), text(label, 36, "#868e96", align="MiddleLeft")])
+    quality = ui("Quality", [rt((140, 175), (660, 90)), {"type": "ToggleGroup"}],
+                 [toggle("Low", "LOW", (-220, 0), (200, 84), c + "/Quality"), toggle("Medium", "MEDIUM", (0, 0), (200, 84), c + "/Quality"),
+                  toggle("High", "HIGH", (220, 0), (200, 84), c + "/Quality", on=True)])
+    hand = ui("Hand", [rt((140, 55), (660, 90)), {"type": "ToggleGroup"}],
+              [toggle("Left", "LEFT", (-120, 0), (220, 84), c + "/Hand"), toggle("Right", "RIGHT", (120, 0), (220, 84), c + "/Hand", on=True)])
+    body = [row(410 - 130, "SOUND"), slider("Volume", c + "/Volume", (200, 280), 560, "SetVolume", "speaker"),
+            row(165, "MUSIC"), slider("Music", c + "/Music", (200, 165), 560, "setMusicVolume", "music"),
+            row(50 + 125, "") if False else row(175 - 125 + 125, "GRAPHICS"), quality,
+            row(55, "HAND"), hand,
+            row(-65, "STEERING"),
+            button("Buttons", "BUTTONS", "#748ffc", (20, -65), (260, 90), [call(sw, "SetPlayerControls", 0)], caption_size=32),
+            button("Wheel", "WHEEL", "#748ffc", (300, -65), (260, 90), [call(sw, "SetPlayerControls", 1)], caption_size=32, icon="steering"),
+            button("Save", "SAVE", "#40c057", (0, -320), (380, 110), [call(sw, "Save")]),
+            ui("Message", [rt((0, -235), (900, 60)), text("", 38, "#f08c00")], active=False)]
+    # Rows: labels on the left at x -400 (the slider icons sit between label and track).
+    for r in body:
+        if r["name"] in ("RowGRAPHICS",):
+            r["components"][0]["anchoredPosition"] = [-400, 175]
+        if r["name"] in ("RowSOUND",):
+            r["components"][0]["anchoredPosition"] = [-400, 280]
+        if r["name"] in ("RowMUSIC",):
+            r["components"][0]["anchoredPosition"] = [-400, 165 - 0]
+    # Rows sit one under another: sound 300, music 190, graphics 75, hand -40, steering -150.
+    ys = {"RowSOUND": 310, "Volume": 310, "RowMUSIC": 200, "Music": 200, "RowGRAPHICS": 85, "Quality": 85, "RowHAND": -30, "Hand": -30,
+          "RowSTEERING": -140, "Buttons": -140, "Wheel": -140}
+    for r in body:
+        if r["name"] in ys:
+            r["components"][0]["anchoredPosition"][1] = ys[r["name"]]
+    ctl = {"type": "SettingsWindow", "volumeSlider": c + "/Volume", "MusicVolumeSlider": c + "/Music", "bgSource": "Menu",
+           "low": c + "/Quality/Low", "medium": c + "/Quality/Medium", "high": c + "/Quality/High",
+           "leftHand": c + "/Hand/Left", "rightHand": c + "/Hand/Right", "messageText": c + "/Message"}
+    return panel("SettingsWindow", (1200, 860), body, header="SETTINGS", header_colour="#495057", extra=[ctl])
+
+
+def profile_window():
+    pw = "Canvas/ProfileWindow"
+    c = pw + "/Card"
+    avatars = []
+    for k in range(8):
+        r, col = divmod(k, 4)
+        avatars.append(ui("Avatar%d" % k, [rt((150 + col * 160, 205 - r * 160), (140, 140)), image("#ffffff", 70, raycast=True,
+                                                                                                   sprite=ART + "avatar_%d.png" % k),
+                                           {"type": "Button", "onClick": []}]))
+    name_field = ui("NameField", [rt((150, -150), (620, 100)), image("#ffffff", 24, raycast=True),
+                                  {"type": "InputField", "characterLimit": 18, "textComponent": c + "/NameField/Text", "placeholder": c + "/NameField/Hint"}], [
+        ui("Border", [rt((0, 0), (620, 100)), image("#339af0", 24)], [ui("Inner", [rt((0, 0), (608, 88)), image("#ffffff", 20)])]),
+        ui("Text", [rt((0, 0), (580, 90)), text("", 44, INK, align="MiddleLeft", bold=False)]),
+        ui("Hint", [rt((0, 0), (580, 90)), text("Type your name", 40, "#adb5bd", align="MiddleLeft", bold=False)])])
+    body = [ui("PreviewRing", [rt((-390, 70), (300, 300)), image("#ffd43b", 150)]),
+            ui("Preview", [rt((-390, 70), (280, 280)), image(sprite=ART + "avatar_0.png", preserveAspect=True)]),
+            ui("PickLabel", [rt((380, 310), (640, 50)), text("PICK AN AVATAR", 32, "#868e96")]),
+            ui("Avatars", [rt((0, 0), (10, 10))], []),
+            ui("NameLabel", [rt((150, -75), (620, 50)), text("DRIVER NAME", 32, "#868e96", align="MiddleLeft")]),
+            name_field,
+            ui("Message", [rt((0, -240), (1000, 50)), text("At least 3 characters, any language.", 32, "#868e96", bold=False)]),
+            ui("Info", [rt((0, -240), (1000, 60)), text("", 36, "#f08c00")], active=False),
+            button("Save", "SAVE", "#40c057", (0, -325), (380, 110), [call(pw, "Save")])]
+    body[3]["children"] = avatars
+    for a in avatars:
+        a["components"][0]["anchoredPosition"][0] -= 10
+    ctl = {"type": "PlayerProfileWindow", "_mainMenu": "Menu", "avatarSelectBtns": [c + "/Avatars/Avatar%d" % k for k in range(8)],
+           "previewAvatarFrame": c + "/Preview", "playerNameIF": c + "/NameField", "messageText": c + "/Message", "info": c + "/Info"}
+    return panel("ProfileWindow", (1360, 820), body, header="PROFILE", header_colour="#339af0", extra=[ctl])
+
+
 def main_menu():
     avatars = [ART + "avatar_%d.png" % i for i in range(8)]
     menu = {"name": "Menu", "components": [
@@ -402,7 +489,8 @@ def main_menu():
     hub = centre() + side_buttons() + bottom_row()
     for element in hub:  # laid out in the part of the screen the banner leaves free
         element["components"].append(SAFE)
-    canvas_kids = [top_bar()] + hub + [mode_panel()] + daily + [
+    windows = ([settings_window()] if "settings" in FEATURES else []) + ([profile_window()] if "profile" in FEATURES else [])
+    canvas_kids = [top_bar()] + hub + [mode_panel()] + daily + windows + [
         profile_ask_panel(), welcome_panel(), help_panel(), exit_panel(), offer_dialog(),
         ui("CoinPop", [rt((0, 40), (10, 10))]), loading_view(), toast()]
     canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)], canvas_kids)

@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -75,6 +78,21 @@ void remove_stale_temp(const std::string& path) {
     if (std::filesystem::is_regular_file(tmp, ec)) std::filesystem::remove(tmp, ec);
 }
 
+namespace {
+
+std::optional<int> int_value(const nlohmann::json& j) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(INT_MAX)) return std::nullopt;
+        return static_cast<int>(u);
+    }
+    const auto v = j.get<long long>();
+    if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
 Prefs::Prefs(std::string file_path, Log& log) : path_(std::move(file_path)), log_(log) { load(); }
 
 void Prefs::load() {
@@ -90,8 +108,13 @@ void Prefs::load() {
         const auto& v = it.value();
         // Stored as {"i": 1} / {"f": 0.5} / {"s": "text"} so an int never comes back as a float.
         if (v.is_object() && v.size() == 1) {
-            if (v.contains("i") && v["i"].is_number_integer()) values_[it.key()] = v["i"].get<int>();
-            else if (v.contains("f") && v["f"].is_number()) values_[it.key()] = v["f"].get<float>();
+            // A number that does not fit its type is as malformed as a wrong type: the key reads as absent.
+            if (v.contains("i") && v["i"].is_number_integer()) {
+                if (const auto i = int_value(v["i"])) values_[it.key()] = *i;
+            } else if (v.contains("f") && v["f"].is_number()) {
+                const float f = static_cast<float>(v["f"].get<double>());
+                if (std::isfinite(f)) values_[it.key()] = f;
+            }
             else if (v.contains("s") && v["s"].is_string()) values_[it.key()] = v["s"].get<std::string>();
         }
     }
@@ -148,7 +171,9 @@ bool Prefs::save() {
         else doc[k] = {{"s", std::get<std::string>(v)}};
     }
     std::error_code why;
-    if (!write_file_atomic(path_, doc.dump(2) + "\n", true, &why)) {
+    // A text that is not valid UTF-8 (bytes from a typed name, say) is stored with U+FFFD in its place.
+    const std::string text = doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    if (!write_file_atomic(path_, text, true, &why)) {
         failed_ = true;
         if (warned_.insert(why.value()).second)
             log_.warning("Could not write preferences file " + path_ + ": " + why.message() +

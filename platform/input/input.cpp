@@ -52,6 +52,7 @@ void Input::apply_pending() {
             break;
         case K::Text: text(e.text); break;
         case K::ReleaseAll: release_all(); break;
+        case K::Focus: focus(e.down); break;
         }
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -29,11 +29,11 @@ public:
 
 // An input event read from the platform between frames, applied when the next frame starts.
 struct PendingInput {
-    enum class Kind { Touch, MouseButton, MouseMove, Key, Text, ReleaseAll };
+    enum class Kind { Touch, MouseButton, MouseMove, Key, Text, ReleaseAll, Focus };
     Kind kind = Kind::Touch;
     int id = 0;  // finger or mouse button
     TouchPhase phase = TouchPhase::Began;
-    bool down = false;
+    bool down = false;  // Focus: true when the game comes back to the front
     glm::vec2 position{0.0f};
     std::string text;  // key name or typed text
 };
@@ -50,6 +50,15 @@ public:
     void text(const std::string& utf8) { input_string_ += utf8; }
     // Releases every held key, mouse button and touch (the window lost focus).
     void release_all();
+    // The game went to the background (lost the window's focus) or came back; the App tells the
+    // behaviours at the start of the next frame.
+    void focus(bool has_focus) { focus_change_ = has_focus ? 1 : 0; }
+    // The focus change since the last call: 1 back in front, 0 sent away, -1 none.
+    int take_focus_change() {
+        const int f = focus_change_;
+        focus_change_ = -1;
+        return f;
+    }
     // Events read from the platform before a frame: they are applied at the start of that frame, after
     // the last frame's edges are cleared. A press and its release read in the same batch are split over
     // two frames, so a quick tap still shows its down frame.
@@ -93,6 +102,7 @@ private:
     bool mouse_touch_active_ = false;
     std::string input_string_;
     std::vector<PendingInput> pending_;
+    int focus_change_ = -1;
 };
 
 }  // namespace sy

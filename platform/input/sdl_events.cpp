@@ -155,9 +155,23 @@ bool feed_sdl_event(App& app, const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             // Keys released while another window has focus never reach us: let go of everything.
             e.kind = K::ReleaseAll;
+            in.enqueue(e);
+            e.kind = K::Focus;
+            e.down = false;
+            in.enqueue(std::move(e));
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            e.kind = K::Focus;
+            e.down = true;
             in.enqueue(std::move(e));
         }
         return false;  // the window module still wants its window events
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+        // A phone sends the game away and back without window focus events.
+        e.kind = K::Focus;
+        e.down = event.type == SDL_APP_DIDENTERFOREGROUND;
+        in.enqueue(std::move(e));
+        return true;
     default: return false;
     }
 }

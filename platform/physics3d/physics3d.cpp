@@ -102,6 +102,8 @@ Collider3D* Physics3D::collider_of(const btCollisionObject* o, int child_index) 
 }
 
 void Physics3D::add_collider(Collider3D& c) {
+    // A body that wakes before its child colliders adds them once; their own enable must not add them twice.
+    if (c.own_object()) remove_collider(c);
     if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
     Rigidbody* body = c.game_object().get_component_in_parent<Rigidbody>();
     if (body && !body->is_active_and_enabled()) body = nullptr;
@@ -212,6 +214,7 @@ void Physics3D::sync_after_step() {
 }
 
 void Physics3D::physics_step(float dt) {
+    if (!auto_simulation) return;
     if (colliders_.empty() && bodies_.empty() && previous_.empty()) return;
     ++steps_;
     sync_before_step();

@@ -63,6 +63,7 @@ public:
     ~Physics3D() override;
     int order() const override { return 10; }
     void physics_step(float dt) override;
+    void scene_loaded() override { auto_simulation = true; }
 
     glm::vec3 gravity() const { return gravity_; }
     // Bullet steps per fixed step (2 in the driving game: Bullet at 100 Hz inside the 0.02 s step, which
@@ -70,6 +71,9 @@ public:
     int substeps() const { return substeps_; }
     void set_substeps(int n) { substeps_ = n < 1 ? 1 : n; }
     void set_gravity(const glm::vec3& g);
+    // While off, fixed steps leave the world alone: nothing moves and no contacts are reported (a level
+    // being assembled over several frames).
+    bool auto_simulation = true;
     // Layer collision matrix; all layers collide by default.
     void ignore_layer_collision(int a, int b, bool ignore = true);
     bool layers_collide(int a, int b) const;

@@ -432,6 +432,7 @@ void App::tick_delayed_destroys() {
 void App::step(double real_dt) {
     in_frame_ = true;
     input_->new_frame();
+    if (const int focus = input_->take_focus_change(); focus >= 0) application_pause(focus == 0);
     const auto hooks = frame_start_hooks_;
     for (const auto& h : hooks) h();
     const int steps = clock_.begin_frame(real_dt);
@@ -469,6 +470,12 @@ void App::step(double real_dt) {
     for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->render();
     run_end_of_frame();
     in_frame_ = false;
+}
+
+void App::application_pause(bool paused) {
+    const size_t n = updating_.size();
+    for (size_t k = 0; k < n; ++k)
+        if (Behaviour* b = updating_[k]) b->on_application_pause(paused);
 }
 
 void App::run_end_of_frame() {

@@ -108,6 +108,8 @@ public:
     void step_frames(int n);
     void step_seconds(double seconds);
     void quit() { quit_requested_ = true; }
+    // Tells every active behaviour that the system paused (true) or resumed (false) the game.
+    void application_pause(bool paused);
     bool quit_requested() const { return quit_requested_; }
     // Saves preferences and tears the scene down; also run by the destructor.
     void shutdown();

@@ -36,6 +36,11 @@ public:
     virtual void late_update() {}
     virtual void on_disable() {}
     virtual void on_destroy() {}
+    // The system sent the game to the background (true) or brought it back (false).
+    virtual void on_application_pause(bool /*paused*/) {}
+    // Called once a scene file or template has been built and its references resolved: a non-empty
+    // answer ("field: what is wrong") fails the load with the object's path and this type's name.
+    virtual std::string check_loaded() const { return {}; }
 
     // Physics callbacks, dispatched after each physics step (never inside it).
     virtual void on_trigger_enter(Collider3D&) {}

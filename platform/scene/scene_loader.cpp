@@ -223,6 +223,16 @@ std::shared_ptr<GameObject> build_object(App& app, const json& o, FileContext& c
     return obj;
 }
 
+// Lets each behaviour refuse what it was given, once every reference is resolved.
+void check_loaded_tree(const GameObject& obj, const FileContext& ctx, const std::string& where) {
+    for (const auto& b : obj.components()) {
+        const std::string problem = b->check_loaded();
+        if (!problem.empty()) ctx.fail(where + ": " + b->type_name() + "." + problem.substr(0, problem.find(':')),
+                                       problem.find(':') == std::string::npos ? problem : problem.substr(problem.find(':') + 2));
+    }
+    for (const auto& c : obj.children()) check_loaded_tree(*c, ctx, where + "/" + c->name);
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<GameObject>> build_scene(App& app, const json& doc, const std::string& file_label) {
@@ -241,6 +251,7 @@ std::vector<std::shared_ptr<GameObject>> build_scene(App& app, const json& doc, 
         }
     }
     ctx.resolve_all();
+    for (const auto& r : roots) check_loaded_tree(*r, ctx, r->name);
     return roots;
 }
 
@@ -250,6 +261,7 @@ std::shared_ptr<GameObject> build_prefab(App& app, const std::string& prefab_nam
     auto obj = build_object(app, doc, ctx, "", 0);
     ctx.add_root(obj->name, obj.get());
     ctx.resolve_all();
+    check_loaded_tree(*obj, ctx, obj->name);
     return obj;
 }
 

@@ -108,6 +108,7 @@ bool RemoteConfigService::get_bool(const std::string& key, bool fallback) const 
 int RemoteConfigService::get_int(const std::string& key, int fallback) const {
     auto it = config_.find(key);
     if (it == config_.end() || !it->is_number_integer()) return fallback;
+    if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX)) return fallback;
     const long long v = it->get<long long>();
     if (v < INT32_MIN || v > INT32_MAX) return fallback;
     return static_cast<int>(v);

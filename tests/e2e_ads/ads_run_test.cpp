@@ -115,8 +115,9 @@ TEST(AdsRun, NoFillMeansNoAdsAndNoErrors) {
                                    "Error showing Ad Unit "};
     for (const auto& [level, message] : log_lines(log)) {
         EXPECT_EQ(level, "info") << message;
+        const std::string& text = message;  // clang 14 cannot capture a structured binding
         const bool known = std::any_of(std::begin(allowed), std::end(allowed),
-                                       [&message](const char* p) { return message.rfind(p, 0) == 0; });
+                                       [&text](const char* p) { return text.rfind(p, 0) == 0; });
         EXPECT_TRUE(known) << message;
     }
 }

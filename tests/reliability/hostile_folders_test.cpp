@@ -222,6 +222,72 @@ TEST_F(HostileFolderTest, ALeftoverTemporaryFileIsClearedAtLoad) {
     EXPECT_FALSE(fs::exists(data_.file("prefs.json.tmp")));
 }
 
+// A real small disk (a 256 KB tmpfs, when this machine lets the test mount one): filled up, then made
+// read-only, with the kernel's own errors instead of the fault hook's.
+class RealSmallDisk : public HostileFolderTest {
+protected:
+    void SetUp() override {
+        mount_ = data_.file("disk");
+        std::filesystem::create_directory(mount_);
+        std::string out;
+        if (::geteuid() != 0 || test::run_command("mount -t tmpfs -o size=256k tmpfs '" + mount_ + "'", out) != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << out;
+        mounted_ = true;
+        app_ = std::make_unique<App>(disk_options());
+        register_all_types(app_->types());
+    }
+    void TearDown() override {
+        app_.reset();
+        std::string out;
+        if (mounted_) test::run_command("umount '" + mount_ + "'", out);
+    }
+    AppOptions disk_options() {
+        AppOptions o = options();
+        o.data_dir = mount_;
+        return o;
+    }
+    std::string disk_save() { return mount_ + "/SavedGame.json"; }
+    std::string mount_;
+    bool mounted_ = false;
+};
+
+TEST_F(RealSmallDisk, FullThenReadOnly) {
+    Vela_SaveLoad::LoadProgress();
+    SaveData::Instance().Coins = 1;
+    Vela_SaveLoad::SaveProgress();
+    const std::string good = test::read_text(disk_save());
+    // Fill the disk to the last block, then make the record bigger than what is left.
+    test::write_text(mount_ + "/filler", std::string(400 * 1024, 'x'));
+    SaveData::Instance().playerName = std::string(8000, 'n');
+    SaveData::Instance().Coins = 2;
+    Vela_SaveLoad::SaveProgress();
+    EXPECT_EQ(test::read_text(disk_save()), good);
+    EXPECT_FALSE(fs::exists(disk_save() + ".tmp"));
+    EXPECT_EQ(warnings_with(std::strerror(ENOSPC)), 1);
+
+    std::string out;
+    ASSERT_EQ(test::run_command("mount -o remount,ro '" + mount_ + "'", out), 0) << out;
+    std::error_code ec;
+    EXPECT_FALSE(fs::remove(mount_ + "/filler", ec));  // refused: the disk is read-only now
+    SaveData::Instance().Coins = 3;
+    Vela_SaveLoad::SaveProgress();
+    EXPECT_EQ(test::read_text(disk_save()), good);
+    EXPECT_EQ(warnings_with(std::strerror(EROFS)), 1);
+    step_seconds(2.5);
+    EXPECT_EQ(warnings_with("Could not write the save file"), 2);
+
+    // Writable and with room again: the game's next retry brings the file up to date.
+    ASSERT_EQ(test::run_command("mount -o remount,rw '" + mount_ + "' && rm -f '" + mount_ + "/filler'", out), 0) << out;
+    step_seconds(1.2);
+    EXPECT_TRUE(log_has("Save file written again"));
+    app_.reset();
+    app_ = std::make_unique<App>(disk_options());
+    register_all_types(app_->types());
+    Vela_SaveLoad::LoadProgress();
+    EXPECT_EQ(SaveData::Instance().Coins, 3);
+    EXPECT_EQ(log().count_level(LogLevel::Warning), 0);
+}
+
 // The real game, started on a full disk: it plays from the consent dialog to the hub, warns once for
 // each file, exits normally and leaves nothing half-written.
 TEST(HostileFolderE2E, TheGameRunsOnAFullDisk) {

@@ -1,0 +1,107 @@
+// The Clear Lot screen really renders in a window (under Xvfb on CI): level 1 with its lot, road, cars,
+// hint and HUD at 1280x720, and a later level at 1920x1080 after a crash, with the fail card over it.
+// With SY_CLEARLOT_SHOTS=DIR it also writes a picture of every level into DIR, to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "app/register_all.hpp"
+#include "core/save_data.hpp"
+#include "core/vela_save_load.hpp"
+#include "platform/render/png_io.hpp"
+#include "tests/support/app_fixture.hpp"
+#include "tests/support/pixels.hpp"
+
+namespace sy {
+namespace {
+
+int count(const PngImage& img, int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& want) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += want(pixel(img, x, y)) ? 1 : 0;
+    return n;
+}
+
+// A data folder whose save names the level to play.
+void save_level(const std::string& dir, int level) {
+    AppOptions o;
+    o.data_dir = dir;
+    o.log_to_stderr = false;
+    App app(o);
+    register_all_types(app.types());
+    SaveData::Instance().ClearLotLevel = level;
+    Vela_SaveLoad::SaveProgress();
+}
+
+bool shoot(const test::TempDir& tmp, int level, const std::string& window, const std::string& extra, double t,
+           const std::string& png, std::string& out) {
+    const std::string data = tmp.file("data" + std::to_string(level) + window);
+    save_level(data, level);
+    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene ClearLot --window " + window + " --seconds " +
+                                         std::to_string(t + 0.2) + " --screenshot " + std::to_string(t) + ":" + png +
+                                         " --data-dir " + data + extra,
+                                     out);
+    return rc == 0;
+}
+
+bool grass(Rgb p) { return p.g > p.r + 30 && p.g > p.b + 40; }
+bool asphalt(Rgb p) { return std::abs(p.r - p.g) < 14 && std::abs(p.g - p.b) < 18 && p.r > 40 && p.r < 110; }
+bool white(Rgb p) { return p.r > 225 && p.g > 225 && p.b > 225; }
+bool red_car(Rgb p) { return p.r > 170 && p.g < 90 && p.b < 90; }
+
+TEST(ClearLotScreenshot, LevelOneShowsTheLotTheRoadTheCarsAndTheHint) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    test::TempDir tmp;
+    const std::string png = tmp.file("level1.png");
+    std::string out;
+    ASSERT_TRUE(shoot(tmp, 1, "1280x720", "", 1.0, png, out)) << out;
+    PngImage img;
+    std::string err;
+    ASSERT_TRUE(read_png(png, img, err)) << err << "\n" << out;
+    ASSERT_EQ(img.width, 1280);
+    // Grass round the lot, the lot's surface in the middle, the road across, the red front car at the gate.
+    EXPECT_GT(count(img, 0, 400, 300, 700, grass), 30000);
+    EXPECT_GT(count(img, 500, 420, 780, 540, asphalt), 15000) << "no lot";
+    EXPECT_GT(count(img, 0, 255, 1280, 310, asphalt), 30000) << "no road";
+    EXPECT_GT(count(img, 600, 300, 680, 400, red_car), 500) << "no car at the gate";
+    // The level caption and the two-line hint.
+    EXPECT_GT(count(img, 540, 40, 740, 95, white), 400) << "no level text";
+    EXPECT_GT(count(img, 250, 140, 1030, 230, white), 3000) << "no hint";
+}
+
+TEST(ClearLotScreenshot, ACrashOnALaterLevelShowsTheFailCardAtFullHd) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    test::TempDir tmp;
+    // Holding the screen from the start sends a car into the traffic.
+    nlohmann::json timeline = nlohmann::json::array({{{"t", 0.2}, {"touch", "began"}, {"x", 960}, {"y", 400}}});
+    test::write_text(tmp.file("input.json"), timeline.dump());
+    const std::string png = tmp.file("crash.png");
+    std::string out;
+    ASSERT_TRUE(shoot(tmp, 13, "1920x1080", " --input " + tmp.file("input.json"), 4.5, png, out)) << out;
+    PngImage img;
+    std::string err;
+    ASSERT_TRUE(read_png(png, img, err)) << err << "\n" << out;
+    ASSERT_EQ(img.width, 1920);
+    ASSERT_EQ(img.height, 1080);
+    EXPECT_GT(count(img, 700, 300, 1220, 420, [](Rgb p) { return p.r > 240 && p.g > 240 && p.b > 225; }), 20000) << "no card";
+    EXPECT_GT(count(img, 800, 320, 1120, 420, [](Rgb p) { return p.r > 190 && p.g < 80 && p.b < 80; }), 2000) << "no red title";
+    EXPECT_GT(count(img, 700, 560, 1220, 680, [](Rgb p) { return p.r > 230 && p.g > 100 && p.g < 150 && p.b < 60; }), 10000)
+        << "no Try Again button";
+}
+
+TEST(ClearLotScreenshot, EveryLevelToLookAt) {
+    const char* dir = std::getenv("SY_CLEARLOT_SHOTS");
+    if (!dir || !std::getenv("DISPLAY")) GTEST_SKIP() << "set SY_CLEARLOT_SHOTS=DIR under xvfb-run to write them";
+    test::TempDir tmp;
+    for (int level = 1; level <= 24; ++level) {
+        std::string out;
+        const std::string window = level % 2 ? "1280x720" : "1920x1080";
+        EXPECT_TRUE(shoot(tmp, level, window, "", 1.5, std::string(dir) + "/level" + std::to_string(level) + ".png", out)) << out;
+    }
+}
+
+}  // namespace
+}  // namespace sy

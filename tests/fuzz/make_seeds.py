@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets (tests/fuzz/corpus/NAME/) from the shipped content and
+from the cases the ordinary tests use. Run it again after adding a scene, a level or a reader; the
+corpora are committed. Files the fuzzers find interesting stay in their own working folder (see
+scripts/fuzz.sh), not here."""
+import copy
+import hashlib
+import json
+import os
+import shutil
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+CONTENT = os.path.join(ROOT, "content")
+OUT = os.path.join(HERE, "corpus")
+
+NOT_HASHED = {"ChallengeModeLevel": 1, "usevibration": True, "currentVehiclePack": 0, "currentTrailPack": 0,
+              "BarrierPowerUps": 0, "CharacterPowerUps": 0, "HammerPowerUps": 0, "CrusherPowerUps": 0,
+              "BarrierPowerUpTutorial": False, "CharacterPowerUpTutorial": False, "HammerPowerUpTutorial": False,
+              "CrusherPowerUpTutorial": False, "ParkingJamModeCompleted": False, "hashOfSaveData": None}
+
+
+def new_record():
+    r = {"playerName": "(No Name)", "playerAvatarIndex": 0, "RemoveAds": False}
+    for k in ["megarampModeLevel", "GtStuntsModeLevel", "ChallengeModeLevel", "HardModeLevel", "parkingModeLevel",
+              "DrawLineLevel", "ClearLotLevel"]:
+        r[k] = 1
+    r["Coins"] = 0
+    r["ParkingJamLevel"] = 1
+    r["usevibration"] = True
+    for k in ["currentVehiclePack", "currentTrailPack", "BarrierPowerUps", "CharacterPowerUps", "HammerPowerUps",
+              "CrusherPowerUps"]:
+        r[k] = 0
+    for k in ["BarrierPowerUpTutorial", "CharacterPowerUpTutorial", "HammerPowerUpTutorial", "CrusherPowerUpTutorial",
+              "ParkingJamModeCompleted"]:
+        r[k] = False
+    r.update({"players": [], "gameModes": None, "environments": None, "dailyRewardsData": None, "hashOfSaveData": None})
+    return r
+
+
+def dump(r):
+    return json.dumps(r, indent=4, ensure_ascii=False)
+
+
+def sealed(r):
+    """The record with the hash the game would store."""
+    copy_ = dict(r)
+    copy_.update(NOT_HASHED)
+    r = dict(r)
+    r["hashOfSaveData"] = hashlib.sha256(dump(copy_).encode("utf-8")).hexdigest()
+    return dump(r)
+
+
+def busy_record():
+    r = new_record()
+    r.update({"playerName": "Jürgen \"Jay\" \\ 車 🚗\n\t\u0001", "playerAvatarIndex": 3, "Coins": 1234567,
+              "megarampModeLevel": 16, "DrawLineLevel": 31, "ParkingJamModeCompleted": True})
+    r["players"] = [{"Name": "Car %d" % i, "Locked": i != 0} for i in range(4)]
+    r["gameModes"] = [{"modeName": "Career", "isLocked": False, "rewardedVideosToWatch": 0},
+                      {"modeName": "Hard", "isLocked": True, "rewardedVideosToWatch": 3}]
+    r["environments"] = [{"name": "Desert", "locked": True}]
+    r["dailyRewardsData"] = {"rewards": [{"name": "Day %d" % d, "isClaimed": d < 3} for d in range(1, 8)],
+                             "lastRewardClaimTime": "1/1/0001 12:00:00 AM", "lastTimeExtraReward": "1/1/0001 12:00:00 AM"}
+    return r
+
+
+def write(target, name, text):
+    d = os.path.join(OUT, target)
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(text.encode("utf-8") if isinstance(text, str) else text)
+
+
+def save_seeds():
+    good = sealed(new_record())
+    busy = sealed(busy_record())
+    write("save_file", "new_game.json", good)
+    write("save_file", "busy.json", busy)
+    edited = json.loads(busy)
+    edited["Coins"] = 99999999
+    write("save_file", "edited_coins.json", dump(edited))
+    wrong = json.loads(busy)
+    wrong.update({"Coins": "lots", "players": {"Name": 1}, "gameModes": [1, 2], "dailyRewardsData": []})
+    write("save_file", "wrong_types.json", dump(wrong))
+    write("save_file", "cut_short.json", busy[: len(busy) // 2])
+    write("save_file", "not_an_object.json", "[1, 2, 3]")
+    write("save_file", "huge_numbers.json", good.replace('"Coins": 0', '"Coins": 18446744073709551615'))
+    write("save_file", "empty.json", "")
+
+
+def prefs_seeds():
+    write("preferences", "typical.json", json.dumps({"IsFirsttime": {"i": 1}, "MASTER_VOLUME": {"f": 0.5},
+                                                     "BG_VOLUME": {"f": 1.0}, "GRAPHICS_QUALITY": {"i": 2},
+                                                     "LEFT_HANDED": {"i": 0}, "name": {"s": "Jürgen"}}, indent=2))
+    write("preferences", "odd.json", json.dumps({"a": {"i": 1.5}, "b": {"f": 1e300}, "c": {"s": 3}, "d": [1],
+                                                 "e": {"i": 4294967297}, "f": {"i": 1, "f": 2}}))
+    write("preferences", "broken.json", '{"IsFirsttime": {"i": 1')
+
+
+def scene_seeds():
+    for folder in ["scenes", "prefabs"]:
+        for name in sorted(os.listdir(os.path.join(CONTENT, folder))):
+            path = os.path.join(CONTENT, folder, name)
+            if not name.endswith(".json") or os.path.getsize(path) > 256 * 1024:
+                continue  # the big generated scenes have their own level targets
+            with open(path, encoding="utf-8") as f:
+                write("scene_file", folder + "_" + name, f.read())
+    write("scene_file", "readme_example.json", json.dumps({"objects": [
+        {"name": "Dialog", "tag": "Untagged", "layer": "UI", "active": True, "position": [0, 0, 0],
+         "rotation": [0, 0, 0], "scale": [1, 1, 1], "components": [{"type": "ConsentScript",
+                                                                    "PrivacyPolicyLink": "https://example.com"}],
+         "children": []}]}))
+
+
+def level_object_seeds():
+    """Every level object under "Levels" of the generated puzzle scenes (Draw Line, Clear Lot, ...)."""
+    for scene_name in ["DrawLine", "ClearLot"]:
+        path = os.path.join(CONTENT, "scenes", scene_name + ".json")
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            scene = json.load(f)
+        for o in scene["objects"]:
+            if o["name"] == "Levels":
+                for level in o["children"]:
+                    write("level_object", scene_name + "_" + level["name"].replace(" ", "_") + ".json", json.dumps(level))
+
+
+def remote_config_seeds():
+    with open(os.path.join(CONTENT, "config", "remote_config.json"), encoding="utf-8") as f:
+        shipped = f.read()
+    write("remote_config", "shipped.json", shipped)
+    write("remote_config", "odd.json", json.dumps({"BannerShow": 1, "AllLevelCount": 4294967296, "AllPlayerCount": -1,
+                                                   "AllGameCount": 2.5, "AppOpenAd": "yes", "IsAdmobPriority": None,
+                                                   "Big": 18446744073709551615}))
+    write("remote_config", "not_an_object.json", "true")
+
+
+def ad_sandbox_seeds():
+    with open(os.path.join(CONTENT, "config", "ads.json"), encoding="utf-8") as f:
+        write("ad_sandbox", "shipped_ads.json", f.read())
+    write("ad_sandbox", "everything.json", json.dumps({
+        "latency": 0.2, "fill": 0.5, "init_latency": 0.1, "dependency_status": 2, "check_seconds": 0.05,
+        "Admob": {"init_failure": "NETWORK", "fill": 2.0, "rewarded": {"latency": -5, "failure_code": "NO_FILL",
+                                                                         "show_failure": 1.0, "duration": 1e9}},
+        "VideoNet": {"interstitial": {"fill": 0.0}, "banner": []}}))
+    write("ad_sandbox", "not_an_object.json", "[]")
+
+
+def vehicle_catalog_seeds():
+    path = os.path.join(CONTENT, "config", "vehicles.json")
+    if not os.path.exists(path):
+        return
+    with open(path, encoding="utf-8") as f:
+        shipped = f.read()
+    write("vehicle_catalog", "shipped.json", shipped)
+    cat = json.loads(shipped)
+    odd = copy.deepcopy(cat)
+    odd["vehicles"][1]["topSpeed"] = "fast"
+    odd["vehicles"][2]["price"] = -1
+    write("vehicle_catalog", "odd.json", json.dumps(odd))
+    few = copy.deepcopy(cat)
+    few["vehicles"] = few["vehicles"][:2]
+    write("vehicle_catalog", "too_few.json", json.dumps(few))
+
+
+def driving_track_seeds():
+    levels = os.path.join(CONTENT, "levels")
+    for mode in sorted(os.listdir(levels)) if os.path.isdir(levels) else []:
+        for name in sorted(os.listdir(os.path.join(levels, mode))):
+            if name.endswith(".json"):
+                with open(os.path.join(levels, mode, name), encoding="utf-8") as f:
+                    write("driving_track", mode + "_" + name, f.read())
+    write("driving_track", "odd.json", json.dumps({"name": "Odd", "coinsReward": -1, "spawn": {"piece": 9, "at": -1},
+                                                   "pieces": [{"type": "loop", "radius": 0}, {"type": "curve", "angle": 720},
+                                                              {"type": "finish"}]}))
+
+
+def autopilot_seeds():
+    write("autopilot", "on.json", json.dumps({"drive": True, "nextLevel": True}))
+    write("autopilot", "odd.json", json.dumps({"drive": 3, "nextLevel": "yes"}))
+    write("autopilot", "list.json", "[true]")
+
+
+def timeline_seeds():
+    write("input_timeline", "readme.json", json.dumps([
+        {"t": 0.5, "click": "Canvas/Dialog/Yes"}, {"t": 1.0, "touch": "began", "x": 640, "y": 360},
+        {"t": 1.1, "touch": "moved", "x": 700, "y": 360, "finger": 0}, {"t": 1.2, "touch": "ended", "x": 700, "y": 360},
+        {"t": 2.0, "key": "N", "down": True}, {"t": 2.5, "mouse": "down", "x": 10, "y": 20, "button": 0},
+        {"t": 3.0, "button": "Nitro", "down": True}]))
+    write("input_timeline", "bad.json", json.dumps([{"t": -1, "touch": "sideways"}, {"t": "x"}, 3]))
+
+
+if __name__ == "__main__":
+    shutil.rmtree(OUT, ignore_errors=True)
+    save_seeds()
+    prefs_seeds()
+    scene_seeds()
+    level_object_seeds()
+    remote_config_seeds()
+    ad_sandbox_seeds()
+    timeline_seeds()
+    vehicle_catalog_seeds()
+    driving_track_seeds()
+    autopilot_seeds()
+    for t in sorted(os.listdir(OUT)):
+        print(t, len(os.listdir(os.path.join(OUT, t))))

@@ -1,0 +1,263 @@
+// A monkey soak of the shipped scenes: the real game, headless, on a fresh data folder, starting in one
+// scene and played by a monkey for a while of real time: random touches and swipes, clicks on random
+// live buttons, random keys, and now and then a switch to a random scene. A quit (a button that ends the
+// game) starts the game again on the same folder, as a player would. At the end: no crash, no error line,
+// the resident memory of the last sample within the limit of the first one (after the warm-up), and the
+// save file loads without a warning.
+//
+//   soak [--seconds S] [--warmup S] [--rss-limit PCT] [--seed N] [SCENE...]   (no scene: every scene of content/scenes)
+//
+// Prints one line of figures per scene; exits 0 when every scene passed.
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/register_all.hpp"
+#include "core/vela_save_load.hpp"
+#include "platform/input/input.hpp"
+#include "platform/input/timeline.hpp"
+#include "platform/scene/app.hpp"
+#include "platform/scene/content_dir.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/ui/button.hpp"
+
+namespace fs = std::filesystem;
+using namespace sy;
+using clock_type = std::chrono::steady_clock;
+
+namespace {
+
+double rss_mb() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Bytes the allocator has handed out and not had back: unlike the resident size, it does not drop when the
+// kernel takes pages away from a crowded machine.
+double heap_mb() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+std::vector<std::string> shipped_scenes() {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(fs::path(find_content_dir()) / "scenes"))
+        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct Figures {
+    long frames = 0;
+    double game_seconds = 0;
+    long touches = 0, clicks = 0, keys = 0, scene_changes = 0, restarts = 0;
+    double rss_first = 0, rss_last = 0, rss_peak = 0;
+    double heap_first = 0, heap_last = 0;
+    int warnings = 0;
+    std::vector<std::string> errors;
+    std::map<std::string, int> warning_kinds;
+    bool save_ok = false;
+    std::string save_problem;
+};
+
+// Someone playing without looking: one action every few frames.
+class Monkey {
+public:
+    Monkey(unsigned seed, std::vector<std::string> scenes) : rng_(seed), scenes_(std::move(scenes)) {}
+
+    std::string last_action;  // named in an error report
+
+    void act(App& app, Figures& f) {
+        Input& in = app.input();
+        const float w = static_cast<float>(app.options().window_width), h = static_cast<float>(app.options().window_height);
+        if (gesture_left_ > 0) {  // a finger that is down moves on, then lifts
+            pos_ += glm::vec2(uniform(-40, 40), uniform(-40, 40));
+            pos_ = glm::clamp(pos_, glm::vec2(0), glm::vec2(w, h));
+            in.touch(0, --gesture_left_ == 0 ? TouchPhase::Ended : TouchPhase::Moved, pos_);
+            return;
+        }
+        if (key_held_.size()) {
+            if (chance(0.1)) {
+                in.key(key_held_, false);
+                key_held_.clear();
+            }
+        }
+        const double r = uniform(0, 1);
+        if (r < 0.08) {
+            pos_ = {uniform(0, w), uniform(0, h)};
+            in.touch(0, TouchPhase::Began, pos_);
+            last_action = "touch at " + std::to_string(static_cast<int>(pos_.x)) + "," + std::to_string(static_cast<int>(pos_.y));
+            gesture_left_ = static_cast<int>(uniform(1, 30));
+            ++f.touches;
+        } else if (r < 0.11) {
+            click_live_button(app, f);
+        } else if (r < 0.13) {
+            if (!key_held_.empty()) return;
+            static const char* keys[] = {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Escape", "N", "Return"};
+            key_held_ = keys[static_cast<size_t>(uniform(0, 11.999))];
+            in.key(key_held_, true);
+            last_action = "key " + key_held_;
+            ++f.keys;
+        } else if (r < 0.1302) {
+            const std::string& next = scenes_[static_cast<size_t>(uniform(0, static_cast<double>(scenes_.size()) - 0.001))];
+            app.scenes().load(next);
+            last_action = "load " + next;
+            ++f.scene_changes;
+        }
+    }
+
+private:
+    void click_live_button(App& app, Figures& f) {
+        std::vector<std::string> live;
+        for (Button* b : app.find_objects_of_type<Button>())
+            if (b->interactable) live.push_back(b->game_object().path());
+        if (live.empty()) return;
+        const std::string& path = live[static_cast<size_t>(uniform(0, static_cast<double>(live.size()) - 0.001))];
+        last_action = "click " + path;
+        click_object(app, path);
+        ++f.clicks;
+    }
+    double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
+    bool chance(double p) { return uniform(0, 1) < p; }
+
+    std::mt19937 rng_;
+    std::vector<std::string> scenes_;
+    int gesture_left_ = 0;
+    glm::vec2 pos_{0};
+    std::string key_held_;
+};
+
+AppOptions options_for(const std::string& data_dir) {
+    AppOptions o;
+    o.headless = true;
+    o.data_dir = data_dir;
+    o.log_to_stderr = false;
+    return o;
+}
+
+void collect_log(App& app, Figures& f, const std::string& last_action) {
+    for (const auto& l : app.log().lines()) {
+        if (l.level == LogLevel::Error) f.errors.push_back(l.text + " (in " + app.scenes().active_name() + ", after " + last_action + ")");
+        if (l.level == LogLevel::Warning) {
+            ++f.warnings;
+            ++f.warning_kinds[l.text.substr(0, 60)];
+        }
+    }
+    app.log().clear();
+}
+
+Figures soak(const std::string& scene, double seconds, double warmup, unsigned seed, const std::vector<std::string>& scenes) {
+    Figures f;
+    const fs::path data = fs::temp_directory_path() / ("stuntyard-soak-" + std::to_string(::getpid()) + "-" + scene);
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    fs::create_directories(data);
+    Monkey monkey(seed, scenes);
+    const auto start = clock_type::now();
+    auto elapsed = [&start] { return std::chrono::duration<double>(clock_type::now() - start).count(); };
+    bool first_sampled = false;
+    while (elapsed() < seconds) {
+        auto app = std::make_unique<App>(options_for(data.string()));
+        register_all_types(app->types());
+        if (!app->scenes().load_now(f.restarts == 0 ? scene : "Consent")) {
+            f.errors.push_back("the scene does not load: " + app->scenes().last_error());
+            break;
+        }
+        while (!app->quit_requested() && elapsed() < seconds) {
+            monkey.act(*app, f);
+            app->step_frame();
+            if (app->log().count_level(LogLevel::Error) > 0) collect_log(*app, f, monkey.last_action);
+            ++f.frames;
+            f.game_seconds += 1.0 / 60.0;
+            if (f.frames % 600 == 0) {
+                collect_log(*app, f, monkey.last_action);
+                const double now = rss_mb();
+                f.rss_peak = std::max(f.rss_peak, now);
+                if (!first_sampled && elapsed() >= warmup) {
+                    f.rss_first = now;
+                    f.heap_first = heap_mb();
+                    first_sampled = true;
+                }
+                f.rss_last = now;
+                f.heap_last = heap_mb();
+            }
+        }
+        collect_log(*app, f, monkey.last_action);
+        if (app->quit_requested()) ++f.restarts;
+    }
+    if (!first_sampled) {
+        f.rss_first = f.rss_last = rss_mb();
+        f.heap_first = f.heap_last = heap_mb();
+    }
+
+    // The save as the next start of the game finds it.
+    {
+        App check(options_for(data.string()));
+        register_all_types(check.types());
+        const bool existed = fs::exists(data / "SavedGame.json");
+        Vela_SaveLoad::LoadProgress();
+        f.save_ok = true;
+        for (const auto& l : check.log().lines())
+            if (l.level != LogLevel::Log) {
+                f.save_ok = false;
+                f.save_problem = l.text;
+            }
+        if (!existed) f.save_problem = "(the run never saved)";
+    }
+    fs::remove_all(data, ec);
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double seconds = 30, warmup = 10, rss_limit = 10;
+    unsigned seed = 1;
+    std::vector<std::string> chosen;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+        if (a == "--seconds") seconds = std::stod(next());
+        else if (a == "--warmup") warmup = std::stod(next());
+        else if (a == "--rss-limit") rss_limit = std::stod(next());
+        else if (a == "--seed") seed = static_cast<unsigned>(std::stoul(next()));
+        else if (a.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "usage: soak [--seconds S] [--warmup S] [--rss-limit PCT] [--seed N] [SCENE...]\n");
+            return 2;
+        } else chosen.push_back(a);
+    }
+    const auto scenes = shipped_scenes();
+    if (chosen.empty()) chosen = scenes;
+    int failed = 0;
+    for (const auto& scene : chosen) {
+        const Figures f = soak(scene, seconds, warmup, seed, scenes);
+        const double growth = f.rss_first > 0 ? 100.0 * (f.rss_last - f.rss_first) / f.rss_first : 0.0;
+        const double heap_growth = f.heap_first > 0 ? 100.0 * (f.heap_last - f.heap_first) / f.heap_first : 0.0;
+        // Both must hold: the resident size as the player's device sees it, and the heap in use, which a
+        // crowded machine cannot hide by taking pages away.
+        const bool rss_ok = growth <= rss_limit && heap_growth <= rss_limit;
+        const bool ok = f.errors.empty() && f.save_ok && rss_ok;
+        std::printf("soak %s: %s, %.0f s, %ld frames (%.0f s of game time), %ld touches, %ld clicks, %ld keys, %ld scene changes, "
+                    "%ld restarts, RSS %.1f MB after warm-up -> %.1f MB at the end (%+.1f %%, peak %.1f), heap in use %.1f -> %.1f MB (%+.1f %%), "
+                    "%d warnings, %zu errors, save %s %s\n",
+                    scene.c_str(), ok ? "ok" : "FAILED", seconds, f.frames, f.game_seconds, f.touches, f.clicks, f.keys,
+                    f.scene_changes, f.restarts, f.rss_first, f.rss_last, growth, f.rss_peak, f.heap_first, f.heap_last, heap_growth, f.warnings, f.errors.size(),
+                    f.save_ok ? "valid" : "INVALID", f.save_problem.c_str());
+        for (size_t i = 0; i < f.errors.size() && i < 5; ++i) std::printf("  error: %s\n", f.errors[i].c_str());
+        for (const auto& [w, n] : f.warning_kinds) std::printf("  warning x%d: %s\n", n, w.c_str());
+        std::fflush(stdout);
+        if (!ok) ++failed;
+    }
+    return failed == 0 ? 0 : 1;
+}

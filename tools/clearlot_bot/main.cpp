@@ -1,0 +1,81 @@
+// Plays every Clear Lot level headless with the traffic-watching bot and prints one JSON line per level:
+// {"level": n, "won": true, "seconds": 31.2, "closest": 0.8}. The level generator runs it with
+// --cautious to keep only levels that leave room to spare.
+// With --hold it holds the screen the whole time instead (a level with traffic should be lost).
+//   clearlot_bot [--content DIR] [--cautious | --hold] [--level N]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/register_all.hpp"
+#include "core/game_manager.hpp"
+#include "core/save_data.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/ui/ui_system.hpp"
+#include "tools/clearlot_bot/lot_bot.hpp"
+
+int main(int argc, char** argv) {
+    using namespace sy;
+    std::string content;
+    bool cautious = false;
+    bool hold = false;  // hold the screen the whole time instead of watching the traffic
+    int only = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--content" && i + 1 < argc) content = argv[++i];
+        else if (a == "--cautious") cautious = true;
+        else if (a == "--level" && i + 1 < argc) only = std::atoi(argv[++i]);
+        else if (a == "--hold") hold = true;
+        else {
+            std::fprintf(stderr, "usage: clearlot_bot [--content DIR] [--cautious | --hold] [--level N]\n");
+            return 2;
+        }
+    }
+    const auto data = std::filesystem::temp_directory_path() / ("clearlot-bot-" + std::to_string(::getpid()));
+    int count = 0;
+    for (int n = only ? only : 1;; ++n) {
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        AppOptions o;
+        o.headless = true;
+        o.data_dir = data.string();
+        o.content_dir = content;
+        o.log_to_stderr = false;
+        App app(o);
+        register_all_types(app.types());
+        SaveData::Instance().ClearLotLevel = n;
+        GameManager::Instance().Initialized = true;
+        if (!app.scenes().load_now("ClearLot")) {
+            std::fprintf(stderr, "%s\n", app.scenes().last_error().c_str());
+            return 1;
+        }
+        app.step_frame();
+        LotManager* m = LotManager::instance();
+        if (!m) return 1;
+        count = static_cast<int>(m->levels.size());
+        if (n > count) break;
+        bot::LotBotOptions opts;
+        if (cautious) {
+            opts.clearance = 0.7f;
+            opts.exposure = 0.8f;
+        }
+        bot::LotBot player(app, opts);
+        if (hold) {
+            app.frame_start_hooks().clear();
+            app.input().touch(0, TouchPhase::Began, opts.finger);
+        }
+        double t = 0.0;
+        while (t < 240.0 && !m->isCompleted() && !m->failFlag) {
+            app.step_frame();
+            t += 1.0 / 60.0;
+        }
+        std::printf("{\"level\": %d, \"won\": %s, \"seconds\": %.2f, \"closest\": %.2f, \"presses\": %d}\n", n,
+                    m->isCompleted() ? "true" : "false", t, player.closest() > 1e8f ? 99.0 : player.closest(), player.presses());
+        std::fflush(stdout);
+        if (only) break;
+    }
+    std::filesystem::remove_all(data);
+    return 0;
+}
