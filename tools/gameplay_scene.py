@@ -198,7 +198,7 @@ def hold_button(name, caption, colour, pos, size, virtual, anchor, shape=None):
 
 def controls():
     # Thumbs: steering on the left, pedals and nitro on the right.
-    return ui("Controls", [rt(stretch=True)], [
+    return ui("Controls", [rt(stretch=True), safe(shrink=False, padding=10)], [
         hold_button("Left", "\u25c0", "#00000070", (150, 160), (210, 210), "Left", (0, 0)),
         hold_button("Right", "\u25b6", "#00000070", (390, 160), (210, 210), "Right", (0, 0)),
         hold_button("Brake", "BRAKE", "#c92a2aa8", (-400, 140), (190, 190), "Brake", (1, 0)),
@@ -208,7 +208,7 @@ def controls():
 
 
 def hud():
-    coin_bar = ui("CoinBar", [rt((-40, -40), (300, 110), (1, 1), (1, 1)), image("#00000055", 55, raycast=False),
+    coin_bar = ui("CoinBar", [rt((-40, -40), (300, 110), (1, 1), (1, 1)), image("#00000055", 55, raycast=False), safe(padding=10),
                               {"type": "RoyalItemDisplayer", "_itemDisplay": "Canvas/CoinBar/Count"}],
                   [coin_icon((-95, 0), 84), ui("Count", [rt((40, 0), (170, 100)), text("0", 60, "#ffe066", alignment="MiddleLeft")])],
                   active=False)
@@ -228,30 +228,31 @@ def hud():
         ui("Fill", [rt((0, 0), (432, 36)), image("#4dabf7", 18, raycast=False, imageType="Filled", fillMethod="Horizontal")]),
         ui("Flare", [rt((0, 0), (36, 60), (0, 0.5), (0.5, 0.5)), image("#e7f5ffd0", 18, raycast=False)], active=False),
         ui("Caption", [rt((-260, 0), (120, 44)), text("NITRO", 30, "#d0ebff")])])
-    return ui("Hud", [rt(stretch=True)], [pause, instruction, timer, stars_row, nitro], active=False), coin_bar
+    return ui("Hud", [rt(stretch=True), safe(shrink=False, padding=10)], [pause, instruction, timer, stars_row, nitro],
+              active=False), coin_bar
 
 
 def countdown_ui():
     def big(name, value, colour):
-        return ui(name, [rt((0, 60), (420, 420)), image(colour, 210, raycast=False)],
+        return ui(name, [rt((0, 60), (420, 420)), image(colour, 210, raycast=False), safe()],
                   [label(value, 230 if len(value) == 1 else 150)], active=False)
-    return [ui("CountDownText", [rt((0, -180), (360, 110), (0.5, 1), (0.5, 1)), text("", 70, "#ffffff")], active=False),
+    return [ui("CountDownText", [rt((0, -180), (360, 110), (0.5, 1), (0.5, 1)), text("", 70, "#ffffff"), safe()], active=False),
             big("Three", "3", "#e03131d0"), big("Two", "2", "#f59f00d0"), big("One", "1", "#f59f00d0"), big("Go", "GO!", "#2f9e44d0")]
 
 
 def loading_screen():
-    return ui("LoadingScreen", [rt(stretch=True), image("#12263a")], [
+    return ui("LoadingScreen", [rt(stretch=True), image("#12263a")], [ui("Content", [rt(stretch=True), safe()], [
         ui("Logo", [rt((0, 180), (1000, 160)), text("STUNT<color=#ffc93c>YARD</color>", 130)]),
         ui("Label", [rt((0, 30), (800, 90)), text("Loading...", 56, "#c5d3e0", bold=False)]),
         ui("Track", [rt((0, -80), (900, 44)), image("#ffffff30", 22, raycast=False)]),
         ui("Fill", [rt((0, -80), (900, 44)), image("#fcc419", 22, raycast=False, imageType="Filled", fillMethod="Horizontal")]),
-        ui("Tip", [rt((0, -200), (1200, 80)), text("Tip: land on all four wheels to keep your speed.", 36, "#8fa3b8", bold=False)])],
+        ui("Tip", [rt((0, -200), (1200, 80)), text("Tip: land on all four wheels to keep your speed.", 36, "#8fa3b8", bold=False)])])],
         active=False)
 
 
 def canvas():
     hud_obj, coin_bar = hud()
-    skip = ui("Skip", [rt((-40, -40), (240, 100), (1, 1), (1, 1)), image("#000000a0", 50),
+    skip = ui("Skip", [rt((-40, -40), (240, 100), (1, 1), (1, 1)), image("#000000a0", 50), safe(padding=10),
                        {"type": "Button", "onClick": [gc_call("onskipClick")]}], [label("SKIP \u25b6\u25b6", 44)], active=False)
     dialogs = ui("Dialogs", [rt(stretch=True)], [
         complete_dialog("MegaRampComplete", "Level Complete!", "#2b8a3e"),
@@ -424,8 +425,8 @@ def controller(vehicles):
              "GameExit": d + "GameExit", "PauseMenu": d + "PauseMenu", "HelpScreen": d + "HelpScreen",
              "Timer": "Canvas/Hud/Timer", "Timer_txt": "Canvas/Hud/Timer/Text", "InstructionText": "Canvas/Hud/Instruction/Text",
              "pickedCoins": "Canvas/Hud/PickedCoins", "coinsTextMountainClimbMode": "Canvas/Hud/PickedCoins/Count",
-             "LoadingScreen": "Canvas/LoadingScreen", "FillBar": "Canvas/LoadingScreen/Fill",
-             "tipTextOnLoading": "Canvas/LoadingScreen/Tip",
+             "LoadingScreen": "Canvas/LoadingScreen", "FillBar": "Canvas/LoadingScreen/Content/Fill",
+             "tipTextOnLoading": "Canvas/LoadingScreen/Content/Tip",
              "tips": ["Land on all four wheels to keep your speed.", "Nitro refills by itself: use it on the straights!"]},
          "SFX_Elements": {
              "sfxMixerGroup": "SFX", "voiceOverMixerGroup": "VoiceOver", "mixer": "AudioMixer",
