@@ -141,6 +141,31 @@ TEST_F(ClearLotFlow, ATrafficCarTouchingAReleasedCarCrashesOnlyInItsFirstHalfSec
     }
 }
 
+TEST_F(ClearLotFlow, AQueuedCarWaitsWhileAReleasedCarIsInFrontOfItAndThenGoesOn) {
+    start_level(2);
+    park_traffic_far_away();
+    ASSERT_TRUE(front_at_gate());
+    LotVehicle* released = front();
+    press();
+    step(1);
+    release();
+    ASSERT_EQ(released->ID, -1);
+    LotVehicle* next = front();
+    ASSERT_NE(next, released);
+    // The released car cuts in just ahead of the next one (as it would drive past a queue beside its route).
+    GameObject& n = next->game_object();
+    released->game_object().set_position(n.position() + n.forward() * 1.5f);
+    step(3);
+    EXPECT_TRUE(next->brake);
+    const glm::vec3 held_at = n.position();
+    step(2);
+    EXPECT_EQ(n.position(), held_at) << "moved while braking";
+    // The released car drives on along its route; the queued car follows on to the gate.
+    ASSERT_TRUE(step_until([&] { return !next->brake; }, 3.0));
+    EXPECT_TRUE(front_at_gate());
+    EXPECT_EQ(front(), next);
+}
+
 TEST_F(ClearLotFlow, ACrashWithinTwoSecondsOfTheLastCarEndsInTheFailPanelWithoutReward) {
     enable_analytics();
     start_level(1);

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sdf_art import (circle, cut, hex_rgba, intersect, paint, polygon, polyline, rbox, ring, segment, star,  # noqa: E402
-                     union, vgrad)
+                     union, vgrad, write_png)
 
 WHITE = "#ffffff"
 INK = "#1b2a41"
@@ -259,6 +259,13 @@ def main():
             continue
         paint(os.path.join(promo_dir, bundle + ".png"), 160, promo(kind))
         print("wrote", bundle)
+    if not only or "billboard" in only:
+        # The garage billboard: the four games stacked, top to bottom, for the scrolling banner.
+        rows = []
+        for kind in ["tractors", "harbour", "courier", "puzzle"]:
+            rows += paint(None, 256, promo(kind))
+        write_png(os.path.join(out, "billboard.png"), 256, 1024, rows)
+        print("wrote billboard")
 
 
 if __name__ == "__main__":

@@ -126,7 +126,10 @@ def paint(path, size, layers):
                 a = na
             row += [round(255 * r), round(255 * g), round(255 * b), round(255 * a)]
         rows.append(row)
+    if path is None:
+        return rows
     write_png(path, size, size, rows)
+    return rows
 
 
 def vgrad(top, bottom, y0=0.0, y1=1.0):
