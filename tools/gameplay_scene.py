@@ -216,8 +216,8 @@ def hud():
                                {"type": "Button", "onClick": [gc_call("PauseGame"), call("Canvas/Dialogs/PauseMenu", "Show")]}],
                [ui("BarL", [rt((-17, 0), (20, 56)), image("#495057", 6, raycast=False)]),
                 ui("BarR", [rt((17, 0), (20, 56)), image("#495057", 6, raycast=False)])])
-    instruction = ui("Instruction", [rt((0, -50), (980, 90), (0.5, 1), (0.5, 1)), image("#00000055", 45, raycast=False)],
-                     [ui("Text", [rt(stretch=True), text("", 44)])])
+    instruction = ui("Instruction", [rt((0, -50), (640, 90), (0.5, 1), (0.5, 1)), image("#00000055", 45, raycast=False)],
+                     [ui("Text", [rt(stretch=True), text("", 40)])])
     timer = ui("Timer", [rt((0, -150), (260, 80), (0.5, 1), (0.5, 1)), image("#00000055", 40, raycast=False)],
                [ui("Text", [rt(stretch=True), text("00:00", 44)])], active=False)
     stars_row = ui("PickedCoins", [rt((-40, -160), (300, 90), (1, 1), (1, 1)), image("#00000040", 45, raycast=False)], [
@@ -228,7 +228,8 @@ def hud():
         ui("Fill", [rt((0, 0), (432, 36)), image("#4dabf7", 18, raycast=False, imageType="Filled", fillMethod="Horizontal")]),
         ui("Flare", [rt((0, 0), (36, 60), (0, 0.5), (0.5, 0.5)), image("#e7f5ffd0", 18, raycast=False)], active=False),
         ui("Caption", [rt((-260, 0), (120, 44)), text("NITRO", 30, "#d0ebff")])])
-    return ui("Hud", [rt(stretch=True), safe(shrink=False, padding=10)], [pause, instruction, timer, stars_row, nitro],
+    # Laid out for a wide screen; on a narrow free part it scales down whole.
+    return ui("Hud", [rt(stretch=True), dict(safe(shrink=True, padding=10), minSize=[1280, 700])], [pause, instruction, timer, stars_row, nitro],
               active=False), coin_bar
 
 
@@ -242,11 +243,11 @@ def countdown_ui():
 
 def loading_screen():
     return ui("LoadingScreen", [rt(stretch=True), image("#12263a")], [ui("Content", [rt(stretch=True), safe()], [
-        ui("Logo", [rt((0, 180), (1000, 160)), text("STUNT<color=#ffc93c>YARD</color>", 130)]),
-        ui("Label", [rt((0, 30), (800, 90)), text("Loading...", 56, "#c5d3e0", bold=False)]),
-        ui("Track", [rt((0, -80), (900, 44)), image("#ffffff30", 22, raycast=False)]),
-        ui("Fill", [rt((0, -80), (900, 44)), image("#fcc419", 22, raycast=False, imageType="Filled", fillMethod="Horizontal")]),
-        ui("Tip", [rt((0, -200), (1200, 80)), text("Tip: land on all four wheels to keep your speed.", 36, "#8fa3b8", bold=False)])])],
+        ui("Logo", [rt((0, 180), (560, 140)), text("STUNT<color=#ffc93c>YARD</color>", 100)]),
+        ui("Label", [rt((0, 30), (500, 90)), text("Loading...", 56, "#c5d3e0", bold=False)]),
+        ui("Track", [rt((0, -80), (540, 44)), image("#ffffff30", 22, raycast=False)]),
+        ui("Fill", [rt((0, -80), (540, 44)), image("#fcc419", 22, raycast=False, imageType="Filled", fillMethod="Horizontal")]),
+        ui("Tip", [rt((0, -200), (560, 110)), text("Tip: land on all four wheels\nto keep your speed.", 32, "#8fa3b8", bold=False)])])],
         active=False)
 
 
