@@ -572,9 +572,13 @@ def screen_ui():
     hud = ui("Hud", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                       "sizeDelta": [0, 200]}, safe(padding=0, min_size=(1300, 200))],
              [level_badge, level_text, balance, pause_btn, restart_btn])
+    # Shown by StuckHint when the car has stopped getting anywhere.
+    stuck = ui("StuckHint", [rt((0, -230), (1000, 110), anchor=(0.5, 1), pivot=(0.5, 1)), image("#e8590cd9", 50, raycast=False),
+                             safe(padding=0)],
+               [ui("Label", [rt(stretch=True), text("Stuck? Tap \u21bb to try again", 54)])], active=False)
     return {"name": "Canvas", "layer": "UI",
             "components": [{"type": "Canvas"}, rt(stretch=True)],
-            "children": [hand_pointer(), hud, pause, complete, failed, loading]}
+            "children": [hand_pointer(), hud, stuck, pause, complete, failed, loading]}
 
 
 def camera(z):
@@ -612,6 +616,7 @@ def build_scene(count):
             {"name": "GamePlay", "components": [
                 {"type": "AudioSource", "playOnAwake": False},
                 back_key("GamePlay", "Pause"),
+                {"type": "StuckHint", "car": "PlayerCar", "restartButton": "Canvas/Hud/RestartButton", "hint": "Canvas/StuckHint"},
                 {"type": "Drawline_GamePlay", "mainMenu": "MainMenu", "playerCar": "PlayerCar",
                  "externalCar": "ExternalCar", "linesDrawer": "LinesDrawer",
                  "Levels": ["Levels/Level %d" % (i + 1) for i in range(count)],

@@ -171,10 +171,12 @@ void VehicleController::fixed_update() {
     if (engine_running) {
         const float limit = reversing_ ? maxspeed * 0.3f : maxspeed;
         const float headroom = std::clamp(1.0f - kmh / std::max(1.0f, limit), 0.0f, 1.0f);
-        if (reversing_) drive = -engine_force * 0.5f * brake_ * headroom;
+        // With manual gears the throttle drives in the chosen gear; automatic reverse backs up on the brake.
+        const float back = settings.auto_reverse ? brake_ : throttle_;
+        if (reversing_) drive = -engine_force * 0.5f * back * headroom;
         else drive = engine_force * throttle_ * std::sqrt(headroom);
     }
-    if (!reversing_) brake = brake_ * brake_force;
+    if (!reversing_ || !settings.auto_reverse) brake = brake_ * brake_force;
     if (throttle_ < 0.05f && brake_ < 0.05f) brake = brake_force * 0.05f;  // rolling resistance
     // Less steering lock at speed keeps the car stable.
     const float target = steer_lock_now() * steer_;
@@ -273,6 +275,11 @@ void VehicleController::apply_stunt_help(float dt) {
 }
 
 void VehicleController::update() {
+    // Manual gears: the "Gear" button (or R) switches between drive and reverse at walking pace.
+    if (!VehicleSettings::of(app()).auto_reverse && is_player && can_control && !external_) {
+        const Input& in = app().input();
+        if ((in.get_button_down("Gear") || in.get_key_down("R")) && std::abs(forward_speed()) < 2.0f) reversing_ = !reversing_;
+    }
     update_sounds();
     if (!vehicle_) return;
     for (size_t i = 0; i < wheel_models.size() && static_cast<int>(i) < vehicle_->getNumWheels(); ++i) {
