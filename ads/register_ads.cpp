@@ -3,6 +3,9 @@
 #include "ads/analytics_logger.hpp"
 #include "ads/interstitial_rewarded_work.hpp"
 #include "ads/my_ads_manager.hpp"
+#include "ads/banner_control.hpp"
+#include "ads/cross_promotion_ad_handler.hpp"
+#include "ads/vela_cross_promotion.hpp"
 #include "platform/scene/type_registry.hpp"
 
 namespace sy {
@@ -13,6 +16,9 @@ void register_ads_types(TypeRegistry& types) {
     types.add<MyAdsManager>("MyAdsManager");
     types.add<InterstitialRewardedWork>("InterstitialRewardedWork");
     types.add<AdsDemoOffer>("AdsDemoOffer");
+    types.add<CrossPromotionAdHandler>("CrossPromotionAdHandler");
+    types.add<Vela_CrossPromotion>("Vela_CrossPromotion");
+    types.add<BannerControl>("BannerControl");
 }
 
 }  // namespace sy

@@ -2,6 +2,8 @@
 #include "menus/menu_panel.hpp"
 #include "menus/mode_selection.hpp"
 #include "menus/player_profile_window.hpp"
+#include "menus/rewarded_caronvideo.hpp"
+#include "menus/vela_offer_wall.hpp"
 #include "menus/settings_window.hpp"
 #include "menus/vela_daily_rewards.hpp"
 #include "menus/vela_level_selection.hpp"
@@ -21,6 +23,8 @@ void register_menus_types(TypeRegistry& types) {
     types.add<Vela_LevelSelection>("Vela_LevelSelection");
     types.add<SettingsWindow>("SettingsWindow");
     types.add<PlayerProfileWindow>("PlayerProfileWindow");
+    types.add<Vela_OfferWall>("Vela_OfferWall");
+    types.add<RewardedCaronvideo>("RewardedCaronvideo");
 }
 
 }  // namespace sy

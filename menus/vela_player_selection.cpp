@@ -261,6 +261,7 @@ void Vela_PlayerSelection::BuyCurrentPlayerWithCashPrice() {
     if (!p.Locked || p.LevelRequired > 0) return;
     SaveData& r = SaveData::Instance();
     if (r.Coins < p.cashPrice) {
+        app().log().log("Not enough coins for " + p.Name + ": " + std::to_string(r.Coins) + " of " + std::to_string(p.cashPrice));
         if (Text* info = Selection_UI.InfoText.get())
             Helper::ShowMessage(*info, "You don't have enough coins yet!", Color(1.0f, 0.92f, 0.016f, 1.0f), 2.0f);
         return;

@@ -472,7 +472,7 @@ def dressing(design, theme_name, seed):
     for side in (-1, 1):
         xe = (x0 - margin) if side < 0 else (x1 + margin)
         for j in range(3):
-            z = z0 + 1.5 + j * (-z0 - 2.0) / 2.0
+            z = z0 + 1.5 + j * (-z0 - 3.3) / 2.0  # the nearest stays clear of the road in the picture
             x = xe + side * (0.8 + ((seed * 7 + j * 3) % 5) * 0.5)
             if theme_name in ("city", "harbour") and j != 1:
                 colours = ["#f4a261", "#e9c46a", "#90a4ae", "#b5838d", "#8ecae6"]
@@ -625,10 +625,10 @@ def waypoint(name, x, z):
 
 def hint_canvas(text):
     return {"name": "Hint", "layer": "UI", "components": [{"type": "Canvas", "sortingOrder": -1}, rt(stretch=True)],
-            "children": [ui("Panel", [rt((0, -190), (1240, 170 if "\n" in text else 110), anchor=(0.5, 1), pivot=(0.5, 1)),
+            "children": [ui("Panel", [rt((0, 40), (1240, 170 if "\n" in text else 110), anchor=(0.5, 0), pivot=(0.5, 0)),
                                       image("#000000a0", 40, raycast=False), safe()],
                             [ui("Label", [rt(stretch=True), text_c(text, 48)])]),
-                         ui("Hand", [rt((600, 330), (150, 150), anchor=(0.5, 0), pivot=(0.5, 0.5)),
+                         ui("Hand", [rt((720, 400), (150, 150), anchor=(0.5, 0), pivot=(0.5, 0.5)),
                                      {"type": "Animator", "defaultState": "Tap",
                                       "states": [{"name": "Tap", "clip": "Pulse", "duration": 1.0, "amplitude": 0.15, "loop": True}]}],
                             [ui("Ring", [rt((0, 0), (150, 150)), image("#ffffff60", 75, raycast=False)]),
@@ -773,11 +773,14 @@ def screen_ui():
                     ui("BarR", [rt((17, 0), (20, 56)), image("#495057", 6, raycast=False)])])
     level_badge = ui("LevelBadge", [rt((0, -40), (440, 120), anchor=(0.5, 1), pivot=(0.5, 1)), image("#00000055", 60, raycast=False)])
     level_text = ui("LevelText", [rt((0, -40), (440, 120), anchor=(0.5, 1), pivot=(0.5, 1)), text_c("Level 1", 70)])
+    cars_badge = ui("CarsBadge", [rt((0, -168), (330, 58), anchor=(0.5, 1), pivot=(0.5, 1)), image("#00000055", 29, raycast=False)])
+    cars_left = ui("CarsLeft", [rt((0, -168), (330, 58), anchor=(0.5, 1), pivot=(0.5, 1)), text_c("", 38, "#ffffff"),
+                                {"type": "CarsLeftText"}])
 
     # The HUD row sits below the banner strip while it is up, and shrinks whole on a narrow screen.
     hud = ui("Hud", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
-                      "sizeDelta": [0, 200]}, safe(padding=0, min_size=(1300, 200))],
-             [level_badge, level_text, pause_btn])
+                      "sizeDelta": [0, 240]}, safe(padding=0, min_size=(1300, 240))],
+             [level_badge, level_text, cars_badge, cars_left, pause_btn])
 
     pause = ui("PausePanel", [rt(stretch=True)], [dim(), card((760, 700), [
         title("Paused", "#343a40", 240),

@@ -13,7 +13,7 @@ import os
 ART = "textures/menus/"
 # Parts of the hub that exist so far; a button whose window is not built yet is left out.
 SAFE = {"type": "SafeArea"}
-FEATURES = {"modes", "offers", "daily", "settings", "profile"}
+FEATURES = {"modes", "offers", "daily", "settings", "profile", "noads", "promo"}
 INK = "#1b2a41"
 
 
@@ -105,34 +105,29 @@ def card(size, children, colour="#fdf8ef", pos=(0, 0), header=None, header_colou
     if header:
         kids.append(ui("Header", [rt((0, size[1] / 2 - 10), (size[0] * 0.62, 110)), image(header_colour, 55)],
                        [ui("Label", [rt((0, 0), (size[0] * 0.6, 100)), text(header, 56)])]))
-    return ui(name, [rt(pos, size), {"type": "SafeArea", "shrinkToFit": True, "padding": 12}], kids + children)
+    # Cards lay out in what the banners leave free, scaled down when they do not fit.
+    return ui(name, [rt(pos, size), {"type": "SafeArea", "shrinkToFit": True, "padding": 40}], kids + children)
 
 
 def close_button(target, size=(1000, 700), op="Close"):
     return round_button("Close", "close", "#fa5252", (size[0] / 2 - 20, size[1] / 2 - 20), 96, [call(target, op)])
 
 
-def panel(name, size, children, header=None, header_colour="#ff922b", active=False, closable=True, extra=None, pos=(0, -20)):
+def panel(name, size, children, header=None, header_colour="#ff922b", active=False, closable=True, extra=None, pos=(0, -20),
+          back_closes=None):
     path = "Canvas/" + name
     inner = children + ([close_button(path, size)] if closable else [])
-    return ui(name, [rt(stretch=True), {"type": "MenuPanel", "card": path + "/Card"}] + (extra or []),
+    # While open the panel takes the back key (Escape): it closes, or, when it has no close button (a reward
+    # to claim), waits for its own button.
+    back = {"type": "BackKey", "onBack": [call(path, "Close")] if (closable if back_closes is None else back_closes) else []}
+    return ui(name, [rt(stretch=True), {"type": "MenuPanel", "card": path + "/Card"}, back] + (extra or []),
               [dim(), card(size, inner, header=header, header_colour=header_colour, pos=pos)], active)
 
 
 def backdrop():
-    """Sky, hills and a road: flat shapes behind the menus."""
-    kids = [ui("Sky", [rt(stretch=True), image("#1d4e89")]),
-            ui("SkyBand", [rt((0, 0), (4000, 540), anchor=(0.5, 1), pivot=(0.5, 1)), image("#2a6db5")]),
-            ui("Sun", [rt((-520, -250), (260, 260), anchor=(0.5, 1)), image("#ffe08a", 130)]),
-            ui("HillFar", [rt((-600, -260), (1800, 700)), image("#2f7a5f", 350)]),
-            ui("HillFar2", [rt((800, -300), (2000, 640)), image("#2b6f57", 320)]),
-            ui("HillNear", [rt((0, -520), (4200, 560)), image("#3c9a6b", 280)]),
-            ui("Road", [rt((0, 60), (4200, 200), anchor=(0.5, 0), pivot=(0.5, 0)), image("#30343c")]),
-            ui("RoadEdge", [rt((0, 260), (4200, 14), anchor=(0.5, 0), pivot=(0.5, 0)), image("#f1f3f5")])]
-    for k in range(-7, 8):
-        kids.append(ui("Stripe%d" % (k + 7), [rt((k * 300, 150), (160, 20), anchor=(0.5, 0)), image("#ffd43b", 6)]))
-    kids.append(ui("Ground", [rt((0, 0), (4200, 60), anchor=(0.5, 0), pivot=(0.5, 0)), image("#2b8a3e")]))
-    return ui("Backdrop", [{"type": "Canvas", "sortingOrder": -10, "matchWidthOrHeight": 1}, rt(stretch=True)], kids)
+    """Sky, hills and the road behind the menus: one picture 2560 units wide, so it covers 4:3 to 21:9."""
+    return ui("Backdrop", [{"type": "Canvas", "sortingOrder": -10, "matchWidthOrHeight": 1}, rt(stretch=True)], [
+        ui("Scenery", [rt((0, 0), (2560, 1080)), image(sprite=ART + "backdrop.png")])])
 
 
 def coin_pill(name, text_name="Value", pos=(-40, -40), anchor=(1, 1), pivot=(1, 1), counter=False):
@@ -160,7 +155,8 @@ def loading_view(name="LoadingScreen", tip=False, active=False):
             ui("FillBar", [rt((0, -110), (900, 48)), image("#ffd43b", 24, imageType="Filled", fillMethod="Horizontal", fillAmount=0)])]
     if tip:
         kids.append(ui("Tip", [rt((0, -220), (1300, 120)), text("", 38, "#a5d8ff", bold=False), {"type": "AudioSource", "clip": "tick.wav", "loop": True, "playOnAwake": False, "volume": 0.3}]))
-    return ui(name, [rt(stretch=True)], kids, active=active)
+    # While it is up the back key does nothing: the scene is on its way.
+    return ui(name, [rt(stretch=True), {"type": "BackKey"}], kids, active=active)
 
 
 def toast(name="Toast", y=-300):
@@ -236,7 +232,7 @@ def profile_ask_panel():
         button("Later", "LATER", "#adb5bd", (-200, -160), (320, 110), [call("Canvas/ProfileAskPanel", "Close")]),
         button("SetUp", "SET UP", "#339af0", (200, -160), (320, 110), [call("Canvas/ProfileAskPanel", "Close")] +
                ([call("Canvas/ProfileWindow", "Open")] if "profile" in FEATURES else []))],
-        header="YOUR PROFILE", header_colour="#339af0", closable=False)
+        header="YOUR PROFILE", header_colour="#339af0", closable=False, back_closes=True)  # back is LATER
 
 
 def help_panel():
@@ -253,7 +249,7 @@ def exit_panel():
         ui("Body", [rt((0, 50), (760, 140)), text("Do you really want to leave the yard?", 42, INK)]),
         button("No", "STAY", "#40c057", (-200, -140), (320, 120), [call("Canvas/ExitDialogue", "Close")]),
         button("Yes", "EXIT", "#fa5252", (200, -140), (320, 120), [call("Menu", "Exit")])],
-        header="EXIT", header_colour="#fa5252", closable=False)
+        header="EXIT", header_colour="#fa5252", closable=False, back_closes=True)  # back is STAY
 
 
 def top_bar():
@@ -283,24 +279,23 @@ def side_buttons():
                                  "onCompleteEvent": [call("Menu", "CollectReward")]},
                                 {"type": "Animator", "defaultState": "Pulse", "states": [{"name": "Pulse", "clip": "Pulse", "duration": 1.0, "amplitude": 0.06}]}]),
             ]
-    right = [] if "noads" not in FEATURES else [round_button("NoAds", "noads", "#7950f2", (-130, 130), 150, [call("Canvas/NoAds", "ShowRewardedVideo")], anchor=(1, 0.5), caption="NO ADS",
-                          extra=[{"type": "CoinsRewardOfferwall", "watchAdButton": "Canvas/NoAds", "reward": "Other", "showOneTime": True,
-                                  "objectToSendMessage": "NoAdsOffer", "messageMethodName": "RewardedVideoCompleted"}])]
+    right = [] if "noads" not in FEATURES else [round_button("NoAds", "noads", "#7950f2", (-130, 130), 150, [call("Canvas/NoAdsPanel", "Open")],
+                                                             anchor=(1, 0.5), caption="NO ADS")]
     right += [round_button("Help", "help", "#339af0", (-130, -110), 150, [call("Canvas/HelpScreen", "Open")], anchor=(1, 0.5), caption="HELP")]
     return left + right
 
 
 def bottom_row():
     y = 40
-    return [round_button("Rate", "rate", "#fab005", (-330, y), 110, [call("Menu", "ShowRateUs")], anchor=(0.5, 0), pivot=(0.5, 0)),
-            round_button("MoreFun", "play", "#20c997", (-190, y), 110, [call("Menu", "MoreFunBtn")], anchor=(0.5, 0), pivot=(0.5, 0)),
-            round_button("Privacy", "shield", "#15aabf", (190, y), 110, [call("Menu", "openPrivacyPolicy", "https://stuntyard.example.com/privacy")],
+    return [round_button("Rate", "rate", "#fab005", (-260, y), 110, [call("Menu", "ShowRateUs")], anchor=(0.5, 0), pivot=(0.5, 0)),
+            round_button("MoreFun", "play", "#20c997", (-130, y), 110, [call("Menu", "MoreFunBtn")], anchor=(0.5, 0), pivot=(0.5, 0)),
+            round_button("Privacy", "shield", "#15aabf", (130, y), 110, [call("Menu", "openPrivacyPolicy", "https://stuntyard.example.com/privacy")],
                          anchor=(0.5, 0), pivot=(0.5, 0)),
-            round_button("Quit", "exit", "#868e96", (330, y), 110, [call("Canvas/ExitDialogue", "Open")], anchor=(0.5, 0), pivot=(0.5, 0))]
+            round_button("Quit", "exit", "#868e96", (260, y), 110, [call("Canvas/ExitDialogue", "Open")], anchor=(0.5, 0), pivot=(0.5, 0))]
 
 
 def centre():
-    title = ui("Title", [rt((0, 195), (1200, 170))], [
+    title = ui("Title", [rt((0, 195), (1200, 170)), {"type": "SafeArea", "shrinkToFit": True, "padding": 20}], [
         ui("Shadow", [rt((6, -8), (1200, 170)), text("STUNTYARD", 136, "#0b1a2e80")]),
         ui("Label", [rt((0, 0), (1200, 170)), text("STUNTYARD", 136, "#ffd43b")])])
     sub = ui("Subtitle", [rt((0, 72), (1000, 56)), text("RAMPS  \u2022  RACES  \u2022  PARKING  \u2022  PUZZLES", 34, "#e7f5ff")])
@@ -308,16 +303,53 @@ def centre():
     return [title, sub, play]
 
 
+def no_ads_panel():
+    watch = "Canvas/NoAdsPanel/Card/Watch"
+    offer = {"type": "CoinsRewardOfferwall", "watchAdButton": watch, "reward": "Other", "showOneTime": True,
+             "objectToSendMessage": "NoAdsOffer", "messageMethodName": "RewardedVideoCompleted"}
+    return panel("NoAdsPanel", (900, 540), [
+        ui("Icon", [rt((0, 110), (150, 150)), image(sprite=ART + "icon_noads.png", preserveAspect=True)]),
+        ui("Body", [rt((0, -20), (800, 110)), text("Watch one short video and play without banner ads until you close the game.", 36, INK)]),
+        button("Watch", "WATCH VIDEO", "#7950f2", (0, -160), (520, 120), [call(watch, "ShowRewardedVideo")], icon="video", extra=[offer])],
+        header="NO ADS", header_colour="#7950f2")
+
+
+PROMO_GAMES = [("Tiny Tractors", "com.talvora.tinytractors"), ("Bubble Harbour", "com.talvora.bubbleharbour"),
+               ("Sky Courier", "com.talvora.skycourier")]
+
+
+def promotion():
+    """The studio's games: a cycling banner bottom-left and a random pick bottom-right."""
+    icon_dir = "CrossPromotion/Icons/Talvora/"
+    banner = ui("Promo", [rt((40, 40), (350, 124), anchor=(0, 0), pivot=(0, 0)), SAFE], [
+        ui("Banner", [rt((0, 0), (350, 124)), image("#0b1a2ecc", 30, raycast=True), {"type": "Button", "onClick": [call("Promotion", "OpenPromoGame")]}], [
+            ui("Icon", [rt((-113, 0), (98, 98)), image(sprite=icon_dir + "com.talvora.tinytractors.png", preserveAspect=True)]),
+            ui("Tag", [rt((56, 26), (220, 34)), text("MORE GAMES", 22, "#ffd43b", align="MiddleLeft")]),
+            ui("Name", [rt((56, -16), (220, 54)), text("", 30, "#ffffff", align="MiddleLeft", bestFit=True, maxSize=30, minSize=16)])]),
+        ui("Frame", [rt((0, 0), (130, 130)), image("#0b1a2ecc", 30)], [ui("Icon", [rt((0, 0), (110, 110)), image(preserveAspect=True)])], active=False)])
+    picked = ui("Featured", [rt((-40, 40), (300, 130), anchor=(1, 0), pivot=(1, 0)), image("#0b1a2ecc", 30, raycast=True), {"type": "Button", "onClick": []}, SAFE], [
+        ui("Icon", [rt((-90, 0), (104, 104)), image(sprite=icon_dir + "com.talvora.skycourier.png", preserveAspect=True)]),
+        ui("Title", [rt((55, 0), (170, 110)), text("", 28, "#ffffff", bestFit=True, maxSize=28, minSize=16)])])
+    handler = {"type": "CrossPromotionAdHandler", "iconHolder": "Canvas/Featured/Icon", "titleText": "Canvas/Featured/Title",
+               "urlOpenerBtn": "Canvas/Featured", "hideOnRemoveAds": True,
+               "ads": [{"title": n, "icon": icon_dir + b + ".png", "url": "https://play.google.com/store/apps/details?id=" + b} for n, b in PROMO_GAMES]}
+    picked["components"].append(handler)
+    cycler = {"name": "Promotion", "components": [{"type": "Vela_CrossPromotion", "EnabePromotion": True, "Developr": "Talvora", "PromoType": "Banner",
+              "RepeatRate": 5.0, "PromotionPanel": "Canvas/Promo", "BannerPanel": "Canvas/Promo/Banner", "FramePanel": "Canvas/Promo/Frame",
+              "Icon_banner": "Canvas/Promo/Banner/Icon", "Icon_frame": "Canvas/Promo/Frame/Icon", "Name_banner": "Canvas/Promo/Banner/Name"}]}
+    return [banner, picked], cycler
+
+
 def offer_dialog():
     return panel("OfferDialog", (860, 500), [
         ui("Icon", [rt((0, 80), (150, 150)), image(sprite=ART + "icon_coins.png", preserveAspect=True)]),
         ui("Body", [rt((0, -40), (760, 100)), text("", 40, INK)]),
         button("Ok", "OK", "#40c057", (0, -160), (300, 110), [call("Canvas/OfferDialog", "Close")])],
-        header="REWARD", header_colour="#40c057", closable=False)
+        header="REWARD", header_colour="#40c057", closable=False, back_closes=True)
 
 
 DAILY = [  # (label, reward name, picture, type, amount, vehicle index)
-    ("Day 1", "Coins", "icon_coins", "COINS", 250, 0),
+    ("Day 1", "Coins", "icon_coins", "COINS", 1000, 0),
     ("Day 2", "DUNE HOPPER", "icon_car", "PLAYER", 0, 1),
     ("Day 3", "Coins", "icon_coins", "COINS", 500, 0),
     ("Day 4", "No Ads", "icon_noads", "REMOVE_ADS", 0, 0),
@@ -362,7 +394,7 @@ def collect_panel():
         ui("Image Reward", [rt((0, 80), (180, 180)), image(sprite=ART + "icon_coins.png", preserveAspect=True)]),
         ui("Text Info", [rt((0, -80), (780, 90)), text("", 40, INK)]),
         button("Ok", "COLLECT", "#40c057", (0, -190), (360, 110), [call("Canvas/CollectPanel", "Close")])],
-        header="REWARD!", header_colour="#40c057", closable=False)
+        header="REWARD!", header_colour="#40c057", closable=False, back_closes=True)  # the reward is paid already
 
 
 def extra_day_offer():
@@ -472,6 +504,8 @@ def profile_window():
 def main_menu():
     avatars = [ART + "avatar_%d.png" % i for i in range(8)]
     menu = {"name": "Menu", "components": [
+        # The back key on the hub asks whether to leave the game.
+        {"type": "BackKey", "onBack": [call("Canvas/ExitDialogue", "Open")]},
         {"type": "AudioSource", "clip": "music_menu.wav", "loop": True, "playOnAwake": True, "volume": 0.6},
         {"type": "Vela_MainMenu", "NextScene": "PlayerSelection", "bgMusic": "Menu", "avaterImages": avatars,
          "selectedAvatarFrame": "Canvas/TopBar/Profile/Avatar", "playerName": "Canvas/TopBar/Profile/Name",
@@ -479,7 +513,7 @@ def main_menu():
          "profileSetAskPanel": "Canvas/ProfileAskPanel", "HelpScreen": "Canvas/HelpScreen", "ExitDialogue": "Canvas/ExitDialogue",
          "loadingScreen": "Canvas/LoadingScreen", "loadingFillBar": "Canvas/LoadingScreen/FillBar",
          "modeSelectionpanel": "Canvas/ModePanel", "messageText": "Canvas/Toast"}]}
-    no_ads = {"name": "NoAdsOffer", "components": [{"type": "Vela_OfferWall", "OfferWall": "Canvas/NoAds"}]} if "noads" in FEATURES else None
+    no_ads = {"name": "NoAdsOffer", "components": [{"type": "Vela_OfferWall", "OfferWall": "Canvas/NoAdsPanel"}]} if "noads" in FEATURES else None
     extra_objects = []
     daily = []
     if "daily" in FEATURES:
@@ -488,9 +522,16 @@ def main_menu():
         extra_objects += [calendar] + coin_fx()
     hub = centre() + side_buttons() + bottom_row()
     for element in hub:  # laid out in the part of the screen the banner leaves free
-        element["components"].append(SAFE)
+        if not any(c["type"] == "SafeArea" for c in element["components"]):
+            element["components"].append(SAFE)
     windows = ([settings_window()] if "settings" in FEATURES else []) + ([profile_window()] if "profile" in FEATURES else [])
-    canvas_kids = [top_bar()] + hub + [mode_panel()] + daily + windows + [
+    if "noads" in FEATURES:
+        windows.append(no_ads_panel())
+    promo = []
+    if "promo" in FEATURES:
+        promo, cycler = promotion()
+        extra_objects.append(cycler)
+    canvas_kids = [top_bar()] + hub + promo + [mode_panel()] + daily + windows + [
         profile_ask_panel(), welcome_panel(), help_panel(), exit_panel(), offer_dialog(),
         ui("CoinPop", [rt((0, 40), (10, 10))]), loading_view(), toast()]
     canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)], canvas_kids)
@@ -522,6 +563,14 @@ def garage_stage():
          "children": [{"name": "Ring", "position": [0, 0.02, 0], "components": [
              {"type": "ProceduralMesh", "shape": "Cylinder", "radius": 3.45, "height": 0.2, "segments": 48},
              {"type": "MeshRenderer", "material": {"color": "#ffd43b"}}]}]},
+        {"name": "Billboard", "position": [11, 3.4, 22], "rotation": [0, 20, 0], "components": [
+            {"type": "ProceduralMesh", "shape": "Box", "size": [5, 5, 0.2]},
+            {"type": "MeshRenderer", "material": {"shader": "Unlit", "color": "#ffffff", "texture": "textures/menus/billboard.png", "textureScale": [0.2, 0.05], "fog": False}},
+            {"type": "BannerControl", "stayTime": 6, "waitPeriod": 2}],
+         "children": [{"name": "Frame", "position": [0, 0, 0.15], "components": [
+             {"type": "ProceduralMesh", "shape": "Box", "size": [5.4, 5.4, 0.1]}, {"type": "MeshRenderer", "material": {"color": "#ffd43b"}}]},
+             {"name": "Post", "position": [0, -3.6, 0.3], "components": [
+                 {"type": "ProceduralMesh", "shape": "Cylinder", "radius": 0.18, "height": 2.6}, {"type": "MeshRenderer", "material": {"color": "#868e96"}}]}]},
         {"name": "Turntable", "position": [0, 1.05, 0], "rotation": [0, 150, 0],
          "components": [{"type": "Animator", "defaultState": "Turn", "states": [{"name": "Turn", "clip": "Rotate", "amplitude": 22, "axis": [0, 1, 0]}]}]},
     ]
@@ -556,10 +605,20 @@ def player_selection():
         round_button("Back", "back", "#495057", (40, -40), 120, [call(ps, "BackBtn")], anchor=(0, 1), pivot=(0, 1)),
         ui("Title", [rt((0, -45), (700, 110), anchor=(0.5, 1), pivot=(0.5, 1)), text("GARAGE", 84, "#ffffff")]),
         ui("Coins", pill_comps, pill_kids)])
+    td = "Canvas/TestDrive"
+    test_drive = ui("TestDrive", [rt((40, -190), (420, 250), anchor=(0, 1), pivot=(0, 1)), image("#0b1a2ed9", 30), SAFE,
+                                  {"type": "RewardedCaronvideo", "watchAdButton": td + "/Watch", "infoText": "Canvas/Toast", "shortTestDrivePanel": td,
+                                   "driveNowbutton": td + "/DriveNow", "reward": "car", "vehicleNameText": td + "/Car"}], [
+        ui("Title", [rt((0, 88), (400, 50)), text("FREE TEST DRIVE", 32, "#ffd43b")]),
+        ui("Car", [rt((0, 40), (400, 50)), text("", 36, "#ffffff", bestFit=True, maxSize=36, minSize=18)]),
+        button("Watch", "WATCH VIDEO", "#f76707", (0, -55), (370, 100), [call(td, "ShowRewardedVideo")], icon="video", caption_size=34, pulse=True),
+        button("DriveNow", "DRIVE NOW", "#40c057", (0, -55), (370, 100), [call(td, "onDriveNowClick"), call(ps, "Play")], icon="play",
+               caption_size=34, active=False)])
     canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)],
-                [top, lock, stats] + right + arrows + [toast(y=-120), loading_view(active=True)])
+                [top, lock, stats] + right + arrows + [test_drive, toast(y=-120), loading_view(active=True)])
     base = "Canvas/Stats/"
-    selection = {"name": ps, "components": [{"type": "Vela_PlayerSelection", "PreviousScene": "MainMenu", "NextScene": "LevelSelection",
+    selection = {"name": ps, "components": [{"type": "BackKey", "onBack": [call(ps, "BackBtn")]},
+                                            {"type": "Vela_PlayerSelection", "PreviousScene": "MainMenu", "NextScene": "LevelSelection",
         "bgMusic": "Music", "vehicleDropPosition": "Turntable", "messageText": "Canvas/Toast",
         "Selection_UI": {"LoadingScreen": "Canvas/LoadingScreen", "FillBar": "Canvas/LoadingScreen/FillBar", "lockedIndicator": "Canvas/Locked",
                          "availableCashText": "Canvas/TopBar/Coins/Value", "priceTag": "Canvas/PriceTag", "nameText": base + "Name",
@@ -626,7 +685,7 @@ def level_selection():
     tips = ["Land on all four wheels to keep your speed.", "Nitro is strongest on the straight before a ramp.",
             "Passed levels can be replayed for more coins.", "Brake before a loop's exit to stay on the track.",
             "New cars are faster, but handling wins the tight tracks."]
-    controller = {"name": ls, "components": [dict({"type": "Vela_LevelSelection", "PreviousScene": "PlayerSelection", "NextScene": "GamePlay",
+    controller = {"name": ls, "components": [{"type": "BackKey", "onBack": [call(ls, "BackBtn")]}, dict({"type": "Vela_LevelSelection", "PreviousScene": "PlayerSelection", "NextScene": "GamePlay",
         "Locked": True, "LoadingScreen": "Canvas/LoadingScreen", "FillBar": "Canvas/LoadingScreen/FillBar",
         "tipTextOnLoading": "Canvas/LoadingScreen/Tip", "tips": tips, "availableCoins": "Canvas/TopBar/Coins/Value",
         "levelPlayed": ART + "tile_played.png", "nextLevel": ART + "tile_next.png", "ButtonClick": ls, "bgMusic": "Music",

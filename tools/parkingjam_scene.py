@@ -122,8 +122,8 @@ def vehicle_model(kind, size, colors):
                   box_mesh("Cabin", (0, 1.05, -0.25), (w * 0.82, 0.55, l * 0.5), trim),
                   box_mesh("Roof", (0, 1.36, -0.25), (w * 0.78, 0.08, l * 0.44), body),
                   box_mesh("Bumper", (0, 0.45, l / 2 - 0.05), (w * 0.96, 0.25, 0.2), "#e5e7eb"),
-                  box_mesh("LampL", (-w / 2 + 0.35, 0.62, l / 2 + 0.01), (0.4, 0.16, 0.06), "#fff7cc", material="Glow"),
-                  box_mesh("LampR", (w / 2 - 0.35, 0.62, l / 2 + 0.01), (0.4, 0.16, 0.06), "#fff7cc", material="Glow")]
+                  box_mesh("LampL", (-w / 2 + 0.35, 0.62, l / 2 + 0.01), (0.4, 0.16, 0.06), "#fff7cc", material="Default"),
+                  box_mesh("LampR", (w / 2 - 0.35, 0.62, l / 2 + 0.01), (0.4, 0.16, 0.06), "#fff7cc", material="Default")]
         if kind == "carout":
             parts += [box_mesh("Stripe", (0, 0.87, 0), (0.5, 0.04, l * 0.98), "#fde047"),
                       sphere("Star", (0, 1.75, -0.25), 0.3, "#fde047")]
@@ -165,8 +165,8 @@ def vehicle_prefab(index, entry):
     trail = obj("TyresTrail", active=False, children=[obj("Marks", (0, 0.1, -l / 2), None, [
         {"type": "ParticleSystem", "looping": True, "rateOverTime": 30, "startLifetime": [0.6, 0.9], "startSpeed": [0, 0.2],
          "startSize": [0.5, 0.8], "startColors": ["#d1d5db"], "endColor": [1, 1, 1, 0], "simulationSpace": "World"}])])
-    arm = obj("Arm", (0, h + 1.3, 0), None, children=[box_mesh("Mark", (0, 0.35, 0), (0.3, 0.8, 0.3), "#ef4444", material="Glow"),
-                                                        box_mesh("Dot", (0, -0.35, 0), (0.3, 0.3, 0.3), "#ef4444", material="Glow")],
+    arm = obj("Arm", (0, h + 1.3, 0), None, children=[box_mesh("Mark", (0, 0.35, 0), (0.3, 0.8, 0.3), "#ef4444", material="Default"),
+                                                        box_mesh("Dot", (0, -0.35, 0), (0.3, 0.3, 0.3), "#ef4444", material="Default")],
               active=False)
     P = name + "/"
     ms = {"type": "MovementScript", "prefabIndex": index, "speed": DRIVE_SPEED, "isCarOutVehicle": kind == "carout",
@@ -258,14 +258,15 @@ def character_prefab(index, entry):
 
 
 def hand_prefab():
-    hand = obj("Hand", (0, 3.2, 0), (60, 0, 0), [
+    hand = obj("Hand", (0, 3.6, -0.6), (60, 0, 0), [
         {"type": "Animator", "defaultState": "Tap", "states": [
             {"name": "Tap", "clip": "Bob", "duration": 0.9, "amplitude": 0.6, "axis": [0, 0, 1], "loop": True}]}],
         children=[box_mesh("Palm", (0, 0, 0), (0.9, 0.35, 0.9), "#ffe0c2"),
                   box_mesh("Finger", (0, 0, 0.8), (0.3, 0.3, 0.9), "#ffe0c2"),
                   box_mesh("Thumb", (-0.5, 0, 0.2), (0.25, 0.25, 0.5), "#ffe0c2"),
                   box_mesh("Cuff", (0, 0, -0.6), (1.0, 0.4, 0.35), "#3b82f6"),
-                  sphere("Ring", (0, -0.3, 1.3), 0.35, "#ffffffaa")])
+                  sphere("Tip", (0, -0.05, 1.25), 0.2, "#ffe0c2")])
+    hand["scale"] = [2.2, 2.2, 2.2]
     return obj("PJ_HandPointer", children=[hand])
 
 
@@ -315,30 +316,30 @@ def lot_prefab(index, cols, rows):
               box_mesh("KerbR", (xr + 0.35, 0.06, 0), (0.3, 0.12, h + 0.9), kerb, static=True)]
     for c in range(cols + 1):
         x = xl + c * CELL
-        roads.append(box_mesh("LineX%d" % c, (x, 0.035, 0), (0.08, 0.02, h), "#cbd5e1", material="Glow", static=True))
+        roads.append(box_mesh("LineX%d" % c, (x, 0.035, 0), (0.08, 0.02, h), "#cbd5e1", material="Default", static=True))
     for r in range(rows + 1):
         z = zb + r * CELL
-        roads.append(box_mesh("LineZ%d" % r, (0, 0.035, z), (w, 0.02, 0.08), "#cbd5e1", material="Glow", static=True))
+        roads.append(box_mesh("LineZ%d" % r, (0, 0.035, z), (w, 0.02, 0.08), "#cbd5e1", material="Default", static=True))
     # Dashes on the ring road.
     n = 0
     for x in [xl - 1 + i * 3.0 for i in range(int((w + 2) / 3) + 1)]:
-        roads.append(box_mesh("DashT%d" % n, (x, 0.02, rz_t), (1.4, 0.02, 0.14), mark, material="Glow", static=True))
-        roads.append(box_mesh("DashB%d" % n, (x, 0.02, rz_b), (1.4, 0.02, 0.14), mark, material="Glow", static=True))
+        roads.append(box_mesh("DashT%d" % n, (x, 0.02, rz_t), (1.4, 0.02, 0.14), mark, material="Default", static=True))
+        roads.append(box_mesh("DashB%d" % n, (x, 0.02, rz_b), (1.4, 0.02, 0.14), mark, material="Default", static=True))
         n += 1
     n = 0
     z = zb - 1
     while z < exit_z:
-        roads.append(box_mesh("DashL%d" % n, (rx_l, 0.02, z), (0.14, 0.02, 1.4), mark, material="Glow", static=True))
+        roads.append(box_mesh("DashL%d" % n, (rx_l, 0.02, z), (0.14, 0.02, 1.4), mark, material="Default", static=True))
         if z < zt + 1:
-            roads.append(box_mesh("DashR%d" % n, (rx_r, 0.02, z), (0.14, 0.02, 1.4), mark, material="Glow", static=True))
+            roads.append(box_mesh("DashR%d" % n, (rx_r, 0.02, z), (0.14, 0.02, 1.4), mark, material="Default", static=True))
         z += 3.0
         n += 1
     # Arrows showing the one-way ring.
     for i, (x, z, yaw) in enumerate([(0, rz_t, 90), (rx_r, 0, 180), (0, rz_b, -90), (rx_l, 0, 0)]):
         roads.append(obj("Arrow%d" % i, (x, 0.03, z), (0, yaw, 0), children=[
-            box_mesh("Shaft", (0, 0, -0.3), (0.35, 0.02, 1.2), "#fde047", material="Glow"),
-            box_mesh("HeadL", (-0.25, 0, 0.35), (0.3, 0.02, 0.7), "#fde047", material="Glow", rotation=(0, 35, 0)),
-            box_mesh("HeadR", (0.25, 0, 0.35), (0.3, 0.02, 0.7), "#fde047", material="Glow", rotation=(0, -35, 0))]))
+            box_mesh("Shaft", (0, 0, -0.3), (0.35, 0.02, 1.2), "#fde047", material="Default"),
+            box_mesh("HeadL", (-0.25, 0, 0.35), (0.3, 0.02, 0.7), "#fde047", material="Default", rotation=(0, 35, 0)),
+            box_mesh("HeadR", (0.25, 0, 0.35), (0.3, 0.02, 0.7), "#fde047", material="Default", rotation=(0, -35, 0))]))
 
     walls = obj("PARKING WALLS", children=[obj("WallTop", (0, 0, zt)), obj("WallBottom", (0, 0, zb)),
                                           obj("WallLeft", (xl, 0, 0)), obj("WallRight", (xr, 0, 0))])
@@ -373,7 +374,7 @@ def lot_prefab(index, cols, rows):
         obj("Sign", (-ROAD_W / 2 - 1.2, 0, 0), children=[
             box_mesh("Pole", (0, 1.2, 0), (0.15, 2.4, 0.15), "#334155"),
             box_mesh("Plate", (0, 2.5, 0), (1.3, 0.9, 0.1), "#2563eb"),
-            box_mesh("P", (0, 2.5, 0.06), (0.5, 0.6, 0.02), "#ffffff", material="Glow")])])
+            box_mesh("P", (0, 2.5, 0.06), (0.5, 0.6, 0.02), "#ffffff", material="Default")])])
     arm_trigger = trigger("BarrierArm", "parking_arm", (rx_l, 0.6, bar_z), (ROAD_W, 1.2, 0.8))
     return obj("PJ_Lot_%d" % index, children=variants + [obj("Roads", children=roads), walls, path,
                                                         obj("Triggers", children=triggers + [barrier, arm_trigger])])
@@ -383,7 +384,7 @@ def camera_pose(cols, rows):
     """A camera that sees the lot, the ring road and the barrier in a portrait screen."""
     xl, xr, zb, zt = lot_bounds(cols, rows)
     half_w = (xr - xl) / 2 + F + ROAD_W / 2 + 0.6
-    top, bottom = zt + F + 7.0, zb - F - ROAD_W / 2 - 1.0
+    top, bottom = zt + F + 12.0, zb - F - ROAD_W / 2 - 4.0
     pitch = 72.0
     fov = 42.0
     screen_ratio = 720 / 1280
@@ -442,14 +443,14 @@ def call(op, target=SM, arg=None, component=None):
 
 
 def button(name, caption, colour, pos, size, calls, caption_size=56, anchor=(0.5, 0.5), pivot=(0.5, 0.5), extra=None,
-           active=True):
+           active=True, caption_colour="#ffffff"):
     comps = [rt(pos, size, anchor, pivot), image(colour, min(size) // 2 - 4 if min(size) < 140 else 40),
              {"type": "Button", "onClick": calls}]
     if extra:
         comps += extra
     return ui(name, comps, [ui("Shadow", [rt((0, -9), size), image("#00000033", 40, raycast=False)]),
                             ui("Face", [rt((0, 0), size), image(colour, 40, raycast=False)]),
-                            ui("Label", [rt(stretch=True), text(caption, caption_size)])], active=active)
+                            ui("Label", [rt(stretch=True), text(caption, caption_size, caption_colour)])], active=active)
 
 
 def offer_button(path, caption, colour, pos, size, message, target=SM, active=True, caption_size=50):
@@ -501,18 +502,19 @@ def coin_icon(pos, d=80):
 def screen_ui():
     top = dict(anchor=(0.5, 1), pivot=(0.5, 1))
     hud = ui("HUD", [rt(stretch=True), {"type": "SafeArea", "padding": 12, "shrinkToFit": True, "minSize": [1000, 1500]}], [
-        button("PauseButton", "II", "#ffffff", (50, -170), (150, 150), [call("PauseLevel")], 60, anchor=(0, 1), pivot=(0, 1)),
-        ui("LevelBadge", [rt((0, -170), (520, 140), **top), image("#1e293bcc", 70, raycast=False)],
-           [ui("LevelText", [rt(stretch=True), text("LEVEL #  1", 66)])]),
-        ui("Coins", [rt((-50, -175), (300, 130), anchor=(1, 1), pivot=(1, 1)), image("#1e293bcc", 65, raycast=False)],
-           [coin_icon((-95, 0), 84), ui("Value", [rt((40, 0), (190, 110)), text("0", 60, "#ffe066")])]),
-        ui("CountBar", [rt((0, -335), (420, 110), **top), image("#ffffffe6", 55, raycast=False)],
+        button("PauseButton", "II", "#ffffff", (40, -150), (130, 130), [call("PauseLevel")], 60, anchor=(0, 1), pivot=(0, 1),
+               caption_colour="#1e293b"),
+        ui("LevelBadge", [rt((-20, -155), (430, 120), **top), image("#1e293bcc", 60, raycast=False)],
+           [ui("LevelText", [rt(stretch=True), text("LEVEL #  1", 58)])]),
+        ui("Coins", [rt((-40, -160), (250, 110), anchor=(1, 1), pivot=(1, 1)), image("#1e293bcc", 55, raycast=False)],
+           [coin_icon((-80, 0), 72), ui("Value", [rt((35, 0), (170, 100)), text("0", 54, "#ffe066")])]),
+        ui("CountBar", [rt((0, -300), (380, 100), **top), image("#ffffffe6", 55, raycast=False)],
            [ui("CarIcon", [rt((-140, 0), (90, 56)), image("#ef4444", 18, raycast=False)]),
             ui("Counter", [rt((40, 0), (260, 100)), text("0/0", 64, "#1e293b")])], active=False),
-        ui("Moves", [rt((0, -455), (420, 90), **top), text("MOVES 0", 52, "#fde047")], active=False),
-        button("RestartButton", "\u21bb", "#ffffff", (50, 260), (150, 150), [call("RestartLevel")], 80, anchor=(0, 0),
-               pivot=(0, 0)),
-        offer_button("Canvas/HUD/SkipButton", "SKIP \u25b6", "#f59e0b", (-50, 260), (300, 150), "onRewardedVideoComplete"),
+        ui("Moves", [rt((0, -410), (420, 90), **top), text("MOVES 0", 52, "#fde047")], active=False),
+        button("RestartButton", "\u21bb", "#ffffff", (40, 200), (130, 130), [call("RestartLevel")], 80, anchor=(0, 0),
+               pivot=(0, 0), caption_colour="#1e293b"),
+        offer_button("Canvas/HUD/SkipButton", "SKIP \u25b6", "#f59e0b", (-40, 200), (260, 130), "onRewardedVideoComplete"),
     ])
     hud["children"][-1]["components"][0].update({"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0]})
     # Pause.

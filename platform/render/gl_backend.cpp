@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/render/gl_api.hpp"
 #include "platform/render/gl_program.hpp"
 #include "platform/render/mesh_builder.hpp"
 #include "platform/render/renderer.hpp"
@@ -104,6 +104,23 @@ GlBackend::~GlBackend() {
     glDeleteTextures(2, texs);
 }
 
+void GlBackend::prepare(Program& p, const char* label, std::string vs, std::string fs) {
+    p = Program{};
+    p.label = label;
+    p.vs = std::move(vs);
+    p.fs = std::move(fs);
+}
+
+GlBackend::Program& GlBackend::ready(Program& p) {
+    if (p.built) return p;
+    const Program b = build_program(p.label.c_str(), p.vs, p.fs);
+    p.built = true;
+    p.id = b.id;
+    p.placeholder = b.placeholder;
+    p.uniforms.clear();
+    return p;
+}
+
 GlBackend::Program GlBackend::build_program(const char* label, const std::string& vs_body, const std::string& fs_body) {
     std::string vs = vs_body, fs = fs_body;
     if (renderer_.shader_filter) renderer_.shader_filter(label, vs, fs);
@@ -123,6 +140,12 @@ GlBackend::Program GlBackend::build_program(const char* label, const std::string
 bool GlBackend::init(std::string& error) {
     const bool desktop = epoxy_is_desktop_gl();
     const int version = epoxy_gl_version();
+#ifdef SY_GLES3_ONLY
+    if (desktop) {
+        error = "this build draws with OpenGL ES 3.0 only, and the context is desktop OpenGL";
+        return false;
+    }
+#endif
     if ((desktop && version < 33) || (!desktop && version < 30)) {
         error = "OpenGL " + std::string(desktop ? "3.3" : "ES 3.0") + " is needed, the driver offers " +
                 std::to_string(version / 10) + "." + std::to_string(version % 10);
@@ -131,17 +154,17 @@ bool GlBackend::init(std::string& error) {
     app_.log().log(std::string("Drawing with ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     header_ = glsl_header();
-    magenta_ = build_program("magenta", shaders::magenta_vs, shaders::magenta_fs);
-    auto variant = [this](const char* label, const char* defines) {
-        return build_program(label, std::string(defines) + shaders::mesh_vs, std::string(defines) + shaders::mesh_fs);
+    prepare(magenta_, "magenta", shaders::magenta_vs, shaders::magenta_fs);
+    auto variant = [this](Program& p, const char* label, const char* defines) {
+        prepare(p, label, std::string(defines) + shaders::mesh_vs, std::string(defines) + shaders::mesh_fs);
     };
-    lit_ = variant("lit", "#define LIT 1\n#define TEX 0\n");
-    lit_tex_ = variant("lit textured", "#define LIT 1\n#define TEX 1\n");
-    unlit_ = variant("unlit", "#define LIT 0\n#define TEX 0\n");
-    unlit_tex_ = variant("unlit textured", "#define LIT 0\n#define TEX 1\n");
-    particle_ = build_program("particles", shaders::particle_vs, shaders::particle_fs);
-    sky_ = build_program("sky", shaders::sky_vs, shaders::sky_fs);
-    dome_ = build_program("sky dome", shaders::dome_vs, shaders::dome_fs);
+    variant(lit_, "lit", "#define LIT 1\n#define TEX 0\n");
+    variant(lit_tex_, "lit textured", "#define LIT 1\n#define TEX 1\n");
+    variant(unlit_, "unlit", "#define LIT 0\n#define TEX 0\n");
+    variant(unlit_tex_, "unlit textured", "#define LIT 0\n#define TEX 1\n");
+    prepare(particle_, "particles", shaders::particle_vs, shaders::particle_fs);
+    prepare(sky_, "sky", shaders::sky_vs, shaders::sky_fs);
+    prepare(dome_, "sky dome", shaders::dome_vs, shaders::dome_fs);
     dome_mesh_ = std::make_shared<Mesh>(mesh_builder::sphere(1.0f, 32, 16));
 
     glGenVertexArrays(1, &empty_vao_);
@@ -342,14 +365,14 @@ void GlBackend::set_material_uniforms(Program& p, const DrawItem& item, const Ca
 }
 
 void GlBackend::draw_sky(const CameraFrame& frame, FrameStats& stats) {
-    if (!sky_.id) {
+    if (!ready(sky_).id) {
         // Without a sky program the background shows magenta, so the fault is seen.
         glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
         glDisable(GL_SCISSOR_TEST);
         return;
     }
     glDepthMask(GL_FALSE);
-    if (!frame.orthographic && dome_.id) {
+    if (!frame.orthographic && ready(dome_).id) {
         // Perspective views get the dome, with the sun as a soft disc drawn among the particles.
         Program& d = dome_;
         glUseProgram(d.id);
@@ -402,7 +425,7 @@ void GlBackend::draw(const CameraFrame& frame, FrameStats& stats) {
         case CameraClear::Skybox:
             // Colour is cleared too (cheap) so a failed sky program leaves a plain magenta background.
             glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
-            glClear(sky_.id ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(ready(sky_).id ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClear::SolidColor:
             glClearColor(frame.background.r, frame.background.g, frame.background.b, frame.background.a);
@@ -425,10 +448,10 @@ void GlBackend::draw(const CameraFrame& frame, FrameStats& stats) {
     Program* current = nullptr;
     auto use = [&](Material& m) -> Program& {
         const bool textured = !m.texture.empty();
-        Program* want = m.placeholder                     ? &magenta_
-                        : m.shader == ShaderKind::Unlit ? (textured ? &unlit_tex_ : &unlit_)
-                                                        : (textured ? &lit_tex_ : &lit_);
-        if (want->placeholder || !want->id) want = &magenta_;
+        Program* want = &ready(m.placeholder                     ? magenta_
+                               : m.shader == ShaderKind::Unlit ? (textured ? unlit_tex_ : unlit_)
+                                                               : (textured ? lit_tex_ : lit_));
+        if (want->placeholder || !want->id) want = &ready(magenta_);
         if (want != current) {
             current = want;
             glUseProgram(want->id);
@@ -470,7 +493,7 @@ void GlBackend::draw(const CameraFrame& frame, FrameStats& stats) {
 
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    if (!frame.line_indices.empty() && unlit_.id) {
+    if (!frame.line_indices.empty() && ready(unlit_).id) {
         glUseProgram(unlit_.id);
         current = &unlit_;
         const glm::mat4 identity(1.0f);
@@ -490,7 +513,7 @@ void GlBackend::draw(const CameraFrame& frame, FrameStats& stats) {
         ++stats.draw_calls;
         stats.triangles += static_cast<long long>(frame.line_indices.size() / 3);
     }
-    if (!frame.quad_vertices.empty() && particle_.id) {
+    if (!frame.quad_vertices.empty() && ready(particle_).id) {
         const int quads = static_cast<int>(frame.quad_vertices.size() / 4);
         glUseProgram(particle_.id);
         glUniformMatrix4fv(particle_.loc("u_mvp"), 1, GL_FALSE, glm::value_ptr(frame.view_projection));

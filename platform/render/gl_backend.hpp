@@ -75,7 +75,10 @@ public:
     void collect_garbage();
 
 private:
+    // A program is compiled when it is first used, so the first frame waits only for what it draws.
     struct Program {
+        std::string label, vs, fs;
+        bool built = false;
         unsigned id = 0;
         bool placeholder = false;
         std::map<std::string, int> uniforms;
@@ -92,6 +95,8 @@ private:
         int w = 0, h = 0;
     };
     Program build_program(const char* label, const std::string& vs, const std::string& fs);
+    void prepare(Program& p, const char* label, std::string vs, std::string fs);
+    Program& ready(Program& p);
     GpuMesh& upload(const std::shared_ptr<Mesh>& mesh);
     void free_mesh(GpuMesh& g);
     unsigned texture_id(const std::string& path);

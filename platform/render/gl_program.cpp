@@ -1,6 +1,6 @@
 #include "platform/render/gl_program.hpp"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.hpp"
 
 namespace sy {
 namespace {

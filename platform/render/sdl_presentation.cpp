@@ -1,12 +1,12 @@
 #include "platform/render/sdl_presentation.hpp"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <vector>
 
 #include "platform/device/device.hpp"
 #include "platform/input/sdl_events.hpp"
+#include "platform/render/gl_api.hpp"
 #include "platform/render/png_io.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/scene/app.hpp"
@@ -14,6 +14,20 @@
 namespace sy {
 
 namespace {
+
+// Window events after which the window's picture may be gone or the wrong size.
+bool shows_anew(Uint8 event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: return true;
+        default: return false;
+    }
+}
 
 class SdlPresentation : public Presentation {
 public:
@@ -28,8 +42,13 @@ public:
         video_ = true;
         const int w = app.device().screen_width(), h = app.device().screen_height();
         const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        // Desktop GL 3.3 core first; a device without it gets GLES 3.0.
-        for (int attempt = 0; attempt < 2 && !context_; ++attempt) {
+        // Desktop GL 3.3 core first; a device without it gets GLES 3.0. A GLES-only build asks for GLES 3.0 only.
+#ifdef SY_GLES3_ONLY
+        const int first_attempt = 1;
+#else
+        const int first_attempt = 0;
+#endif
+        for (int attempt = first_attempt; attempt < 2 && !context_; ++attempt) {
             SDL_GL_ResetAttributes();
             if (attempt == 0) {
                 SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -78,7 +97,7 @@ public:
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) return false;
             // Shown, exposed, restored, resized: what the window shows may be gone, so the next frame draws.
-            if (e.type == SDL_WINDOWEVENT)
+            if (e.type == SDL_WINDOWEVENT && shows_anew(e.window.event))
                 if (auto* r = app.find_system<Renderer>()) r->request_redraw();
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

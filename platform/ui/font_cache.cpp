@@ -112,6 +112,7 @@ const GlyphInfo& FontFace::glyph(std::uint32_t cp) {
     SDL_FreeSurface(s);
     if (!conv) return g;
     const int w = conv->w, h = conv->h;
+    while (w + 2 > atlas_w_ && atlas_w_ < 4096) grow();
     if (pen_x_ + w + 1 > atlas_w_) {
         pen_x_ = 1;
         pen_y_ += row_h_ + 1;

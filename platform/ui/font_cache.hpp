@@ -46,7 +46,8 @@ private:
     int ascent_ = 0, descent_ = 0, line_ = 0;
     TextureCache& textures_;
     int texture_ = 0;
-    int atlas_w_ = 1024, atlas_h_ = 1024;
+    // Small to begin with: most texts use a few dozen glyphs per size, and the atlas doubles when full.
+    int atlas_w_ = 256, atlas_h_ = 256;
     int pen_x_ = 1, pen_y_ = 1, row_h_ = 0;
     std::map<std::uint32_t, GlyphInfo> glyphs_;
 };

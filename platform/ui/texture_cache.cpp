@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include <epoxy/gl.h>
 #include <SDL.h>
 
+#include "platform/render/gl_api.hpp"
 #include "platform/render/png_io.hpp"
 #include "platform/scene/app.hpp"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include "platform/log/log.hpp"
+#include "platform/render/gl_api.hpp"
 #include "platform/render/gl_program.hpp"
 #include "platform/ui/texture_cache.hpp"
 #include "platform/ui/ui_draw.hpp"

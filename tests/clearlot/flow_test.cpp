@@ -51,6 +51,8 @@ TEST_F(ClearLotFlow, TheFrontCarWaitsAtTheGateUntilTheScreenIsHeld) {
     park_traffic_far_away();
     ASSERT_TRUE(front_at_gate());
     LotVehicle* first = front();
+    Text* left = obj("Canvas/Hud/CarsLeft")->get_component<Text>();
+    EXPECT_EQ(left->text, "3 cars to go");
     step_seconds(1.0);
     EXPECT_EQ(front(), first) << "left without a press";
     EXPECT_EQ(first->ID, 0);
@@ -64,6 +66,7 @@ TEST_F(ClearLotFlow, TheFrontCarWaitsAtTheGateUntilTheScreenIsHeld) {
     release();
     step(1);
     EXPECT_FALSE(lm->isTapped);
+    EXPECT_EQ(left->text, "Lot cleared!");
     ASSERT_TRUE(step_until([&] { return completed(); }, 3.0));
     EXPECT_EQ(SaveData::Instance().Coins, 200);
     EXPECT_EQ(SaveData::Instance().ClearLotLevel, 3);
@@ -139,6 +142,31 @@ TEST_F(ClearLotFlow, ATrafficCarTouchingAReleasedCarCrashesOnlyInItsFirstHalfSec
             EXPECT_TRUE(failed());
         }
     }
+}
+
+TEST_F(ClearLotFlow, AQueuedCarWaitsWhileAReleasedCarIsInFrontOfItAndThenGoesOn) {
+    start_level(2);
+    park_traffic_far_away();
+    ASSERT_TRUE(front_at_gate());
+    LotVehicle* released = front();
+    press();
+    step(1);
+    release();
+    ASSERT_EQ(released->ID, -1);
+    LotVehicle* next = front();
+    ASSERT_NE(next, released);
+    // The released car cuts in just ahead of the next one (as it would drive past a queue beside its route).
+    GameObject& n = next->game_object();
+    released->game_object().set_position(n.position() + n.forward() * 1.5f);
+    step(3);
+    EXPECT_TRUE(next->brake);
+    const glm::vec3 held_at = n.position();
+    step(2);
+    EXPECT_EQ(n.position(), held_at) << "moved while braking";
+    // The released car drives on along its route; the queued car follows on to the gate.
+    ASSERT_TRUE(step_until([&] { return !next->brake; }, 3.0));
+    EXPECT_TRUE(front_at_gate());
+    EXPECT_EQ(front(), next);
 }
 
 TEST_F(ClearLotFlow, ACrashWithinTwoSecondsOfTheLastCarEndsInTheFailPanelWithoutReward) {

@@ -64,12 +64,12 @@ TEST(ClearLotScreenshot, LevelOneShowsTheLotTheRoadTheCarsAndTheHint) {
     ASSERT_EQ(img.width, 1280);
     // Grass round the lot, the lot's surface in the middle, the road across, the red front car at the gate.
     EXPECT_GT(count(img, 0, 400, 300, 700, grass), 30000);
-    EXPECT_GT(count(img, 500, 420, 780, 540, asphalt), 15000) << "no lot";
-    EXPECT_GT(count(img, 0, 255, 1280, 310, asphalt), 30000) << "no road";
-    EXPECT_GT(count(img, 600, 300, 680, 400, red_car), 500) << "no car at the gate";
+    EXPECT_GT(count(img, 500, 400, 780, 500, asphalt), 15000) << "no lot";
+    EXPECT_GT(count(img, 0, 225, 1280, 275, asphalt), 40000) << "no road";
+    EXPECT_GT(count(img, 600, 280, 680, 340, red_car), 500) << "no car at the gate";
     // The level caption and the two-line hint.
     EXPECT_GT(count(img, 540, 40, 740, 95, white), 400) << "no level text";
-    EXPECT_GT(count(img, 250, 140, 1030, 230, white), 3000) << "no hint";
+    EXPECT_GT(count(img, 250, 590, 1030, 690, white), 3000) << "no hint";
 }
 
 TEST(ClearLotScreenshot, ACrashOnALaterLevelShowsTheFailCardAtFullHd) {

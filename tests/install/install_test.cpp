@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/render/png_io.hpp"
 #include "tests/support/app_fixture.hpp"
 
@@ -26,6 +28,18 @@ TEST(Install, InstalledTreeRunsFromAnyFolderAndHasItsDesktopEntry) {
     ASSERT_TRUE(fs::is_regular_file(p / "bin/stuntyard"));
     EXPECT_TRUE(fs::is_regular_file(p / "share/stuntyard/scenes/Consent.json"));
     EXPECT_FALSE(fs::is_symlink(p / "share/stuntyard")) << "the content itself is installed, not a link to the checkout";
+    // Scenes ship without indentation, holding exactly the data of the checkout's files.
+    const fs::path source_scenes = fs::canonical(fs::path(SY_BINARY_DIR) / "share/stuntyard/scenes");
+    int scenes = 0;
+    for (const auto& e : fs::directory_iterator(source_scenes)) {
+        if (e.path().extension() != ".json") continue;
+        const fs::path shipped = p / "share/stuntyard/scenes" / e.path().filename();
+        const std::string text = read_text(shipped.string());
+        EXPECT_EQ(text.find('\n'), std::string::npos) << shipped;
+        EXPECT_EQ(nlohmann::ordered_json::parse(text), nlohmann::ordered_json::parse(read_text(e.path().string()))) << shipped;
+        ++scenes;
+    }
+    EXPECT_GT(scenes, 5);
 
     // The desktop entry starts the binary by name and shows an icon that is really there.
     const std::string entry = read_text((p / "share/applications/stuntyard.desktop").string());
@@ -106,6 +120,37 @@ TEST(Install, DebianPackageHoldsTheGameAndDependsOnRuntimePackagesOnly) {
         EXPECT_EQ(n.find("-dev"), std::string::npos) << n;
         EXPECT_EQ(n.find("-dbg"), std::string::npos) << n;
     }
+    // Every library the binary links comes from a package the .deb depends on.
+    ASSERT_EQ(run_command("dpkg-deb -x " + sh_quote(deb) + " " + sh_quote(work.file("root")), out), 0) << out;
+    const std::string bin = work.file("root/usr/bin/stuntyard");
+    std::string dynamic, resolved;
+    ASSERT_EQ(run_command("readelf -d " + sh_quote(bin), dynamic), 0) << dynamic;
+    ASSERT_EQ(run_command("ldd " + sh_quote(bin), resolved), 0) << resolved;
+    const std::regex needed_re(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
+    int libraries = 0;
+    for (auto it = std::sregex_iterator(dynamic.begin(), dynamic.end(), needed_re); it != std::sregex_iterator(); ++it) {
+        const std::string lib = (*it)[1];
+        std::smatch where;
+        ASSERT_TRUE(std::regex_search(resolved, where, std::regex("\t" + std::regex_replace(lib, std::regex(R"([.+])"), R"(\$&)") +
+                                                                 " => (\\S+)")))
+            << lib << "\n" << resolved;
+        // With /lib a link to /usr/lib, dpkg may know the file under either name.
+        std::string owner;
+        const std::string path = where[1];
+        if (run_command("dpkg -S " + sh_quote(path), owner) != 0) {
+            ASSERT_EQ(run_command("dpkg -S " + sh_quote(path.rfind("/usr/", 0) == 0 ? path.substr(4) : "/usr" + path), owner), 0) << owner;
+        }
+        const std::string package = owner.substr(0, owner.find_first_of(":"));
+        // A dependency may name what the package provides (libspdlog1.10 provides libspdlog1.10-fmt9).
+        std::string provides;
+        run_command("dpkg-query -W -f='${Provides}' " + sh_quote(package), provides);
+        bool covered = names.count(package) > 0;
+        for (const auto& n : names) covered = covered || std::regex_search(provides, std::regex("(^|[ ,])" + std::regex_replace(n, std::regex(R"([.+])"), R"(\$&)") + "($|[ ,(])"));
+        EXPECT_TRUE(covered) << lib << " comes from " << package << ", which the package does not depend on: " << depends;
+        ++libraries;
+    }
+    EXPECT_GE(libraries, 5);
+
     // Each dependency is a Debian package this machine knows (the build machine has all of them installed
     // or at least listed by apt).
     for (const auto& n : names) {

@@ -81,16 +81,16 @@ TEST_F(DailyTest, ANewPlayerClaimsTheFirstCardOnceAndTheNextOneADayLater) {
     EXPECT_TRUE(active("Canvas/DailyPanel")) << "a reward that is due opens the calendar";
     EXPECT_TRUE(calendar().isRewardAvailable);
     EXPECT_EQ(text_of("Canvas/DailyPanel/Card/Status"), "CLAIM YOUR REWARD!");
-    EXPECT_EQ(text_of("Canvas/DailyPanel/Card/Cards/Day1/Text Reward"), "250 Coins");
+    EXPECT_EQ(text_of("Canvas/DailyPanel/Card/Cards/Day1/Text Reward"), "1000 Coins");
     EXPECT_EQ(text_of("Canvas/DailyPanel/Card/Cards/Day7/Text Reward"), "UNLOCK ALL PLAYERS");
     const int before = SaveData::Instance().Coins;
     ASSERT_TRUE(click("Canvas/DailyPanel/Card/Claim"));
     click("Canvas/DailyPanel/Card/Claim");  // double tap
     calendar().ClaimReward();
     step_seconds(1.0);
-    EXPECT_EQ(SaveData::Instance().Coins, before + 250);
-    EXPECT_EQ(saved()["Coins"], before + 250);
-    EXPECT_EQ(text_of("Canvas/CollectPanel/Card/Text Info"), "You've Got 250 Coins");
+    EXPECT_EQ(SaveData::Instance().Coins, before + 1000);
+    EXPECT_EQ(saved()["Coins"], before + 1000);
+    EXPECT_EQ(text_of("Canvas/CollectPanel/Card/Text Info"), "You've Got 1000 Coins");
     EXPECT_EQ(text_of("Canvas/DailyPanel/Card/Status"), "COME BACK ON NEXT DAY!");
     EXPECT_TRUE(saved()["dailyRewardsData"]["rewards"][0]["isClaimed"]);
     EXPECT_EQ(calendar().currentRewardDay, 1);
@@ -161,7 +161,7 @@ TEST_F(DailyTest, WrittenInTheDeviceCulture) {
 
 TEST_F(DailyTest, ACoinCardPaysWholeCoins) {
     open_hub();
-    calendar().rewards[0].rewardAmount = 250.7f;
+    calendar().rewards[0].rewardAmount = 250.7f;  // as a configured amount with a fraction
     const int before = SaveData::Instance().Coins;
     claim_and_settle();
     EXPECT_EQ(SaveData::Instance().Coins, before + 250);

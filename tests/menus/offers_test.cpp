@@ -1,0 +1,122 @@
+// The hub's and the garage's reward-video offers through the ad stand-ins: coins paid once per video, the
+// ad-free session, the test-drive vehicle, and the cross promotion.
+#include "ads/cross_promotion_ad_handler.hpp"
+#include "ads/vela_cross_promotion.hpp"
+#include "ads/my_ads_manager.hpp"
+#include "core/game_controller_base.hpp"
+#include "menus/coins_reward_offerwall.hpp"
+#include "menus/rewarded_caronvideo.hpp"
+#include "platform/device/device.hpp"
+#include "platform/services/ad_networks.hpp"
+#include "platform/services/ad_overlay.hpp"
+#include "platform/ui/image.hpp"
+#include "tests/menus/menu_support.hpp"
+
+namespace sy::test {
+namespace {
+
+class OffersTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        write_text(data_.file("ad_sandbox.json"),
+                   R"({"latency": 0.3, "init_latency": 0.2, "duration": 1.0, "Admob": {"app_open": {"fill": 0.0}}})");
+        restart_app();
+        ASSERT_TRUE(load_scene_json(R"({"objects": [{"prefab": "AdsManager"},
+            {"name": "RemoteConfig", "components": [{"type": "AdsRemoteConfigManager"}, {"type": "DontDestroyOnLoad"}]}]})"));
+        step_seconds(10);
+        ASSERT_NE(MyAdsManager::Instance(), nullptr);
+    }
+    AdOverlay* overlay() { return app().system<AdNetworks>().overlay(); }
+    void watch_to_the_end() {
+        ASSERT_TRUE(step_until([&] { return overlay() != nullptr; }, 5.0)) << "no video started";
+        ASSERT_TRUE(step_until([&] { return overlay()->watched(); }, 5.0));
+        ASSERT_TRUE(click("AdOverlay/Panel/Close"));
+        step_seconds(0.5);
+    }
+};
+
+TEST_F(OffersTest, TheCoinVideoPaysOncePerVideo) {
+    open_hub();
+    const int before = SaveData::Instance().Coins;
+    ASSERT_TRUE(step_until([&] { return interactable("Canvas/FreeCoins"); }, 3.0));
+    ASSERT_TRUE(click("Canvas/FreeCoins"));
+    ASSERT_TRUE(click("Canvas/FreeCoins"));
+    watch_to_the_end();
+    EXPECT_EQ(SaveData::Instance().Coins, before + 250);
+    EXPECT_EQ(saved()["Coins"], before + 250);
+    EXPECT_EQ(text_of("Canvas/OfferDialog/Card/Body"), "Congrats! You have got 250 Coins.");
+    // A video finished for another offer reaches this one's subscription list no more.
+    MyAdsManager::Instance()->onRewardedVideoCompleteEvent.invoke();
+    EXPECT_EQ(SaveData::Instance().Coins, before + 250);
+    ASSERT_TRUE(step_until([&] { return interactable("Canvas/FreeCoins"); }, 4.0)) << "the offer comes back";
+}
+
+TEST_F(OffersTest, TheNoAdsVideoEndsTheBannerForTheSession) {
+    open_hub();
+    ASSERT_TRUE(click("Canvas/NoAds"));
+    step();
+    ASSERT_TRUE(active("Canvas/NoAdsPanel"));
+    ASSERT_TRUE(step_until([&] { return interactable("Canvas/NoAdsPanel/Card/Watch"); }, 3.0));
+    ASSERT_TRUE(click("Canvas/NoAdsPanel/Card/Watch"));
+    watch_to_the_end();
+    EXPECT_TRUE(GameManager::Instance().SessionAd);
+    EXPECT_FALSE(active("Canvas/NoAdsPanel"));
+}
+
+TEST_F(OffersTest, TheTestDriveLendsALockedVehicleForTheNextLevelOnly) {
+    SaveData::Instance().players = {{"Rookie", false}, {"Dune Hopper", true}, {"Mudslinger", true}};
+    GameManager::Instance().Initialized = true;
+    ASSERT_TRUE(MyAdsManager::Instance()->IsRewardedVideoesAvailable());
+    ASSERT_TRUE(load_scene("PlayerSelection"));
+    step();
+    ASSERT_TRUE(active("Canvas/TestDrive"));
+    auto* offer = obj("Canvas/TestDrive")->get_component<RewardedCaronvideo>();
+    EXPECT_GE(offer->rndm, 1);
+    EXPECT_EQ(text_of("Canvas/TestDrive/Car"), SaveData::Instance().players[static_cast<size_t>(offer->rndm)].Name);
+    ASSERT_TRUE(click("Canvas/TestDrive/Watch"));
+    ASSERT_TRUE(click("Canvas/TestDrive/Watch"));
+    watch_to_the_end();
+    EXPECT_TRUE(GameControllerBase::isRewardedPlayer());
+    EXPECT_EQ(GameControllerBase::rewaredPlayer(), offer->rndm);
+    EXPECT_TRUE(SaveData::Instance().players[static_cast<size_t>(offer->rndm)].Locked) << "lent, not given";
+    EXPECT_TRUE(active("Canvas/TestDrive/DriveNow"));
+    EXPECT_EQ(text_of("Canvas/Toast"), "Congrats! You have got a new car");
+}
+
+TEST_F(OffersTest, TheStudioListComesFromItsXmlAndCyclesInOrder) {
+    open_hub();
+    auto* promo = obj("Promotion")->get_component<Vela_CrossPromotion>();
+    ASSERT_EQ(Vela_CrossPromotion::PromoGames().size(), 4u);
+    EXPECT_EQ(Vela_CrossPromotion::PromoGames()[1].Name, "Bubble Harbour");
+    EXPECT_EQ(Vela_CrossPromotion::PromoGames()[1].Icon, "CrossPromotion/Icons/Talvora/com.talvora.bubbleharbour.png");
+    std::vector<std::string> shown;
+    for (int k = 0; k < 5; ++k) {
+        const double until = app().time().time + (k == 0 ? 1.05 : 5.0);
+        while (app().time().time < until) step();
+        shown.push_back(text_of("Canvas/Promo/Banner/Name"));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Tiny Tractors", "Bubble Harbour", "Sky Courier", "Block Bay", "Tiny Tractors"}));
+    ASSERT_TRUE(click("Canvas/Promo/Banner"));
+    ASSERT_FALSE(app().device().opened_urls().empty());
+    EXPECT_EQ(app().device().opened_urls().back(), promo->storePagePrefix + "com.talvora.tinytractors");
+}
+
+TEST_F(OffersTest, AFeaturedGameOpensTheGameOnDisplayOnceAndHidesWithoutAds) {
+    open_hub();
+    step_seconds(1.2);
+    const std::string title = text_of("Canvas/Featured/Title");
+    ASSERT_FALSE(title.empty());
+    const size_t before = app().device().opened_urls().size();
+    ASSERT_TRUE(click("Canvas/Featured"));
+    ASSERT_EQ(app().device().opened_urls().size(), before + 1);
+    EXPECT_NE(app().device().opened_urls().back().find("talvora"), std::string::npos);
+
+    SaveData::Instance().RemoveAds = true;
+    ASSERT_TRUE(load_scene("MainMenu"));
+    step_seconds(0.5);
+    EXPECT_FALSE(active("Canvas/Featured"));
+}
+
+}  // namespace
+}  // namespace sy::test
