@@ -626,7 +626,8 @@ def player_selection():
     canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)],
                 [top, lock, stats] + right + arrows + [test_drive, toast(y=-120), loading_view(active=True)])
     base = "Canvas/Stats/"
-    selection = {"name": ps, "components": [{"type": "Vela_PlayerSelection", "PreviousScene": "MainMenu", "NextScene": "LevelSelection",
+    selection = {"name": ps, "components": [{"type": "BackKey", "onBack": [call(ps, "BackBtn")]},  # Escape: back
+                                            {"type": "Vela_PlayerSelection", "PreviousScene": "MainMenu", "NextScene": "LevelSelection",
         "bgMusic": "Music", "vehicleDropPosition": "Turntable", "messageText": "Canvas/Toast",
         "Selection_UI": {"LoadingScreen": "Canvas/LoadingScreen", "FillBar": "Canvas/LoadingScreen/FillBar", "lockedIndicator": "Canvas/Locked",
                          "availableCashText": "Canvas/TopBar/Coins/Value", "priceTag": "Canvas/PriceTag", "nameText": base + "Name",
