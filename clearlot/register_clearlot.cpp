@@ -1,3 +1,4 @@
+#include "clearlot/cars_left_text.hpp"
 #include "clearlot/clear_lot_level.hpp"
 #include "clearlot/hold_area.hpp"
 #include "clearlot/lot_manager.hpp"
@@ -13,6 +14,7 @@ void register_clearlot_types(TypeRegistry& types) {
     types.add<LotVehicle>("LotVehicle");
     types.add<Vehicle>("Vehicle");
     types.add<HoldArea>("HoldArea");
+    types.add<CarsLeftText>("CarsLeftText");
 }
 
 }  // namespace sy

@@ -1,3 +1,4 @@
+#include "core/back_key.hpp"
 #include "core/consent_script.hpp"
 #include "core/delayed_counter.hpp"
 #include "core/dont_destroy_on_load.hpp"
@@ -18,6 +19,7 @@ namespace sy {
 
 void register_core_types(TypeRegistry& types) {
     types.add<VelaDemo>("VelaDemo");
+    types.add<BackKey>("BackKey");
     types.add<ConsentScript>("ConsentScript");
     types.add<Vela_SplashScreen>("Vela_SplashScreen");
     types.add<PortraitHandler>("PortraitHandler");

@@ -10,6 +10,7 @@
 #include "drawline/line.hpp"
 #include "drawline/lines_drawer.hpp"
 #include "drawline/manager_game.hpp"
+#include "drawline/stuck_hint.hpp"
 #include "platform/scene/type_registry.hpp"
 
 namespace sy {
@@ -27,6 +28,7 @@ void register_drawline_types(TypeRegistry& types) {
     types.add<DrawLineLevelData>("DrawLineLevelData");
     types.add<GroundFill>("GroundFill");
     types.add<CoinBalance>("CoinBalance");
+    types.add<StuckHint>("StuckHint");
 }
 
 }  // namespace sy

@@ -28,6 +28,8 @@
 #include "driving/enable_disable_event_handler.hpp"
 #include "driving/no_fog_on_camera.hpp"
 #include "driving/object1.hpp"
+#include "driving/parking_complete.hpp"
+#include "driving/parking_fail.hpp"
 #include "driving/particle_effect.hpp"
 #include "driving/radio.hpp"
 #include "driving/random_object_activator.hpp"
@@ -35,6 +37,7 @@
 #include "driving/skybox_switcher.hpp"
 #include "driving/sounds_continuer.hpp"
 #include "driving/speed_indicator.hpp"
+#include "driving/track_race_path.hpp"
 #include "platform/scene/type_registry.hpp"
 
 namespace sy {
@@ -76,6 +79,9 @@ void register_driving_modes_types(TypeRegistry& types) {
     types.add<Object1>("Object1");
     types.add<SkyboxSwitcher>("SkyboxSwitcher");
     types.add<EnvironmentSelection>("EnvironmentSelection");
+    types.add<ParkingComplete>("ParkingComplete");
+    types.add<ParkingFail>("ParkingFail");
+    types.add<TrackRacePath>("TrackRacePath");
 }
 
 }  // namespace sy

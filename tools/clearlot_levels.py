@@ -773,11 +773,14 @@ def screen_ui():
                     ui("BarR", [rt((17, 0), (20, 56)), image("#495057", 6, raycast=False)])])
     level_badge = ui("LevelBadge", [rt((0, -40), (440, 120), anchor=(0.5, 1), pivot=(0.5, 1)), image("#00000055", 60, raycast=False)])
     level_text = ui("LevelText", [rt((0, -40), (440, 120), anchor=(0.5, 1), pivot=(0.5, 1)), text_c("Level 1", 70)])
+    cars_badge = ui("CarsBadge", [rt((0, -168), (330, 58), anchor=(0.5, 1), pivot=(0.5, 1)), image("#00000055", 29, raycast=False)])
+    cars_left = ui("CarsLeft", [rt((0, -168), (330, 58), anchor=(0.5, 1), pivot=(0.5, 1)), text_c("", 38, "#ffffff"),
+                                {"type": "CarsLeftText"}])
 
     # The HUD row sits below the banner strip while it is up, and shrinks whole on a narrow screen.
     hud = ui("Hud", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
-                      "sizeDelta": [0, 200]}, safe(padding=0, min_size=(1300, 200))],
-             [level_badge, level_text, pause_btn])
+                      "sizeDelta": [0, 240]}, safe(padding=0, min_size=(1300, 240))],
+             [level_badge, level_text, cars_badge, cars_left, pause_btn])
 
     pause = ui("PausePanel", [rt(stretch=True)], [dim(), card((760, 700), [
         title("Paused", "#343a40", 240),

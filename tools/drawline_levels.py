@@ -180,12 +180,15 @@ def cloud(cx, cy, r):
 
 def backdrop():
     """Sky, clouds and distant hills, shared by every level."""
+    # Wide and tall enough for the widest and the tallest view the camera takes (see camera()).
     hills = [(x * 0.5, -3.0 + 1.1 * math.sin(x * 0.5 * 0.35 + 0.6) + 0.5 * math.sin(x * 0.5 * 0.9))
-             for x in range(-36, 37)]
+             for x in range(-120, 121)]
     hills2 = [(x * 0.5, -1.2 + 0.9 * math.sin(x * 0.5 * 0.22 - 1.0) + 0.4 * math.sin(x * 0.5 * 0.7 + 2))
-              for x in range(-36, 37)]
+              for x in range(-120, 121)]
     return {"name": "Backdrop", "children": [
-        fill("Sky", [(-20, 9), (20, 9)], -9, "#5fb6ec", "#d8f1fb", Z_SKY),
+        fill("Sky", [(-60, 9), (60, 9)], -9, "#5fb6ec", "#d8f1fb", Z_SKY),
+        fill("SkyHigh", [(-60, 60), (60, 60)], 8.95, "#5fb6ec", "#5fb6ec", Z_SKY),
+        fill("Underground", [(-60, -9.0), (60, -9.0)], -60, "#7a4a2a", "#5a341c", Z_HILLS - 0.2),
         fill("Cloud0", cloud(-9.0, 5.0, 0.9), 5.0, "#ffffff", "#e3f2fb", Z_CLOUDS),
         fill("Cloud1", cloud(5.8, 5.4, 0.7), 5.4, "#ffffff", "#e3f2fb", Z_CLOUDS),
         fill("Cloud2", cloud(10.0, 4.3, 0.8), 4.3, "#ffffff", "#e3f2fb", Z_CLOUDS),
@@ -437,6 +440,18 @@ def button(name, caption, colour, pos, size, target, op, caption_size=52, captio
                label(caption, caption_size, caption_colour)])
 
 
+def back_key(target, op):
+    """The back key (Escape) acts on this object's screen while it is the topmost one open."""
+    return {"type": "BackKey", "onBack": [call(target, op)]}
+
+
+def back_button(target):
+    """An on-screen way back to the hub in the top-left corner, doing what the back key does."""
+    return ui("Back", [rt((40, -40), (220, 100), anchor=(0, 1), pivot=(0, 1)), image("#1b2333d0", 30), safe(padding=0),
+                       {"type": "Button", "onClick": [{"target": target, "op": "Back", "component": "BackKey"}]}],
+              [ui("Label", [rt(stretch=True), text("\u2190 Menu", 46)])])
+
+
 def dim():
     return ui("Dim", [rt(stretch=True), image("#0b1f33b3")])
 
@@ -473,9 +488,14 @@ def hand_pointer():
                ui("Palm", [rt((4, -36), (126, 122)), image("#ffd7b5", 42, raycast=False)]),
                ui("Thumb", [rt((-58, -18), (40, 84)), image("#ffd7b5", 20, raycast=False)]),
                ui("Cuff", [rt((4, -110), (130, 40)), image("#4dabf7", 14, raycast=False)])])
-    hint = ui("Hint", [rt((0, 250), (1100, 110)), image("#00000055", 50, raycast=False), safe()],
+    hint = ui("Hint", [rt((0, -230), (1100, 110), anchor=(0.5, 1), pivot=(0.5, 1)), image("#00000055", 50, raycast=False),
+                       safe(padding=0)],
               [ui("Label", [rt(stretch=True), text("Draw a bridge for the car!", 58)])])
-    return ui("HandPointer", [rt(stretch=True)], dots + [hand, hint], active=False)
+    # The dots and the hand were laid out on a 1920x1080 canvas over a 16 units tall view: 67.5 canvas
+    # units to the world unit, with the world's origin at the middle of the screen.
+    guide = ui("Guide", [rt((0, 0), (10, 10)), {"type": "WorldAnchor", "worldPoint": [0, 0, 0], "unitsPerWorldUnit": 67.5}],
+               dots + [hand])
+    return ui("HandPointer", [rt(stretch=True)], [guide, hint], active=False)
 
 
 def offer_screen():
@@ -512,13 +532,13 @@ def screen_ui():
                      [ui("Inner", [rt((0, 0), (50, 50)), image("#fab005", 25, raycast=False)])]),
                   ui("Value", [rt((35, 0), (190, 100)), text("0", 58, "#ffe066")])])
 
-    pause = ui("PausePanel", [rt(stretch=True)], [dim(), card((760, 700), [
+    pause = ui("PausePanel", [rt(stretch=True), back_key(gp, "Resume")], [dim(), card((760, 700), [
         title("Paused", "#343a40", 240),
         button("Resume", "Resume", "#40c057", (0, 80), (480, 130), gp, "Resume"),
         button("Restart", "Restart", "#fd7e14", (0, -80), (480, 130), gp, "Restart"),
         button("Menu", "Menu", "#339af0", (0, -240), (480, 130), gp, "MainMenu")])], active=False)
 
-    complete = ui("CompletePanel", [rt(stretch=True),
+    complete = ui("CompletePanel", [rt(stretch=True), back_key(gp, "MainMenu"),
                                     {"type": "InterstitialRewardedWork", "interstitailScreen": "Canvas/CompletePanel/Offer",
                                      "rewardInterstitialCountDownPanel": "Canvas/CompletePanel/Offer/CountDown",
                                      "countDownText": "Canvas/CompletePanel/Offer/CountDown/Count",
@@ -537,13 +557,13 @@ def screen_ui():
                                         "countingDuration": 1.5}])]),
                    offer_screen()], active=False)
 
-    failed = ui("FailedPanel", [rt(stretch=True)], [dim(), card((760, 640), [
+    failed = ui("FailedPanel", [rt(stretch=True), back_key(gp, "MainMenu")], [dim(), card((760, 640), [
         title("Oops!", "#e03131", 210, 96),
         ui("Pitch", [rt((0, 100), (700, 70)), text("The car didn't make it.", 38, "#495057", bold=False)]),
         button("Retry", "Try Again", "#fd7e14", (0, -50), (480, 140), gp, "Restart", 58),
         button("Menu", "Menu", "#339af0", (0, -210), (300, 100), gp, "MainMenu", 44)])], active=False)
 
-    loading = ui("Loading", [rt(stretch=True), image("#12263a")], [
+    loading = ui("Loading", [rt(stretch=True), image("#12263a"), {"type": "BackKey"}], [
         ui("Label", [rt((0, 80), (800, 120)), text("Loading...", 72)]),
         ui("Track", [rt((0, -40), (900, 44)), image("#ffffff30", 22, raycast=False)]),
         ui("Fillbar", [rt((0, -40), (900, 44)), image("#fcc419", 22, raycast=False, imageType="Filled", fillMethod="Horizontal")])])
@@ -552,15 +572,22 @@ def screen_ui():
     hud = ui("Hud", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                       "sizeDelta": [0, 200]}, safe(padding=0, min_size=(1300, 200))],
              [level_badge, level_text, balance, pause_btn, restart_btn])
+    # Shown by StuckHint when the car has stopped getting anywhere.
+    stuck = ui("StuckHint", [rt((0, -230), (1000, 110), anchor=(0.5, 1), pivot=(0.5, 1)), image("#e8590cd9", 50, raycast=False),
+                             safe(padding=0)],
+               [ui("Label", [rt(stretch=True), text("Stuck? Tap \u21bb to try again", 54)])], active=False)
     return {"name": "Canvas", "layer": "UI",
             "components": [{"type": "Canvas"}, rt(stretch=True)],
-            "children": [hand_pointer(), hud, pause, complete, failed, loading]}
+            "children": [hand_pointer(), hud, stuck, pause, complete, failed, loading]}
 
 
 def camera(z):
+    # The whole level, car to flag, shows at any screen shape: a narrow or tall screen sees more sky and
+    # ground around it, a wide one more hills at the sides; none crops it.
     return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, z],
             "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 8.0, "clearFlags": "SolidColor",
-                            "backgroundColor": "#8fd3f4", "nearClipPlane": 0.3, "farClipPlane": 100}]}
+                            "backgroundColor": "#8fd3f4", "nearClipPlane": 0.3, "farClipPlane": 100},
+                           {"type": "OrthographicFit", "center": [0, 0], "size": [RIGHT - LEFT + 0.4, 16.0]}]}
 
 
 def build_scene(count):
@@ -588,6 +615,8 @@ def build_scene(count):
             screen_ui(),
             {"name": "GamePlay", "components": [
                 {"type": "AudioSource", "playOnAwake": False},
+                back_key("GamePlay", "Pause"),
+                {"type": "StuckHint", "car": "PlayerCar", "restartButton": "Canvas/Hud/RestartButton", "hint": "Canvas/StuckHint"},
                 {"type": "Drawline_GamePlay", "mainMenu": "MainMenu", "playerCar": "PlayerCar",
                  "externalCar": "ExternalCar", "linesDrawer": "LinesDrawer",
                  "Levels": ["Levels/Level %d" % (i + 1) for i in range(count)],
@@ -627,7 +656,7 @@ def car2d_scene():
         "children": [flag("Flag", "#40c057", "#8ce99a", True)]}
     complete = ui("Complete", [rt((0, 0), (900, 300)), image("#fffaf0", 44, raycast=False), safe()],
                   [ui("Label", [rt(stretch=True), text("You made it!", 96, "#2b8a3e")])], active=False)
-    hint = ui("Hint", [rt((0, -40), (1000, 100), anchor=(0.5, 1), pivot=(0.5, 1)), image("#00000055", 50, raycast=False),
+    hint = ui("Hint", [rt((0, -170), (1000, 100), anchor=(0.5, 1), pivot=(0.5, 1)), image("#00000055", 50, raycast=False),
                        safe(padding=0)],
               [ui("Label", [rt(stretch=True), text("Hold D to drive, A to back up", 52)])])
     return {
@@ -640,9 +669,10 @@ def car2d_scene():
             {"name": "Drop", "position": [0, -9, 0], "components": [
                 {"type": "BoxCollider2D", "size": [60, 2], "isTrigger": True},
                 {"type": "check_Dropping"}]},
-            {"name": "Manager", "components": [{"type": "ManagerGame", "completeObject": "Canvas/Complete"}]},
+            {"name": "Manager", "components": [{"type": "ManagerGame", "completeObject": "Canvas/Complete"},
+                                                {"type": "BackKey", "backScene": "MainMenu"}]},
             {"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas"}, rt(stretch=True)],
-             "children": [hint, complete]},
+             "children": [hint, complete, back_button("Manager")]},
             car_obj,
         ],
     }

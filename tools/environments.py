@@ -167,7 +167,7 @@ def showcase_scene():
             {"type": "Button", "onClick": [{"target": "Canvas/EnvironmentPanel", "op": "SelectEnvironment", "arg": value},
                                            {"target": ROOT, "op": "SwitchEnvironment", "arg": value}]}],
             "children": [
-                {"name": "Label", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+                {"name": "Label", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                                                  {"type": "Text", "text": labels[env], "fontSize": 40, "fontStyle": "Bold", "alignment": "MiddleCenter"}]},
                 {"name": "Lock", "active": False, "components": [
                     {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "sizeDelta": [40, 40]},
@@ -187,7 +187,9 @@ def showcase_scene():
         {"name": "Car", "position": [0, 0.75, 18], "components": [{"type": "VehicleModelBuilder", "vehicleIndex": 0}]},
         {"name": "Canvas", "components": [{"type": "Canvas", "matchWidthOrHeight": 0.5}], "children": [
             {"name": "EnvironmentPanel", "components": [
-                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                # Clear of the banners, and the row scaled down whole on a screen too narrow for it.
+                {"type": "SafeArea", "shrinkToFit": True, "minSize": [1560, 400]},
                 {"type": "EnvironmentSelection", "environments": environments}], "children": buttons}]}]}
 
 

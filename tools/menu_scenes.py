@@ -105,17 +105,22 @@ def card(size, children, colour="#fdf8ef", pos=(0, 0), header=None, header_colou
     if header:
         kids.append(ui("Header", [rt((0, size[1] / 2 - 10), (size[0] * 0.62, 110)), image(header_colour, 55)],
                        [ui("Label", [rt((0, 0), (size[0] * 0.6, 100)), text(header, 56)])]))
-    return ui(name, [rt(pos, size), {"type": "SafeArea", "shrinkToFit": True, "padding": 12}], kids + children)
+    # Cards lay out in what the banners leave free, scaled down when they do not fit.
+    return ui(name, [rt(pos, size), {"type": "SafeArea", "shrinkToFit": True, "padding": 40}], kids + children)
 
 
 def close_button(target, size=(1000, 700), op="Close"):
     return round_button("Close", "close", "#fa5252", (size[0] / 2 - 20, size[1] / 2 - 20), 96, [call(target, op)])
 
 
-def panel(name, size, children, header=None, header_colour="#ff922b", active=False, closable=True, extra=None, pos=(0, -20)):
+def panel(name, size, children, header=None, header_colour="#ff922b", active=False, closable=True, extra=None, pos=(0, -20),
+          back_closes=None):
     path = "Canvas/" + name
     inner = children + ([close_button(path, size)] if closable else [])
-    return ui(name, [rt(stretch=True), {"type": "MenuPanel", "card": path + "/Card"}] + (extra or []),
+    # While open the panel takes the back key (Escape): it closes, or, when it has no close button (a reward
+    # to claim), waits for its own button.
+    back = {"type": "BackKey", "onBack": [call(path, "Close")] if (closable if back_closes is None else back_closes) else []}
+    return ui(name, [rt(stretch=True), {"type": "MenuPanel", "card": path + "/Card"}, back] + (extra or []),
               [dim(), card(size, inner, header=header, header_colour=header_colour, pos=pos)], active)
 
 
@@ -236,7 +241,7 @@ def profile_ask_panel():
         button("Later", "LATER", "#adb5bd", (-200, -160), (320, 110), [call("Canvas/ProfileAskPanel", "Close")]),
         button("SetUp", "SET UP", "#339af0", (200, -160), (320, 110), [call("Canvas/ProfileAskPanel", "Close")] +
                ([call("Canvas/ProfileWindow", "Open")] if "profile" in FEATURES else []))],
-        header="YOUR PROFILE", header_colour="#339af0", closable=False)
+        header="YOUR PROFILE", header_colour="#339af0", closable=False, back_closes=True)  # back is LATER
 
 
 def help_panel():
@@ -253,7 +258,7 @@ def exit_panel():
         ui("Body", [rt((0, 50), (760, 140)), text("Do you really want to leave the yard?", 42, INK)]),
         button("No", "STAY", "#40c057", (-200, -140), (320, 120), [call("Canvas/ExitDialogue", "Close")]),
         button("Yes", "EXIT", "#fa5252", (200, -140), (320, 120), [call("Menu", "Exit")])],
-        header="EXIT", header_colour="#fa5252", closable=False)
+        header="EXIT", header_colour="#fa5252", closable=False, back_closes=True)  # back is STAY
 
 
 def top_bar():
@@ -299,7 +304,7 @@ def bottom_row():
 
 
 def centre():
-    title = ui("Title", [rt((0, 195), (1200, 170))], [
+    title = ui("Title", [rt((0, 195), (1200, 170)), {"type": "SafeArea", "shrinkToFit": True, "padding": 20}], [
         ui("Shadow", [rt((6, -8), (1200, 170)), text("STUNTYARD", 136, "#0b1a2e80")]),
         ui("Label", [rt((0, 0), (1200, 170)), text("STUNTYARD", 136, "#ffd43b")])])
     sub = ui("Subtitle", [rt((0, 72), (1000, 56)), text("RAMPS  \u2022  RACES  \u2022  PARKING  \u2022  PUZZLES", 34, "#e7f5ff")])
@@ -509,6 +514,8 @@ def main_menu():
     avatars = [ART + "avatar_%d.png" % i for i in range(8)]
     menu = {"name": "Menu", "components": [
         {"type": "AudioSource", "clip": "music_menu.wav", "loop": True, "playOnAwake": True, "volume": 0.6},
+        # The back key on the hub asks whether to leave the game.
+        {"type": "BackKey", "onBack": [call("Canvas/ExitDialogue", "Open")]},
         {"type": "Vela_MainMenu", "NextScene": "PlayerSelection", "bgMusic": "Menu", "avaterImages": avatars,
          "selectedAvatarFrame": "Canvas/TopBar/Profile/Avatar", "playerName": "Canvas/TopBar/Profile/Name",
          "availableCoins": "Canvas/TopBar/Coins/Value", "welcomeRewardPanel": "Canvas/WelcomePanel",
@@ -524,7 +531,8 @@ def main_menu():
         extra_objects += [calendar] + coin_fx()
     hub = centre() + side_buttons() + bottom_row()
     for element in hub:  # laid out in the part of the screen the banner leaves free
-        element["components"].append(SAFE)
+        if not any(c["type"] == "SafeArea" for c in element["components"]):
+            element["components"].append(SAFE)
     windows = ([settings_window()] if "settings" in FEATURES else []) + ([profile_window()] if "profile" in FEATURES else [])
     if "noads" in FEATURES:
         windows.append(no_ads_panel())

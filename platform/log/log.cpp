@@ -30,7 +30,8 @@ Log::~Log() {
 
 bool Log::open_file(const std::string& path) {
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(path, false);
+        // A fresh file for each run: the log tells about this run only.
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(path, true);
         file_ = std::make_shared<spdlog::logger>("file", sink);
         file_->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         file_->set_level(spdlog::level::trace);

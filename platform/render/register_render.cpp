@@ -5,6 +5,7 @@
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/orthographic_fit.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/render/procedural_mesh.hpp"
 #include "platform/scene/type_registry.hpp"
@@ -20,6 +21,7 @@ void register_render_types(TypeRegistry& types) {
     types.add<LineRenderer>("LineRenderer");
     types.add<ParticleSystem>("ParticleSystem");
     types.add<BlobShadow>("BlobShadow");
+    types.add<OrthographicFit>("OrthographicFit");
 }
 
 }  // namespace sy

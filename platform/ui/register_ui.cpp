@@ -15,6 +15,7 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/toggle.hpp"
 #include "platform/ui/toggle_group.hpp"
+#include "platform/ui/world_anchor.hpp"
 
 namespace sy {
 
@@ -33,6 +34,7 @@ void register_ui_types(TypeRegistry& types) {
     types.add<ScrollRect>("ScrollRect");
     types.add<GridLayoutGroup>("GridLayoutGroup");
     types.add<SafeArea>("SafeArea");
+    types.add<WorldAnchor>("WorldAnchor");
     types.add<Animator>("Animator");
 }
 

@@ -172,6 +172,19 @@ std::vector<Canvas*> UiSystem::sorted_canvases() {
 
 namespace {
 
+// The largest scale up to 1 about the pivot (at `at`, measured from the free rectangle's corner) that keeps
+// a `size` rectangle inside a `span` one. A pivot outside the span can only be helped by the size alone.
+float shrink_to_fit(glm::vec2 size, glm::vec2 pivot, glm::vec2 at, glm::vec2 span) {
+    float k = std::min({1.0f, span.x / size.x, span.y / size.y});
+    for (int axis = 0; axis < 2; ++axis) {
+        const float lo = size[axis] * pivot[axis], hi = size[axis] * (1.0f - pivot[axis]);
+        if (at[axis] < 0.0f || at[axis] > span[axis]) continue;
+        if (lo > 0.0f) k = std::min(k, at[axis] / lo);
+        if (hi > 0.0f) k = std::min(k, (span[axis] - at[axis]) / hi);
+    }
+    return std::max(k, 0.0f);
+}
+
 struct LayoutWalk {
     CanvasItems& out;
     Canvas* canvas;
@@ -217,7 +230,7 @@ struct LayoutWalk {
                 pivot = rt->pivot;
                 pivot_pos = a0 + (a1 - a0) * rt->pivot + rt->anchoredPosition;
                 if (safe && safe->shrinkToFit && size.x > 0.0f && size.y > 0.0f)
-                    fit = std::min({1.0f, span.x / size.x, span.y / size.y});
+                    fit = shrink_to_fit(size, pivot, pivot_pos - origin, span);
             }
             const glm::vec2 offset{g.local_position.x, g.local_position.y};
             m = parent_m * translate2(pivot_pos + offset) * rotate2(g.local_rotation) *

@@ -135,6 +135,10 @@ int VehicleController::wheels_on_ground() const {
     return n;
 }
 
+bool VehicleController::wheel_on_ground(int i) const {
+    return vehicle_ && i >= 0 && i < vehicle_->getNumWheels() && vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+}
+
 bool VehicleController::grounded() const { return wheels_on_ground() > 0; }
 
 void VehicleController::fixed_update() {
@@ -167,10 +171,12 @@ void VehicleController::fixed_update() {
     if (engine_running) {
         const float limit = reversing_ ? maxspeed * 0.3f : maxspeed;
         const float headroom = std::clamp(1.0f - kmh / std::max(1.0f, limit), 0.0f, 1.0f);
-        if (reversing_) drive = -engine_force * 0.5f * brake_ * headroom;
+        // With manual gears the throttle drives in the chosen gear; automatic reverse backs up on the brake.
+        const float back = settings.auto_reverse ? brake_ : throttle_;
+        if (reversing_) drive = -engine_force * 0.5f * back * headroom;
         else drive = engine_force * throttle_ * std::sqrt(headroom);
     }
-    if (!reversing_) brake = brake_ * brake_force;
+    if (!reversing_ || !settings.auto_reverse) brake = brake_ * brake_force;
     if (throttle_ < 0.05f && brake_ < 0.05f) brake = brake_force * 0.05f;  // rolling resistance
     // Less steering lock at speed keeps the car stable.
     const float target = steer_lock_now() * steer_;
@@ -233,16 +239,27 @@ void VehicleController::apply_stunt_help(float dt) {
     gravity_now_ = track_gravity_left_ > 0.0f ? -track_up_ * glm::length(world_g) : world_g;
     if (body_->use_gravity) chassis->setGravity(to_bt(gravity_now_));
 
-    if (!air_auto_level || wheels_on_ground() > 0) return;
-    // In the air: turn the car's up towards the surface below (or world up when there is none), on
+    if (!air_auto_level || wheels_on_ground() > 2) return;
+    // In the air, or landed on two wheels: turn the car's up towards the surface below (or world up when there is none), on
     // pitch and roll only, so the car keeps its heading.
     glm::vec3 want(0.0f, 1.0f, 0.0f);
     if (track_gravity_left_ > 0.0f) {
         want = track_up_;
     } else {
+        // The surface the car will land on: along its flight first (over a gap the ground below is far
+        // away or missing), then straight down.
         RaycastHit hit;
+        Physics3D& physics = app().system<Physics3D>();
         const glm::vec3 from = game_object().position();
-        if (app().system<Physics3D>().raycast(from, glm::vec3(0, -1, 0), 60.0f, hit) && hit.rigidbody != body_) want = hit.normal;
+        const glm::vec3 vel = body_->velocity();
+        const float speed = glm::length(vel);
+        bool found = false;
+        if (speed > 3.0f) {
+            const glm::vec3 dir = glm::normalize(vel + glm::vec3(0.0f, -0.35f * speed, 0.0f));
+            found = physics.raycast(from, dir, 80.0f, hit) && hit.rigidbody != body_ && hit.normal.y > 0.3f;
+        }
+        if (!found) found = physics.raycast(from, glm::vec3(0, -1, 0), 60.0f, hit) && hit.rigidbody != body_;
+        if (found) want = hit.normal;
     }
     const glm::vec3 up = game_object().up();
     glm::vec3 err = glm::cross(up, want);  // axis * sin(angle)
@@ -258,6 +275,11 @@ void VehicleController::apply_stunt_help(float dt) {
 }
 
 void VehicleController::update() {
+    // Manual gears: the "Gear" button (or R) switches between drive and reverse at walking pace.
+    if (!VehicleSettings::of(app()).auto_reverse && is_player && can_control && !external_) {
+        const Input& in = app().input();
+        if ((in.get_button_down("Gear") || in.get_key_down("R")) && std::abs(forward_speed()) < 2.0f) reversing_ = !reversing_;
+    }
     update_sounds();
     if (!vehicle_) return;
     for (size_t i = 0; i < wheel_models.size() && static_cast<int>(i) < vehicle_->getNumWheels(); ++i) {

@@ -51,6 +51,8 @@ TEST_F(ClearLotFlow, TheFrontCarWaitsAtTheGateUntilTheScreenIsHeld) {
     park_traffic_far_away();
     ASSERT_TRUE(front_at_gate());
     LotVehicle* first = front();
+    Text* left = obj("Canvas/Hud/CarsLeft")->get_component<Text>();
+    EXPECT_EQ(left->text, "3 cars to go");
     step_seconds(1.0);
     EXPECT_EQ(front(), first) << "left without a press";
     EXPECT_EQ(first->ID, 0);
@@ -64,6 +66,7 @@ TEST_F(ClearLotFlow, TheFrontCarWaitsAtTheGateUntilTheScreenIsHeld) {
     release();
     step(1);
     EXPECT_FALSE(lm->isTapped);
+    EXPECT_EQ(left->text, "Lot cleared!");
     ASSERT_TRUE(step_until([&] { return completed(); }, 3.0));
     EXPECT_EQ(SaveData::Instance().Coins, 200);
     EXPECT_EQ(SaveData::Instance().ClearLotLevel, 3);

@@ -99,7 +99,8 @@ TEST(DrawLineScreenshot, SmallCarSceneShowsSkyGroundCarAndHint) {
     ASSERT_TRUE(read_png(shot, img, err)) << err << "\n" << out;
     EXPECT_TRUE(sky(pixel(img, 640, 250)));
     EXPECT_TRUE(soil(pixel(img, 300, 600)));
-    EXPECT_GT(count(img, 400, 30, 880, 90, white), 400) << "no hint";
+    EXPECT_GT(count(img, 400, 125, 880, 170, white), 400) << "no hint";
+    EXPECT_GT(count(img, 30, 30, 170, 90, white), 150) << "no way back";
     // The blue car on the left platform.
     EXPECT_GT(count(img, 60, 380, 220, 460, [](Rgb p) { return p.b > 150 && p.r < 90 && p.g > 90 && p.g < 190; }), 150) << "no car";
 }

@@ -1,7 +1,7 @@
 // Every shipped scene with the banners up: no button, toggle, slider, field or text of the scene meets what
 // the ads cover — the scene as it starts against the standard banner and its strip, each of its panels
 // (every hidden part of a canvas that holds a control) against those and the 300x250 banner with its frame —
-// at several window shapes.
+// and none is off screen, at window shapes from 4:3 to 21:9 and in portrait.
 // New scenes in content/scenes/ are walked without being named here.
 #include <gtest/gtest.h>
 
@@ -93,6 +93,12 @@ protected:
             why = "no ad manager";
             return false;
         }
+        if (app().device().is_portrait()) {
+            // A portrait screen has its banner at the bottom, as the orientation switch rebuilds it.
+            GameManager::Instance().isPortrait = true;
+            m->start_UnloadingAds();
+            step_seconds(3.0);
+        }
         m->ShowAdmobBanner();
         m->showAdaptiveBanner();
         step_seconds(1.5);
@@ -101,12 +107,6 @@ protected:
             return false;
         }
         step_seconds(1.0);
-        if (app().device().is_portrait()) {
-            // A portrait screen has its banner at the bottom, as the orientation switch rebuilds it.
-            GameManager::Instance().isPortrait = true;
-            m->start_UnloadingAds();
-            step_seconds(3.0);
-        }
         m->ShowAdmobBanner();
         m->showAdaptiveBanner();
         step_seconds(0.5);
@@ -135,6 +135,12 @@ protected:
             const bool counts = (control && control->is_interactable()) || (text && text->is_active_and_enabled() && !text->text.empty());
             if (!counts) return;
             const UiRect r = rt->screen_rect();
+            const glm::vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
+            if (r.x < -1.0f || r.y < -1.0f || r.x + r.width > screen.x + 1.0f || r.y + r.height > screen.y + 1.0f) {
+                std::ostringstream s;
+                s << where << ": " << path_of(o) << " [" << r.x << "," << r.y << " " << r.width << "x" << r.height << "] is off screen";
+                faults.push_back(s.str());
+            }
             for (const auto& a : areas)
                 if (rects_meet(r, a.rect)) {
                     std::ostringstream s;
@@ -183,7 +189,7 @@ protected:
 TEST_F(AdOverlapWalk, NoControlOrTextOfAShippedSceneMeetsAnAd) {
     std::vector<std::string> faults;
     int walked = 0;
-    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{800, 600}, std::pair{2560, 1080}}) {
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{800, 600}, std::pair{2560, 1080}, std::pair{600, 1000}}) {
         width_ = w;
         height_ = h;
         for (const std::string& scene : shipped_scenes(app())) {
@@ -195,7 +201,7 @@ TEST_F(AdOverlapWalk, NoControlOrTextOfAShippedSceneMeetsAnAd) {
             ++walked;
         }
     }
-    EXPECT_GE(walked, 3 * 8);
+    EXPECT_GE(walked, 4 * 8);
     std::ostringstream all;
     for (const auto& f : faults) all << f << "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " overlaps:\n" << all.str();

@@ -54,6 +54,10 @@ protected:
           {"name": "Card", "components": [{"type": "RectTransform", "sizeDelta": [900, 900]}, {"type": "SafeArea", "shrinkToFit": true}],
            "children": [{"name": "Button", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
              "pivot": [0.5, 0], "sizeDelta": [300, 120]}]}]},
+          {"name": "Low", "components": [{"type": "RectTransform", "sizeDelta": [900, 900], "anchoredPosition": [0, -100]},
+             {"type": "SafeArea", "shrinkToFit": true}]},
+          {"name": "Row", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+             "sizeDelta": [0, 200]}, {"type": "SafeArea", "shrinkToFit": true, "minSize": [2400, 200]}]},
           {"name": "Plain", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
              "sizeDelta": [150, 150]}]}]}]})"));
         covered().add_source([this](glm::vec2 screen) -> std::optional<CoveredAreas::Area> {
@@ -85,6 +89,11 @@ TEST_F(SafeAreaTest, ElementsLayOutInWhatTheCoversLeaveAndFollowThemBack) {
     // 600 px of card in 620 px of height: still whole.
     expect_rect(rect_of("Canvas/Card"), {340, 10, 600, 600}, "card below the strip");
     expect_rect(rect_of("Canvas/Plain"), {0, 620, 100, 100}, "an element without SafeArea stays under the strip");
+
+    // Shrunk about its pivot just enough that its offset does not carry it off the bottom.
+    expect_rect(rect_of("Canvas/Low"), {640 - 600 * 0.8111f / 2, 0, 600 * 0.8111f, 600 * 0.8111f}, "offset card");
+    // A row wider than the screen at its least keeps its shape and shrinks to the screen's width.
+    expect_rect(rect_of("Canvas/Row"), {0, 620 - 200 * 0.8f * (2.0f / 3.0f), 1280, 200 * 0.8f * (2.0f / 3.0f)}, "row");
 
     corner_ = true;
     // Free: x 700..1280, y 0..620. The card shrinks to 580 px and its button with it.

@@ -72,6 +72,34 @@ TEST_F(VehicleTest, HoldingTheBrakeAtAStandstillReversesUnlessSwitchedOff) {
     EXPECT_GT(car()->forward_speed(), -0.5f);
 }
 
+TEST_F(VehicleTest, WithManualGearsTheGearButtonChoosesReverseAndTheThrottleDrivesInIt) {
+    ASSERT_TRUE(load());
+    VehicleSettings::of(app()).auto_reverse = false;
+    step_seconds(1.0);
+    auto press_r = [this] {
+        PendingInput down;
+        down.kind = PendingInput::Kind::Key;
+        down.text = "R";
+        down.down = true;
+        app().input().enqueue(down);
+        step(1);
+        down.down = false;
+        app().input().enqueue(down);
+        step(1);
+    };
+    press_r();
+    EXPECT_EQ(car()->direction(), -1);
+    hold("Up", 2.0);
+    EXPECT_LT(car()->forward_speed(), -2.0f);
+    hold("Down", 2.0);  // the brake stops it and never reverses by itself
+    EXPECT_GT(car()->forward_speed(), -1.0f);
+    step_seconds(1.0);
+    press_r();
+    EXPECT_EQ(car()->direction(), 1);
+    hold("Up", 2.0);
+    EXPECT_GT(car()->forward_speed(), 2.0f);
+}
+
 TEST_F(VehicleTest, NoControlOrNoEngineMeansNoDrive) {
     ASSERT_TRUE(load());
     step_seconds(1.0);

@@ -1,0 +1,111 @@
+// Driving-mode costs: the physics step with five cars on a 30,000-triangle track, the race ranking update,
+// and how fast a race with four computer opponents runs headless (simulated seconds per real second).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/register_all.hpp"
+#include "core/game_manager.hpp"
+#include "driving/rank_manager.hpp"
+#include "platform/physics3d/physics3d.hpp"
+#include "platform/scene/app.hpp"
+#include "platform/scene/scene_manager.hpp"
+
+namespace {
+
+using namespace sy;
+using nlohmann::json;
+
+std::string temp_dir() {
+    auto p = std::filesystem::temp_directory_path() / "stuntyard-bench-driving-modes";
+    std::filesystem::create_directories(p);
+    return p.string();
+}
+
+std::unique_ptr<App> make_app() {
+    AppOptions o;
+    o.headless = true;
+    o.data_dir = temp_dir();
+    o.log_to_stderr = false;
+    auto app = std::make_unique<App>(o);
+    register_all_types(app->types());
+    return app;
+}
+
+// A gently rolling 600 x 600 grid of 2 x 122 x 122 = 29,768 triangles.
+json bumpy_track() {
+    const int n = 122;
+    const float size = 600.0f, step = size / static_cast<float>(n);
+    json vertices = json::array(), indices = json::array();
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x) {
+            const float wx = -size / 2 + static_cast<float>(x) * step, wz = -size / 2 + static_cast<float>(z) * step;
+            vertices.push_back({wx, 0.4f * std::sin(wx * 0.05f) * std::cos(wz * 0.04f), wz});
+        }
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) {
+            const int a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+            for (int i : {a, c, b, b, c, d}) indices.push_back(i);
+        }
+    return {{"name", "Track"}, {"components", json::array({{{"type", "MeshCollider"}, {"vertices", vertices}, {"indices", indices}}})}};
+}
+
+json racer(const std::string& name, float x, bool player) {
+    json comps = json::array({{{"type", "Rigidbody"}, {"mass", 1200}, {"centerOfMass", {0, -0.3, 0}}},
+                              {{"type", "BoxCollider"}, {"size", {1.8, 0.7, 4.0}}},
+                              {{"type", "VehicleController"}, {"isPlayer", player}, {"wheelRadius", 0.4}, {"suspensionRest", 0.35},
+                               {"wheelPositions", {{-0.85, 0, 1.35}, {0.85, 0, 1.35}, {-0.85, 0, -1.3}, {0.85, 0, -1.3}}}},
+                              {{"type", "AIDriver"}, {"targetSpeed", 110}},
+                              {{"type", "VehicleStats"}}});
+    return {{"name", name}, {"tag", player ? "Player" : "AI"}, {"position", {x, 2.0, -250}}, {"components", comps}};
+}
+
+// Five racers on the bumpy track along a 40-waypoint path, with the rank manager running.
+std::unique_ptr<App> race_scene() {
+    auto app = make_app();
+    GameManager::Instance().currentGameMode = GameMode::Hard;
+    json path = {{"name", "Path"}, {"components", json::array({{{"type", "WaypointPath"}}})}, {"children", json::array()}};
+    for (int i = 0; i < 40; ++i)
+        path["children"].push_back({{"name", "W" + std::to_string(i)}, {"position", {30.0f * std::sin(i * 0.35f), 0, -240.0f + i * 12.0f}}});
+    json objects = json::array({bumpy_track(), path, {{"name", "Ranks"}, {"components", json::array({{{"type", "RankManager"}}})}}});
+    for (int i = 0; i < 5; ++i) objects.push_back(racer("Car" + std::to_string(i), -10.0f + 5.0f * static_cast<float>(i), i == 0));
+    if (!app->scenes().load_json_now({{"objects", objects}}, "Race")) std::abort();
+    app->step_seconds(1.5);  // settled, driving and ranked
+    return app;
+}
+
+void BM_PhysicsStepFiveCarsOn30kTriangles(benchmark::State& state) {
+    auto app = race_scene();
+    Physics3D& physics = app->system<Physics3D>();
+    for (auto _ : state) physics.physics_step(0.02f);
+    state.counters["cars"] = 5;
+}
+BENCHMARK(BM_PhysicsStepFiveCarsOn30kTriangles)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RankUpdateFiveRacers(benchmark::State& state) {
+    auto app = race_scene();
+    RankManager* ranks = RankManager::Instance();
+    for (auto _ : state) ranks->UpdateRanks();
+}
+BENCHMARK(BM_RankUpdateFiveRacers)->Unit(benchmark::kMicrosecond);
+
+// Whole headless frames of the race; the counter is simulated seconds per real second.
+void BM_RaceHeadlessSpeed(benchmark::State& state) {
+    auto app = race_scene();
+    double simulated = 0.0, real = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        app->step_frames(60);
+        real += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        simulated += 1.0;
+    }
+    state.counters["x_real_time"] = simulated / real;
+}
+BENCHMARK(BM_RaceHeadlessSpeed)->Unit(benchmark::kMillisecond);
+
+}  // namespace

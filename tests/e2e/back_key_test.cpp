@@ -1,0 +1,161 @@
+// The back key (Escape): the topmost open handler takes each press, and every screen has a way back.
+#include <gtest/gtest.h>
+
+#include "core/back_key.hpp"
+#include "drawline/drawline_game_play.hpp"
+#include "platform/scene/type_registry.hpp"
+#include "tests/support/app_fixture.hpp"
+
+namespace sy::test {
+namespace {
+
+class Recorder : public Behaviour {
+public:
+    std::vector<std::string> calls;
+    static void describe(Describe<Recorder>& d) { d.op("Named", &Recorder::named); }
+    void named(const std::string& s) { calls.push_back(s); }
+};
+
+class BackKeyTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        app().types().add<Recorder>("Recorder");
+    }
+    // A press and a release of Escape, given when frames start as the platform's keys are.
+    void press_back() {
+        auto& hooks = app().frame_start_hooks();
+        hooks.push_back([this] { app().input().key("Escape", true); });
+        step();
+        hooks.pop_back();
+        hooks.push_back([this] { app().input().key("Escape", false); });
+        step();
+        hooks.pop_back();
+    }
+};
+
+TEST_F(BackKeyTest, TheLastOpenedHandlerTakesEachPressAlone) {
+    ASSERT_TRUE(load_scene_json(R"({"objects": [
+        {"name": "Log", "components": [{"type": "Recorder"}]},
+        {"name": "Screen", "components": [{"type": "BackKey", "onBack": [{"target": "Log", "op": "Named", "arg": "screen"}]}]},
+        {"name": "Panel", "active": false, "components": [{"type": "BackKey", "closeSelf": true}]},
+        {"name": "Dialog", "active": false, "components": [{"type": "BackKey", "onBack": [{"target": "Log", "op": "Named", "arg": "dialog"}]}]},
+        {"name": "Loading", "active": false, "components": [{"type": "BackKey"}]}]})"));
+    auto& calls = obj("Log")->get_component<Recorder>()->calls;
+    step();
+    press_back();
+    EXPECT_EQ(calls, std::vector<std::string>{"screen"});
+
+    obj("Panel")->set_active(true);
+    obj("Dialog")->set_active(true);
+    press_back();  // the dialog, opened last
+    obj("Dialog")->set_active(false);
+    press_back();  // the panel closes itself
+    EXPECT_FALSE(obj("Panel")->active_self());
+    press_back();  // and the screen has the key again
+    EXPECT_EQ(calls, (std::vector<std::string>{"screen", "dialog", "screen"}));
+
+    obj("Loading")->set_active(true);
+    press_back();  // swallowed while loading
+    EXPECT_EQ(calls.size(), 3u);
+    obj("Loading")->set_active(false);
+
+    // Held down is one press; nothing happens without one.
+    auto& hooks = app().frame_start_hooks();
+    hooks.push_back([this] { app().input().key("Escape", true); });
+    step(5);
+    hooks.pop_back();
+    EXPECT_EQ(calls.size(), 4u);
+}
+
+// Every screen answers the back key: levels pause, the hub asks before leaving, the rest go to the hub.
+TEST_F(BackKeyTest, EveryScreenHasAWayBack) {
+    for (const char* scene : {"Car2dGame", "AdsDemo", "EffectsShowcase", "UiSample", "Sample3D"}) {
+        SCOPED_TRACE(scene);
+        restart_app();
+        ASSERT_TRUE(load_scene(scene));
+        step_seconds(0.5);
+        press_back();
+        step_seconds(1.5);
+        EXPECT_EQ(app().scenes().active_name(), "MainMenu");
+    }
+    // The on-screen back buttons do the same.
+    for (const char* scene : {"Car2dGame", "AdsDemo", "UiSample", "Sample3D"}) {
+        SCOPED_TRACE(scene);
+        restart_app();
+        ASSERT_TRUE(load_scene(scene));
+        step_seconds(0.5);
+        const std::string path = std::string(scene == std::string("Sample3D") ? "HUD" : "Canvas") + "/Back";
+        ASSERT_TRUE(click(path));
+        step_seconds(1.5);
+        EXPECT_EQ(app().scenes().active_name(), "MainMenu");
+    }
+}
+
+TEST_F(BackKeyTest, HubAsksBeforeLeavingAndPanelsCloseFirst) {
+    ASSERT_TRUE(load_scene("MainMenu"));
+    step_seconds(1.0);
+    // A first visit opens the welcome card, which waits for its button.
+    GameObject* welcome = obj("Canvas/WelcomePanel");
+    ASSERT_NE(welcome, nullptr);
+    if (welcome->active_in_hierarchy()) {
+        press_back();
+        EXPECT_TRUE(welcome->active_in_hierarchy());
+        ASSERT_TRUE(click("Canvas/WelcomePanel/Card/Claim"));
+        step_seconds(1.0);
+    }
+    // Whatever else the first visit opened (the profile prompt, the daily calendar) closes one press at a
+    // time, the last opened first.
+    auto open_panels = [this] {
+        int n = 0;
+        for (const auto& k : obj("Canvas")->children())
+            if (k->active_self() && k->get_component<BackKey>() && k->name != "ExitDialogue") ++n;
+        return n;
+    };
+    for (int presses = 0; open_panels() > 0 && presses < 6; ++presses) {
+        const int before = open_panels();
+        press_back();
+        step_seconds(0.5);
+        std::string names;
+        for (const auto& k : obj("Canvas")->children())
+            if (k->active_self() && k->get_component<BackKey>()) names += k->name + " ";
+        BackKey* top = BackKey::top();
+        EXPECT_EQ(open_panels(), before - 1) << names << " top: " << (top ? top->game_object().name : "none");
+    }
+    ASSERT_EQ(open_panels(), 0);
+    GameObject* exit = obj("Canvas/ExitDialogue");
+    ASSERT_NE(exit, nullptr);
+    ASSERT_FALSE(exit->active_in_hierarchy());
+    press_back();
+    step_seconds(0.5);
+    EXPECT_TRUE(exit->active_in_hierarchy()) << "the exit confirmation";
+    press_back();
+    step_seconds(0.5);
+    EXPECT_FALSE(exit->active_in_hierarchy()) << "back again stays in the game";
+    EXPECT_EQ(app().scenes().active_name(), "MainMenu");
+}
+
+TEST_F(BackKeyTest, DrawLinePausesResumesAndLeavesFromItsCards) {
+    ASSERT_TRUE(load_scene("DrawLine"));
+    step_seconds(1.0);
+    Drawline_GamePlay* gp = obj("GamePlay")->get_component<Drawline_GamePlay>();
+    press_back();
+    EXPECT_TRUE(gp->isPaused);
+    EXPECT_TRUE(obj("Canvas/PausePanel")->active_self());
+    EXPECT_EQ(app().time().time_scale, 0.0f);
+    press_back();
+    EXPECT_FALSE(gp->isPaused);
+    EXPECT_FALSE(obj("Canvas/PausePanel")->active_self());
+    EXPECT_EQ(app().time().time_scale, 1.0f);
+
+    gp->OnFailed();
+    step_seconds(0.5);
+    ASSERT_TRUE(obj("Canvas/FailedPanel")->active_self());
+    press_back();
+    EXPECT_FALSE(gp->isPaused) << "the failed card takes the key, not the level";
+    step_seconds(2.0);
+    EXPECT_EQ(app().scenes().active_name(), "MainMenu");
+}
+
+}  // namespace
+}  // namespace sy::test
