@@ -34,13 +34,13 @@ void check_size(int w, int h) {
     timeline.push_back({{"t", 3.0}, {"click", "Canvas/HUD/PauseButton"}});
     test::write_text(tmp.file("input.json"), timeline.dump());
     const std::string lot = tmp.file("lot.png"), paused = tmp.file("paused.png");
-    // A portrait window of its own size, on a screen that holds it.
+    // A portrait window on a screen of exactly its size.
     std::string cmd = test::stuntyard_binary() + " --start-scene ParkingJam --seconds 3.6 --window " + std::to_string(w) + "x" +
                       std::to_string(h) + " --input " + tmp.file("input.json") + " --screenshot 2.5:" + lot +
                       " --screenshot 3.5:" + paused + " --data-dir " + tmp.file("data");
     std::string out;
     if (test::run_command("command -v xvfb-run >/dev/null", out) == 0)
-        cmd = "xvfb-run -a -s '-screen 0 " + std::to_string(w + 64) + "x" + std::to_string(h + 64) + "x24' " + cmd;
+        cmd = "xvfb-run -a -s '-screen 0 " + std::to_string(w) + "x" + std::to_string(h) + "x24' " + cmd;
     const int rc = test::run_command(cmd, out);
     ASSERT_EQ(rc, 0) << out;
     std::string err;
