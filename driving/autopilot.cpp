@@ -82,6 +82,7 @@ void Autopilot::update() {
     const float v = car->forward_speed();
 
     std::set<std::string> keys;
+    if (car->wheels_on_ground() < 4) last_air_ = app().time().time;
     if (!car->grounded()) {  // in the air: hands off, the car levels itself
         want(keys);
         return;
@@ -93,7 +94,8 @@ void Autopilot::update() {
     // Steering: pure pursuit on a point ahead along the line.
     const float ahead = std::clamp(std::abs(v) * 0.45f, 5.0f, 14.0f);
     int t = index_;
-    while (t + 1 < n && line[static_cast<size_t>(t)].distance - here.distance < ahead && !line[static_cast<size_t>(t + 1)].airborne) ++t;
+    // Through the air the aim point is the first point back on the road.
+    while (t + 1 < n && (line[static_cast<size_t>(t)].distance - here.distance < ahead || line[static_cast<size_t>(t)].airborne)) ++t;
     const glm::vec3 local = go.inverse_transform_point(line[static_cast<size_t>(t)].position);
     const float ld2 = std::max(1.0f, local.x * local.x + local.z * local.z);
     const float wanted = std::atan(2.0f * 2.65f * local.x / ld2);
@@ -106,11 +108,17 @@ void Autopilot::update() {
     // Speed: the lowest target within braking distance.
     const float brake_window = v * v / (2.0f * 6.0f) + 6.0f;
     float target = here.speed;
-    for (int i = index_; i < n && line[static_cast<size_t>(i)].distance - here.distance < brake_window; ++i)
+    // Up to the next jump only: what lies beyond the landing is braked for after it.
+    for (int i = index_; i < n && line[static_cast<size_t>(i)].distance - here.distance < brake_window; ++i) {
+        if (line[static_cast<size_t>(i)].airborne) break;
         target = std::min(target, line[static_cast<size_t>(i)].speed);
-    if (v < target - 0.3f) keys.insert("Up");
-    else if (v > target + 0.8f && v > 2.0f) keys.insert("Down");
-    if (target - v > 5.0f && std::abs(desired) < 0.1f) keys.insert("Space");
+    }
+    // Throttle only on (nearly) all wheels: gas on two wheels after a landing lifts the nose.
+    if (v < target - 0.1f && car->wheels_on_ground() >= 3) keys.insert("Up");
+    // Brakes only on all four wheels and not right after a landing: braking on the front wheels alone
+    // tips the car onto its nose.
+    else if (v > target + 0.8f && v > 2.0f && car->wheels_on_ground() == 4 && app().time().time - last_air_ > 0.6) keys.insert("Down");
+    if (target - v > 8.0f && std::abs(desired) < 0.05f && !here.airborne) keys.insert("Space");
     want(keys);
 }
 

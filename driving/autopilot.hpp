@@ -38,6 +38,7 @@ private:
     int index_ = 0;
     float max_lateral_ = 0.0f;
     float next_press_at_ = -1.0f;
+    double last_air_ = -10.0;
 };
 
 }  // namespace sy

@@ -1,9 +1,12 @@
 #include "driving/autopilot.hpp"
 #include "driving/check_point.hpp"
+#include "driving/cutscene_handler.hpp"
+#include "driving/dialog_switch.hpp"
 #include "driving/coin_collecter.hpp"
 #include "driving/level_fail_trigger.hpp"
 #include "driving/nitro_manager.hpp"
 #include "driving/nitro_triggerer.hpp"
+#include "driving/pause_key.hpp"
 #include "driving/pickup.hpp"
 #include "driving/race_start_count_down.hpp"
 #include "driving/target.hpp"
@@ -29,6 +32,9 @@ void register_driving_types(TypeRegistry& types) {
     types.add<VehicleNitro>("VehicleNitro");
     types.add<NitroTriggerer>("NitroTriggerer");
     types.add<Autopilot>("Autopilot");
+    types.add<CutsceneHandler>("CutsceneHandler");
+    types.add<DialogSwitch>("DialogSwitch");
+    types.add<PauseKey>("PauseKey");
     register_driving_modes_types(types);
 }
 

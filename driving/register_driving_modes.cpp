@@ -37,6 +37,7 @@
 #include "driving/skybox_switcher.hpp"
 #include "driving/sounds_continuer.hpp"
 #include "driving/speed_indicator.hpp"
+#include "driving/track_race_path.hpp"
 #include "platform/scene/type_registry.hpp"
 
 namespace sy {
@@ -80,6 +81,7 @@ void register_driving_modes_types(TypeRegistry& types) {
     types.add<EnvironmentSelection>("EnvironmentSelection");
     types.add<ParkingComplete>("ParkingComplete");
     types.add<ParkingFail>("ParkingFail");
+    types.add<TrackRacePath>("TrackRacePath");
 }
 
 }  // namespace sy

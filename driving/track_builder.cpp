@@ -244,7 +244,7 @@ private:
         } else if (type == "megaramp") {
             const float drop = f.num("drop", 10.0f, 80.0f);
             const float slope = glm::radians(f.num("slope", 15.0f, 50.0f, 35.0f));
-            const float curve_drop = 2.0f * kTransition * (1.0f - std::cos(slope));
+            const float curve_drop = 2.8f * kTransition * (1.0f - std::cos(slope));
             if (drop < curve_drop) f.fail("drop", "too small for the slope: at least " + std::to_string(static_cast<int>(std::ceil(curve_drop))));
             Profile pr;
             arc_profile(pr, {0, 0}, 0.0f, -slope, kTransition);
@@ -252,7 +252,7 @@ private:
             const glm::vec2 a = pr.back();
             const glm::vec2 b = a + glm::vec2(straight_drop / std::tan(slope), -straight_drop);
             line_profile(pr, a, b);
-            arc_profile(pr, b, -slope, 0.0f, kTransition);
+            arc_profile(pr, b, -slope, 0.0f, kTransition * 1.8f);  // the bottom is taken fast
             frames = from_profile(pr, w);
             speed = 30.0f;
         } else if (type == "loop") {
@@ -273,7 +273,7 @@ private:
         } else if (type == "finish") {
             const float len = f.num("length", 16.0f, 60.0f, 30.0f);
             frames = straight(len, w + 4.0f);
-            speed = 14.0f;
+            speed = 20.0f;
             have_finish_ = true;
             if (!last) f.fail("type", "the finish must be the last piece");
         } else {
@@ -291,7 +291,9 @@ private:
             for (size_t k = line_start; k-- > 0;) {
                 const std::string& t = piece_types_[static_cast<size_t>(out_.line[k].piece)];
                 if (out_.line[line_start - 1].distance - out_.line[k].distance > 60.0f || t == "curve" || t == "bank" || t == "loop") break;
-                out_.line[k].speed = speed;
+                // What the car loses climbing to the lip is added before it, so it leaves at the design speed.
+                const float climb = out_.line[line_start - 1].position.y - out_.line[k].position.y;
+                out_.line[k].speed = std::sqrt(std::max(25.0f, speed * speed + 2.0f * kGravity * climb)) + 0.3f;
             }
         piece_frames_[piece_] = {line_start, out_.line.size()};
         items(f, type, line_start);
@@ -413,7 +415,9 @@ private:
         const glm::vec2 touch{xd, y(xd) - 0.35f};
         const glm::vec2 run_end = touch + glm::vec2(std::cos(alpha), -std::sin(alpha)) * 10.0f;
         line_profile(pr, touch, run_end);
-        arc_profile(pr, run_end, -alpha, 0.0f, kTransition);
+        // The bottom of the landing pushes the car into its springs; at this speed a curve of v^2 / g adds
+        // one g, which the suspension takes without the body touching the road.
+        arc_profile(pr, run_end, -alpha, 0.0f, std::max(kTransition, speed * speed / kGravity));
         // Frames from the landing's first point on.
         const glm::vec3 start = pos_;
         pos_ = start + fh * pr.front().x + kUp * pr.front().y;

@@ -24,7 +24,7 @@
 //   kicker    length, angle (launch angle 5..40); must be followed by a gap
 //   gap       length (void before the landing), speed (design speed at the lip): no road; builds the
 //             landing ramp matched to the flight from the lip at that speed, then a transition to flat
-//   megaramp  drop (10..80), slope (15..50, default 35): a steep drop-in with 30 m transitions
+//   megaramp  drop (10..80), slope (15..50, default 35): a steep drop-in, 30 m transition at the top, 54 m at the bottom
 //   loop      radius 8..12, shift (default width + 1): a vertical loop; its surface is tagged
 //             "TrackGravity"; the exit lies `shift` to the right of the entry
 //   bridge    length, width (default 5): a narrow deck with side rails

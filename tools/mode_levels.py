@@ -83,16 +83,24 @@ def ch_level(n):
             "spawn": {"piece": 0, "at": 6}, "pieces": p}
 
 
+# Lateral grip (m/s²) the racing line asks of a corner, where a level's line needs another than 5.5.
+HARD_CORNER = {13: 4.5}
+
+
 def hard_level(n):
-    p = [straight(80)]
+    """A race circuit on a wide road: long fast straights and curves, more and tighter turns level by level.
+    Speeds on the pieces are the racing line the bot drives: flat out on the straights, as fast as the
+    tyres hold in the curves."""
+    p = [straight(80, speed=30)]
     turns = 2 + n // 2
     for i in range(turns):
         sign = 1 if (i + n) % 3 else -1
-        radius = max(30, 70 - n * 2 - (i % 3) * 5)
+        radius = max(45, 70 - n * 2 - (i % 3) * 5)
         angle = sign * (40 + (i * 17 + n * 7) % 50)
-        p += [curve(radius, angle, coins=2 if i % 2 == 0 else 0), straight(50 + (i % 3) * 20)]
+        corner = round(min(24.0, math.sqrt(HARD_CORNER.get(n, 5.5) * radius)), 1)
+        p += [curve(radius, angle, coins=2 if i % 2 == 0 else 0, speed=corner), straight(50 + (i % 3) * 20, speed=30)]
         if n >= 6 and i == turns // 2:
-            p += [ramp(60, 6), straight(40, nitro=True)]
+            p += [ramp(60, 6, speed=26), straight(40, nitro=True, speed=30)]
     p += [finish("Finish first!")]
     return {"name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 14,
             "spawn": {"piece": 0, "at": 10}, "pieces": p}

@@ -135,6 +135,10 @@ int VehicleController::wheels_on_ground() const {
     return n;
 }
 
+bool VehicleController::wheel_on_ground(int i) const {
+    return vehicle_ && i >= 0 && i < vehicle_->getNumWheels() && vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+}
+
 bool VehicleController::grounded() const { return wheels_on_ground() > 0; }
 
 void VehicleController::fixed_update() {
@@ -235,16 +239,27 @@ void VehicleController::apply_stunt_help(float dt) {
     gravity_now_ = track_gravity_left_ > 0.0f ? -track_up_ * glm::length(world_g) : world_g;
     if (body_->use_gravity) chassis->setGravity(to_bt(gravity_now_));
 
-    if (!air_auto_level || wheels_on_ground() > 0) return;
-    // In the air: turn the car's up towards the surface below (or world up when there is none), on
+    if (!air_auto_level || wheels_on_ground() > 2) return;
+    // In the air, or landed on two wheels: turn the car's up towards the surface below (or world up when there is none), on
     // pitch and roll only, so the car keeps its heading.
     glm::vec3 want(0.0f, 1.0f, 0.0f);
     if (track_gravity_left_ > 0.0f) {
         want = track_up_;
     } else {
+        // The surface the car will land on: along its flight first (over a gap the ground below is far
+        // away or missing), then straight down.
         RaycastHit hit;
+        Physics3D& physics = app().system<Physics3D>();
         const glm::vec3 from = game_object().position();
-        if (app().system<Physics3D>().raycast(from, glm::vec3(0, -1, 0), 60.0f, hit) && hit.rigidbody != body_) want = hit.normal;
+        const glm::vec3 vel = body_->velocity();
+        const float speed = glm::length(vel);
+        bool found = false;
+        if (speed > 3.0f) {
+            const glm::vec3 dir = glm::normalize(vel + glm::vec3(0.0f, -0.35f * speed, 0.0f));
+            found = physics.raycast(from, dir, 80.0f, hit) && hit.rigidbody != body_ && hit.normal.y > 0.3f;
+        }
+        if (!found) found = physics.raycast(from, glm::vec3(0, -1, 0), 60.0f, hit) && hit.rigidbody != body_;
+        if (found) want = hit.normal;
     }
     const glm::vec3 up = game_object().up();
     glm::vec3 err = glm::cross(up, want);  // axis * sin(angle)

@@ -5,7 +5,7 @@
 // (or R), or from code through set_inputs() (a computer driver, or the game taking over at the finish).
 //
 // Stunt helpers, both off unless switched on in the car's fields:
-//  - airAutoLevel: while no wheel touches, a PD torque (gains airLevelGain / airLevelDamping, on pitch and
+//  - airAutoLevel: while no more than two wheels touch, a PD torque (gains airLevelGain / airLevelDamping, on pitch and
 //    roll only) turns the car's up towards the normal of the surface below it, so kickers and drops land
 //    on four wheels;
 //  - trackGravity: while a wheel touches a collider tagged "TrackGravity" (loops and corkscrews, never
@@ -108,6 +108,7 @@ public:
     float forward_speed() const;  // m/s along the car, negative when reversing
     bool grounded() const;
     int wheels_on_ground() const;
+    bool wheel_on_ground(int i) const;
     float suspension_travel() const { return suspension_max_travel >= 0.0f ? suspension_max_travel : suspension_rest * 1.5f; }  // as far as a wheel may move
     int direction() const { return reversing_ ? -1 : 1; }
     float throttle_input() const { return throttle_; }

@@ -9,7 +9,7 @@ namespace sy::test {
 
 inline std::string car_json(int vehicle = 0, bool active = true) {
     return R"({"name": "Car", "tag": "Player", "active": )" + std::string(active ? "true" : "false") + R"(, "components": [
-        {"type": "Rigidbody", "mass": 1200, "angularDrag": 0.1},
+        {"type": "Rigidbody", "mass": 1200, "angularDrag": 0.1, "centerOfMass": [0, -0.3, 0]},
         {"type": "BoxCollider", "size": [1.8, 0.7, 4.0]},
         {"type": "VehicleController", "canControl": false, "wheelRadius": 0.4, "suspensionRest": 0.35, "suspensionTravel": 0.3,
          "wheelPositions": [[-0.85, 0, 1.35], [0.85, 0, 1.35], [-0.85, 0, -1.3], [0.85, 0, -1.3]],

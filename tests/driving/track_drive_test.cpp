@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/game_manager.hpp"
 #include "driving/autopilot.hpp"
 #include "driving/track_level.hpp"
@@ -11,15 +13,18 @@
 namespace sy {
 namespace {
 
-using TrackDriveTest = test::AppTest;
+// The car on a bare level (no controller, no countdown): the quickest proof that the tuning and the
+// autopilot carry a level's pieces; the full levels are won through the GamePlay scene in levels_test.
+class TrackDriveTest : public test::AppTest, public ::testing::WithParamInterface<int> {};
 
-TEST_F(TrackDriveTest, AutopilotDrivesALevelToTheFinish) {
-    const std::string level = "levels/megaramp/level_01.json";
+TEST_P(TrackDriveTest, AutopilotDrivesTheTrackToTheFinish) {
+    char file[64];
+    std::snprintf(file, sizeof file, "levels/megaramp/level_%02d.json", GetParam());
     ASSERT_TRUE(load_scene_json(R"({"objects": [
-        {"name": "Level", "components": [{"type": "TrackLevel", "file": ")" + level + R"("}]},
+        {"name": "Physics", "components": [{"type": "PhysicsSettings3D", "substeps": 2}]},
+        {"name": "Level", "components": [{"type": "TrackLevel", "file": ")" + std::string(file) + R"("}]},
         )" + test::car_json() + R"(,
         {"name": "Bot", "components": [{"type": "Autopilot", "drive": true}]}]})"));
-    app().system<Physics3D>().set_substeps(2);
     auto* track = obj("Level")->get_component<TrackLevel>();
     ASSERT_TRUE(track->built()) << track->error();
     GameObject* car = obj("Car");
@@ -27,10 +32,15 @@ TEST_F(TrackDriveTest, AutopilotDrivesALevelToTheFinish) {
     car->set_rotation(obj("Level/SpawnPoint")->rotation());
     step(30);
     car->get_component<VehicleController>()->SetCanControl(true);
-    const bool done = step_until([&] { return log_has("game manager Task Complete called"); }, 90.0);
-    EXPECT_TRUE(done) << "car at " << car->position().x << "," << car->position().y << "," << car->position().z << " line index "
-                      << obj("Bot")->get_component<Autopilot>()->line_index() << " of " << track->build().line.size();
+    auto* bot = obj("Bot")->get_component<Autopilot>();
+    const bool done = step_until([&] { return log_has("game manager Task Complete called") || GameManager::Instance().GameStatus; }, 150.0);
+    EXPECT_TRUE(done && !GameManager::Instance().GameStatus) << "car at " << car->position().x << "," << car->position().y << ","
+                                                             << car->position().z << " line index " << bot->line_index() << " of "
+                                                             << track->build().line.size() << " piece "
+                                                             << track->build().line[static_cast<size_t>(bot->line_index())].piece;
 }
+
+INSTANTIATE_TEST_SUITE_P(MegaRamp, TrackDriveTest, ::testing::Range(1, 16));
 
 }  // namespace
 }  // namespace sy

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Writes the fifteen MegaRamp levels (content/levels/megaramp/level_NN.json) as compact piece lists; the game's
+track builder turns them into meshes and colliders when a level is played (driving/track_builder.hpp lists the
+pieces and their fields).
+
+Difficulty rises through the set: the first two levels are gentle roads with a ramp and turns, jumps start at
+level 3, a drop-in at 4, the first loop at 5, narrow bridges and beams from 6, mega ramps with long gaps from
+8, and the last levels chain everything with checkpoints. Every jump's gap names the speed its landing is
+matched to; the run-up before it is long enough to reach that speed. Each level is proven by a test that lets
+the autopilot drive it through the keys. Run from the repository root: python3 tools/megaramp_levels.py
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def S(length, **kw):
+    return dict(type="straight", length=length, **kw)
+
+
+def R(length, rise, **kw):
+    return dict(type="ramp", length=length, rise=rise, **kw)
+
+
+def C(radius, angle, **kw):
+    return dict(type="curve", radius=radius, angle=angle, **kw)
+
+
+def B(radius, angle, bank, **kw):
+    return dict(type="bank", radius=radius, angle=angle, bank=bank, **kw)
+
+
+def K(length, angle, **kw):
+    return dict(type="kicker", length=length, angle=angle, **kw)
+
+
+def G(length, speed, **kw):
+    return dict(type="gap", length=length, speed=speed, **kw)
+
+
+def M(drop, slope=35, **kw):
+    return dict(type="megaramp", drop=drop, slope=slope, **kw)
+
+
+def L(radius, **kw):
+    return dict(type="loop", radius=radius, **kw)
+
+
+def BR(length, width=5, **kw):
+    return dict(type="bridge", length=length, width=width, **kw)
+
+
+def BM(length, width=2.6, **kw):
+    return dict(type="beam", length=length, width=width, **kw)
+
+
+def F(instruction="Drive through the finish gate!", **kw):
+    return dict(type="finish", instruction=instruction, **kw)
+
+
+LEVELS = [
+    ("Warm Up", 100, 20, [S(50, coins=4), R(60, 4, star=True), S(30, coins=3), C(45, 60, coins=3), S(40, nitro=True),
+                          F("Drive to the finish line!")]),
+    ("Easy Rider", 120, 20, [S(40, coins=3), C(40, -70, coins=4), R(60, 5), S(20, star=True), R(60, -5), B(40, 90, 15, coins=4),
+                             S(40, coins=3), F()]),
+    ("First Flight", 150, 20, [S(70, coins=4), K(10, 12), G(12, 22, coins=4), S(30, star=True), C(45, 50), S(30, coins=3), F()]),
+    ("Drop In", 180, 32, [S(30), M(16, 25, coins=3), S(40, coins=3), K(10, 14), G(14, 25, coins=4), S(30, star=True), C(40, -60),
+                          S(30, nitro=True), F()]),
+    ("Loop de Loop", 200, 20, [S(90, coins=5, boost=True), L(10, coins=4), S(30, star=True), C(40, 70, coins=3), S(40), F()]),
+    ("Narrow Bridge", 220, 24, [S(40, coins=3), BR(60, 5.5, coins=5), S(30, checkpoint=True), C(45, -60), S(85, nitro=True),
+                                K(10, 14), G(14, 25, coins=4), S(30, star=True), F()]),
+    ("Beam Walk", 250, 22, [S(40, coins=3), BM(40, 3.0, coins=5), S(40, checkpoint=True, star=True), C(40, 60), S(70, coins=3),
+                            L(9, coins=3), S(40), F()]),
+    ("Mega Drop", 280, 62, [S(30), M(40, 35, coins=4), S(50, coins=3), K(12, 16), G(26, 30, coins=5), S(40, star=True),
+                            C(45, -50, coins=3), S(30), F()]),
+    ("Double Trouble", 300, 26, [S(60, coins=3), K(10, 14), G(14, 25, coins=3), S(40, checkpoint=True), C(45, 60), S(80, nitro=True),
+                                 L(10, coins=4), S(30, star=True), K(10, 12), G(12, 23, coins=3), S(30), F()]),
+    ("Banked Thunder", 330, 26, [S(50, coins=3), B(45, 90, 18, coins=5), S(40), B(45, -90, 18, coins=5), S(60, checkpoint=True),
+                                 L(11, coins=4), S(85, star=True), K(10, 14), G(14, 25, coins=4), S(30), F()]),
+    ("Sky Bridge", 360, 40, [S(40, coins=3), BR(70, 5, coins=5), S(30, checkpoint=True), K(10, 14), G(14, 25, coins=4),
+                             S(30), C(45, 60), BM(35, 3.2, coins=4, star=True), S(40), M(14, 25), S(40), F()]),
+    ("Twin Loops", 400, 24, [S(90, coins=4), L(10, coins=3), S(60, checkpoint=True), L(11, coins=3), S(40, star=True), C(40, -60),
+                             S(60, nitro=True), K(10, 14), G(14, 25, coins=4), S(30), F()]),
+    ("Canyon Leap", 440, 70, [S(30), M(45, 38, coins=4), S(60, coins=3), K(12, 14), G(22, 29, coins=6), S(40, checkpoint=True, star=True),
+                              C(45, 60), S(90), K(10, 14), G(14, 25, coins=4), S(30), F()]),
+    ("Gauntlet", 480, 45, [S(40, coins=3), M(18, 25), S(40), K(10, 14), G(15, 26, coins=3), S(40, checkpoint=True),
+                           BR(50, 5, coins=4), C(45, -60), S(70, nitro=True), L(10, coins=4), S(40, checkpoint=True, star=True),
+                           B(45, 90, 16, coins=4), S(40), BM(30, 3.2, coins=3), S(60), K(10, 14), G(14, 25, coins=4), S(30), F()]),
+    ("Grand Finale", 550, 80, [S(30), M(45, 35, coins=4), S(50), K(12, 14), G(20, 28, coins=5), S(40, checkpoint=True),
+                               C(45, 60, coins=3), S(80, nitro=True), L(11, coins=4), S(40, checkpoint=True), BR(50, 5, coins=4),
+                               B(45, -90, 16), S(95, star=True), K(10, 14), G(14, 25, coins=4), S(40, checkpoint=True),
+                               BM(30, 3.2, coins=3), S(80, boost=True), L(10, coins=3), S(40), F("The final gate: bring it home!")]),
+]
+
+
+def main():
+    out_dir = os.path.join(ROOT, "content/levels/megaramp")
+    os.makedirs(out_dir, exist_ok=True)
+    for i, (name, reward, height, pieces) in enumerate(LEVELS):
+        level = {"name": name, "coinsReward": reward, "giveReward": True, "start": {"height": height},
+                 "spawn": {"piece": 0, "at": 6}, "pieces": pieces}
+        path = os.path.join(out_dir, "level_%02d.json" % (i + 1))
+        with open(path, "w") as f:
+            f.write("{\n")
+            head = {k: v for k, v in level.items() if k != "pieces"}
+            for k, v in head.items():
+                f.write(' "%s": %s,\n' % (k, json.dumps(v)))
+            f.write(' "pieces": [\n')
+            f.write(",\n".join("  " + json.dumps(p) for p in pieces))
+            f.write("\n ]\n}\n")
+    print("wrote %d levels to %s" % (len(LEVELS), out_dir))
+
+
+if __name__ == "__main__":
+    main()
