@@ -796,7 +796,7 @@ def screen_ui():
                       "sizeDelta": [0, 240]}, safe(padding=0, min_size=(1300, 240))],
              [level_badge, level_text, cars_badge, cars_left, pause_btn])
 
-    pause = ui("PausePanel", [rt(stretch=True)], [dim(), card((760, 700), [
+    pause = ui("PausePanel", [rt(stretch=True), {"type": "BackKey", "onBack": [call("Resume")]}], [dim(), card((760, 700), [
         title("Paused", "#343a40", 240),
         button("Resume", "Resume", "#40c057", (0, 80), (480, 130), "Resume"),
         button("Restart", "Restart", "#fd7e14", (0, -80), (480, 130), "RestartLevel"),
@@ -873,6 +873,7 @@ def build_scene(levels):
             screen_ui(),
             {"name": "LotManager", "components": [
                 {"type": "AudioSource", "clip": "engine_loop.wav", "loop": True, "volume": 0.12, "pitch": 0.7},
+                {"type": "BackKey", "onBack": [call("Pause")]},  # Escape pauses the level
                 {"type": "LotManager", "nextScene": "ClearLot", "prevScene": "MainMenu", "collissionParticle": "CrashBurst",
                  "levels": ["Levels/Level %d" % (i + 1) for i in range(count)],
                  "exitMat": {"shader": "Lit", "color": "#ffffffa6", "transparent": True},

@@ -117,8 +117,8 @@ def stars(path, y):
 def counter_row(path, name, caption, y, colour="#14263f"):
     return ui(name + "Row", [rt((0, y), (640, 84)), image("#00000010", 30, raycast=False)], [
         ui("Caption", [rt((-150, 0), (320, 80)), text(caption, 40, "#495057", bold=False, alignment="MiddleLeft")]),
-        coin_icon((120, 0), 60),
-        ui(name, [rt((220, 0), (180, 80)), {"type": "AudioSource", "clip": "tick.wav", "playOnAwake": False},
+        coin_icon((110, 0), 60),
+        ui(name, [rt((250, 0), (160, 80)), {"type": "AudioSource", "clip": "tick.wav", "playOnAwake": False},
                   {"type": "Animator", "defaultState": "Idle",
                    "states": [{"name": "Idle"}, {"name": "BLINK", "clip": "Pulse", "duration": 0.1, "amplitude": 0.12,
                                                  "loop": False, "next": "Idle"}]},
@@ -158,7 +158,8 @@ def failed_dialog():
 
 
 def pause_dialog():
-    return ui("PauseMenu", [rt(stretch=True), {"type": "DialogSwitch"}], [dim(), card((760, 820), [
+    back = {"type": "BackKey", "onBack": [gc_call("ResumeGame"), call("Canvas/Dialogs/PauseMenu", "Hide")]}
+    return ui("PauseMenu", [rt(stretch=True), {"type": "DialogSwitch"}, back], [dim(), card((760, 820), [
         title("Paused", "#343a40", 300),
         button("Resume", "Resume", "#40c057", (0, 150), (480, 120), [gc_call("ResumeGame"), call("Canvas/Dialogs/PauseMenu", "Hide")]),
         button("Retry", "Restart", "#fd7e14", (0, 10), (480, 120), [gc_call("ResumeGame"), gc_call("RetryLevel")]),
@@ -171,14 +172,14 @@ def help_dialog():
              "LEFT and RIGHT steer; NITRO boosts while the bar lasts.\n"
              "Keyboard: arrows or WASD, Space for nitro, Esc pauses.\n"
              "Grab coins and stars, hit the ramps fast and land on four wheels!")
-    return ui("HelpScreen", [rt(stretch=True), {"type": "DialogSwitch"}], [dim(), card((1100, 640), [
+    return ui("HelpScreen", [rt(stretch=True), {"type": "DialogSwitch"}, {"type": "BackKey", "closeSelf": True}], [dim(), card((1100, 640), [
         title("How to play", "#343a40", 230),
         ui("Body", [rt((0, 20), (1000, 300)), text(lines, 38, "#495057", bold=False)]),
         button("Close", "Got it", "#40c057", (0, -220), (360, 110), [call("Canvas/Dialogs/HelpScreen", "Hide")])])], active=False)
 
 
 def exit_dialog():
-    return ui("GameExit", [rt(stretch=True), {"type": "DialogSwitch"}], [dim(), card((760, 520), [
+    return ui("GameExit", [rt(stretch=True), {"type": "DialogSwitch"}, {"type": "BackKey", "closeSelf": True}], [dim(), card((760, 520), [
         title("Leave the level?", "#343a40", 150, 64),
         ui("Pitch", [rt((0, 40), (680, 70)), text("Your progress in this run is lost.", 36, "#495057", bold=False)]),
         button("No", "Stay", "#40c057", (-170, -130), (280, 110), [call("Canvas/Dialogs/GameExit", "Hide")]),
@@ -221,15 +222,17 @@ def hud():
     timer = ui("Timer", [rt((0, -150), (260, 80), (0.5, 1), (0.5, 1)), image("#00000055", 40, raycast=False)],
                [ui("Text", [rt(stretch=True), text("00:00", 44)])], active=False)
     stars_row = ui("PickedCoins", [rt((-40, -160), (300, 90), (1, 1), (1, 1)), image("#00000040", 45, raycast=False)], [
-        ui("Icon", [rt((-95, 0), (70, 70)), image("#ffc928", raycast=False, sprite="textures/ui/star.png")]),
+        ui("Icon", [rt((-95, 0), (64, 64)), image("#8ce99a", raycast=False, sprite="textures/ui/coin.png")]),
         ui("Count", [rt((40, 0), (170, 90)), text("0", 50, "#ffe066", alignment="MiddleLeft"),
                      {"type": "DelayedCounter", "textUi": "Canvas/Hud/PickedCoins/Count", "countingDuration": 0.5}])])
-    nitro = ui("NitroBar", [rt((-40, 40), (440, 44), (1, 0), (1, 0)), image("#00000070", 22, raycast=False)], [
+    nitro = ui("NitroBar", [rt((60, -160), (440, 44), (0.5, 1), (0.5, 1)), image("#00000070", 22, raycast=False)], [
         ui("Fill", [rt((0, 0), (432, 36)), image("#4dabf7", 18, raycast=False, imageType="Filled", fillMethod="Horizontal")]),
         ui("Flare", [rt((0, 0), (36, 60), (0, 0.5), (0.5, 0.5)), image("#e7f5ffd0", 18, raycast=False)], active=False),
         ui("Caption", [rt((-260, 0), (120, 44)), text("NITRO", 30, "#d0ebff")])])
     # Laid out for a wide screen; on a narrow free part it scales down whole.
-    return ui("Hud", [rt(stretch=True), dict(safe(shrink=True, padding=10), minSize=[1280, 700])], [pause, instruction, timer, stars_row, nitro],
+    # Escape (the back key) pauses while the HUD is up; the pause menu's own handler resumes.
+    back = {"type": "BackKey", "onBack": [gc_call("PauseGame"), call("Canvas/Dialogs/PauseMenu", "Show")]}
+    return ui("Hud", [rt(stretch=True), dict(safe(shrink=True, padding=10), minSize=[1280, 700]), back], [pause, instruction, timer, stars_row, nitro],
               active=False), coin_bar
 
 
@@ -478,7 +481,6 @@ def build():
                                               "_expansionMode": "Explosive"},
                                              {"type": "AudioSource", "clip": "coin.wav", "playOnAwake": False}]},
             {"name": "Autopilot", "components": [{"type": "Autopilot"}]},
-            {"name": "PauseKey", "components": [{"type": "PauseKey", "controller": GC, "pauseMenu": "Canvas/Dialogs/PauseMenu"}]},
             canvas(),
             {"name": "FaderCanvas", "layer": "UI", "components": [{"type": "Canvas", "sortingOrder": 1000}, {"type": "RectTransform"}],
              "children": [{"name": "Fader", "layer": "UI", "components": [

@@ -518,7 +518,7 @@ def screen_ui():
     ])
     hud["children"][-1]["components"][0].update({"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0]})
     # Pause.
-    pause = panel("PausePanel", [card((820, 860), [
+    pause = panel("PausePanel", extra=[{"type": "BackKey", "onBack": [call("ResumeLevel")]}], children=[card((820, 860), [
         ui("Title", [rt((0, 300), (700, 120)), text("PAUSED", 90, "#1e293b")]),
         button("Resume", "RESUME", "#22c55e", (0, 110), (560, 150), [call("ResumeLevel")]),
         button("Restart", "RESTART", "#f97316", (0, -70), (560, 150), [call("ResumeLevel"), call("RestartLevel")]),
@@ -698,7 +698,7 @@ def build_scene(level_files):
             obj("Ground", (0, -0.5, 0), None, [{"type": "BoxCollider", "size": [200, 1, 200]}]),
             obj("CameraPoses", children=cams),
             obj("Audio", children=music + sources + engines),
-            obj("SwipeManager", components=[sm]),
+            obj("SwipeManager", components=[sm, {"type": "BackKey", "onBack": [call("PauseLevel")]}]),  # Escape pauses
             obj("Gameplay", active=False, components=[gen], children=[
                 obj("Level", components=[level], children=[obj("Vehicles"), obj("Hurdles"), obj("Characters")])]),
             screen_ui(),
