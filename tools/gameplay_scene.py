@@ -141,12 +141,13 @@ def complete_dialog(name, heading, colour, final=False):
             counter_row(path, "TotalCoinsValue", "Total", -150, "#e67700"),
             button("Double", "2x Coins", "#f59f00", (0, -255), (360, 90), [gc_call("twoXReward")], 44),
             ui("Buttons", [rt((0, -370), (760, 120))], buttons)]
-    return ui(name, [rt(stretch=True)], [dim(), card((880, 900), body)], active=False)
+    # The back key on a result leaves for the menus, as the home button does.
+    return ui(name, [rt(stretch=True), {"type": "BackKey", "onBack": [gc_call("MainMenu")]}], [dim(), card((880, 900), body)], active=False)
 
 
 def failed_dialog():
     path = "Canvas/Dialogs/LevelFailed/Card"
-    return ui("LevelFailed", [rt(stretch=True)], [dim(), card((820, 720), [
+    return ui("LevelFailed", [rt(stretch=True), {"type": "BackKey", "onBack": [gc_call("MainMenu")]}], [dim(), card((820, 720), [
         title("Level Failed", "#e03131", 260, 90),
         ui("Reason", [rt((0, 90), (700, 160)), image("#fff0f0", 30, raycast=False)], [
             ui("Logo", [rt((-250, 0), (120, 120)), image("#e03131", 60, raycast=False)]),
@@ -230,9 +231,7 @@ def hud():
         ui("Flare", [rt((0, 0), (36, 60), (0, 0.5), (0.5, 0.5)), image("#e7f5ffd0", 18, raycast=False)], active=False),
         ui("Caption", [rt((-260, 0), (120, 44)), text("NITRO", 30, "#d0ebff")])])
     # Laid out for a wide screen; on a narrow free part it scales down whole.
-    # Escape (the back key) pauses while the HUD is up; the pause menu's own handler resumes.
-    back = {"type": "BackKey", "onBack": [gc_call("PauseGame"), call("Canvas/Dialogs/PauseMenu", "Show")]}
-    return ui("Hud", [rt(stretch=True), dict(safe(shrink=True, padding=10), minSize=[1280, 700]), back], [pause, instruction, timer, stars_row, nitro],
+    return ui("Hud", [rt(stretch=True), dict(safe(shrink=True, padding=10), minSize=[1280, 700])], [pause, instruction, timer, stars_row, nitro],
               active=False), coin_bar
 
 
@@ -245,7 +244,8 @@ def countdown_ui():
 
 
 def loading_screen():
-    return ui("LoadingScreen", [rt(stretch=True), image("#12263a")], [ui("Content", [rt(stretch=True), safe()], [
+    # While loading, the back key is swallowed.
+    return ui("LoadingScreen", [rt(stretch=True), image("#12263a"), {"type": "BackKey"}], [ui("Content", [rt(stretch=True), safe()], [
         ui("Logo", [rt((0, 180), (560, 140)), text("STUNT<color=#ffc93c>YARD</color>", 100)]),
         ui("Label", [rt((0, 30), (500, 90)), text("Loading...", 56, "#c5d3e0", bold=False)]),
         ui("Track", [rt((0, -80), (540, 44)), image("#ffffff30", 22, raycast=False)]),
@@ -437,7 +437,9 @@ def controller(vehicles):
              "LevelStartVoiceOverSFX": ["vo_go.wav"], "BGMusicLoops": ["Music"], "LevelCompleteSFX": "win_jingle.wav",
              "LevelCompleteVoiceOvers": ["vo_level_complete.wav"], "LevelFailedVoiceOvers": ["vo_level_failed.wav"],
              "LevelFailedSFX": "fail_jingle.wav", "CountDown": "CountDown", "bgSource": "Music"}},
-        {"type": "AudioSource", "playOnAwake": False}]}
+        {"type": "AudioSource", "playOnAwake": False},
+        # Escape (the back key) pauses the level; the pause menu's own handler resumes it.
+        {"type": "BackKey", "onBack": [gc_call("PauseGame"), call("Canvas/Dialogs/PauseMenu", "Show")]}]}
 
 
 def build():
