@@ -101,7 +101,7 @@ def dim(alpha="b8"):
 
 
 def card(size, children, colour="#fdf8ef", pos=(0, 0), header=None, header_colour="#ff922b", name="Card"):
-    kids = [ui("Shadow", [rt((0, -14), size), image("#00000040", 48)]), ui("Face", [rt((0, 0), size), image(colour, 48)])]
+    kids = [ui("Face", [rt((0, 0), size), image(colour, 48)])]
     if header:
         kids.append(ui("Header", [rt((0, size[1] / 2 - 10), (size[0] * 0.62, 110)), image(header_colour, 55)],
                        [ui("Label", [rt((0, 0), (size[0] * 0.6, 100)), text(header, 56)])]))
@@ -126,8 +126,10 @@ def panel(name, size, children, header=None, header_colour="#ff922b", active=Fal
 
 def backdrop():
     """Sky, hills and the road behind the menus: one picture 2560 units wide, so it covers 4:3 to 21:9."""
+    # The sky is the camera's clear colour (free to draw); only the ground is a picture.
     return ui("Backdrop", [{"type": "Canvas", "sortingOrder": -10, "matchWidthOrHeight": 1}, rt(stretch=True)], [
-        ui("Scenery", [rt((0, 0), (2560, 1080)), image(sprite=ART + "backdrop.png")])])
+        ui("Sun", [rt((-520, -250), (250, 250), anchor=(0.5, 1)), image("#ffe08a", 125)]),
+        ui("Scenery", [rt((0, 0), (2560, 626), anchor=(0.5, 0), pivot=(0.5, 0)), image(sprite=ART + "backdrop.png")])])
 
 
 def coin_pill(name, text_name="Value", pos=(-40, -40), anchor=(1, 1), pivot=(1, 1), counter=False):
@@ -144,7 +146,7 @@ def coin_pill(name, text_name="Value", pos=(-40, -40), anchor=(1, 1), pivot=(1, 
 
 def camera():
     return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -10],
-            "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#1d4e89"}]}
+            "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#2e6fb3"}]}
 
 
 def loading_view(name="LoadingScreen", tip=False, active=False):

@@ -38,7 +38,7 @@ def run_up_jump(angle, gap, speed):
 
 # Where a level's rotation of modules starts, when not at its own number. With the rotation at their own
 # number these levels put a jump where the autopilot of the level tests missed the landing; these orders
-# are ones it wins (tests/driving/stunt_levels_test.cpp).
+# are ones it wins (tests/driving/mode_scenes_test.cpp).
 GT_START = {2: 3, 5: 4, 8: 0, 10: 7, 11: 9, 12: 0, 14: 0}
 GT_COUNT = {12: 7}  # module counts that differ from 2 + n // 2
 CH_START = {5: 4, 8: 0, 14: 15}
@@ -84,7 +84,7 @@ def ch_level(n):
 
 
 # Lateral grip (m/s²) the racing line asks of a corner, where a level's line needs another than 5.5.
-HARD_CORNER = {13: 4.5}
+HARD_CORNER = {13: 5.5}
 
 
 def hard_level(n):

@@ -274,7 +274,12 @@ def main():
         paint(os.path.join(promo_dir, bundle + ".png"), 160, promo(kind))
         print("wrote", bundle)
     if not only or "backdrop" in only:
-        paint(os.path.join(out, "backdrop.png"), 405, backdrop(), width=960)
+        # Only the lower part (hills and road) is a picture; the sky above is the camera's clear colour,
+        # which costs nothing to draw.
+        top, k = 0.42, 0.58
+        lower = [((lambda f: lambda x, y: f(x * k, top + y * k) / k)(f), c if not callable(c) else (lambda c: lambda x, y: c(x * k, top + y * k))(c))
+                 for f, c in backdrop()[1:]]
+        paint(os.path.join(out, "backdrop.png"), 235, lower, width=960)
         print("wrote backdrop")
     if not only or "billboard" in only:
         # The garage billboard: the four games stacked, top to bottom, for the scrolling banner.
