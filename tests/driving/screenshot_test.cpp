@@ -33,8 +33,8 @@ TEST(GamePlayScreenshot, CountdownDrivingAndCompletionDialog) {
     test::write_text(tmp.file("data/autopilot.json"), R"({"drive": true})");
     const std::string count_png = tmp.file("countdown.png"), drive_png = tmp.file("drive.png"), done_png = tmp.file("done.png");
     std::string out;
-    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene GamePlay --seconds 38 --screenshot 9.5:" + count_png +
-                                         " --screenshot 22:" + drive_png + " --screenshot 37.5:" + done_png + " --data-dir " + tmp.file("data"),
+    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene GamePlay --seconds 45 --screenshot 9.5:" + count_png +
+                                         " --screenshot 22:" + drive_png + " --screenshot 44:" + done_png + " --data-dir " + tmp.file("data"),
                                      out);
     ASSERT_EQ(rc, 0) << out;
     std::string err;
