@@ -101,6 +101,8 @@ def gameplay():
     for parent, folder, field in SETS:
         child(levels, parent)["children"] = track_levels(folder, parent, parent == "Hard")
         gc[field] = level_entries(parent, 15, texts[parent])
+    # Time trial runs on the MegaRamp tracks against the HUD clock; free roam drives them without a goal.
+    gc["levels_array"] = copy.deepcopy(gc["megaRampLevels"])
     scene["objects"].append({"name": "RankManager", "components": [{"type": "RankManager"}]})
     add_environments(scene)
     add_rank_hud(scene)
@@ -145,6 +147,7 @@ def parking(gameplay_scene):
         gc[field] = []
     gc["parkingLevels"] = [{"LevelObject": "Levels/Parking/Level %d" % (i + 1), "playerSpawnPoint": "Levels/Parking/Level %d/SpawnPoint" % (i + 1),
                             "Objectives": [], "coinsReward": 100 + 20 * i} for i in range(20)]
+    gc["levels_array"] = copy.deepcopy(gc["parkingLevels"])
     gc["parkingEnvironments"] = ["Surroundings/CityLot", "Surroundings/Harbour", "Surroundings/Garden"]
     gc["parkingPanel"] = "Canvas/ParkingPanel"
     gc["parkingFill"] = "Canvas/ParkingPanel/Bar/Fill"
