@@ -7,6 +7,7 @@
 
 #include "core/back_key.hpp"
 #include "drawline/drawline_game_play.hpp"
+#include "platform/services/ad_networks.hpp"
 #include "platform/scene/type_registry.hpp"
 #include "tests/support/app_fixture.hpp"
 
@@ -58,6 +59,16 @@ TEST_F(BackKeyTest, TheLastOpenedHandlerTakesEachPressAlone) {
     EXPECT_FALSE(obj("Panel")->active_self());
     press_back();  // and the screen has the key again
     EXPECT_EQ(calls, (std::vector<std::string>{"screen", "dialog", "screen"}));
+
+    // Not the game's while a full-screen ad shows.
+    AdPresentation ad;
+    ad.network = "Admob";
+    ad.format = "Interstitial";
+    ASSERT_TRUE(app().system<AdNetworks>().present(ad));
+    press_back();
+    EXPECT_EQ(calls.size(), 3u);
+    ASSERT_TRUE(click("AdOverlay/Panel/Close"));
+    step(2);
 
     obj("Loading")->set_active(true);
     press_back();  // swallowed while loading
