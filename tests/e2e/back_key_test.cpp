@@ -95,7 +95,7 @@ TEST_F(BackKeyTest, EveryScreenHasAWayBack) {
         EXPECT_EQ(app().scenes().active_name(), "MainMenu");
     }
     // The on-screen back buttons do the same.
-    for (const char* scene : {"Car2dGame", "AdsDemo", "UiSample", "Sample3D"}) {
+    for (const char* scene : {"Car2dGame", "AdsDemo", "UiSample", "Sample3D", "EnvironmentShowcase"}) {
         SCOPED_TRACE(scene);
         restart_app();
         ASSERT_TRUE(load_scene(scene));
