@@ -277,14 +277,19 @@ void Renderer::render() {
     if (gl_) {
         record_.clear();
         write_record(record_);
+        record_scene_bytes_ = record_.size();
         overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [](const auto& o) { return o.expired(); }), overlays_.end());
         for (const auto& o : overlays_)
             if (auto overlay = o.lock()) overlay->record(record_);
         frame_drawn_ = !on_demand_frames || redraw_requested_ || !record_.same_picture(presented_);
+        const std::optional<glm::ivec4> part = frame_drawn_ && !redraw_requested_ ? part_to_redraw() : std::nullopt;
         redraw_requested_ = false;
         if (frame_drawn_) {
-            draw_frame();
+            gl_->set_kept_picture(on_demand_frames && part_redraws);
+            draw_frame(part ? &*part : nullptr);
+            redrawn_area_ = part;
             std::swap(record_, presented_);
+            presented_scene_bytes_ = record_scene_bytes_;
             drawn_stats_ = stats_;
             if (++frames_drawn_ % 300 == 0) gl_->collect_garbage();
         } else {
@@ -299,11 +304,42 @@ void Renderer::render() {
     for (auto* l : listeners) l->on_post_render();
 }
 
-void Renderer::draw_frame() {
+// A part of the window is redrawn when only overlay items changed since the last drawn frame (the cameras,
+// their lists, the window and the resolution are the same) and what changed covers at most half the window.
+std::optional<glm::ivec4> Renderer::part_to_redraw() const {
+    if (!on_demand_frames || !part_redraws || !gl_ || !gl_->kept_picture() || resolution_scale() < 0.999f) return std::nullopt;
+    if (record_.needs_drawing() || record_scene_bytes_ != presented_scene_bytes_ || !record_.same_start(presented_, record_scene_bytes_))
+        return std::nullopt;
+    glm::vec4 area{0.0f};
+    bool any = false;
+    for (const auto& o : overlays_) {
+        auto overlay = o.lock();
+        if (!overlay) continue;
+        const std::optional<glm::vec4> a = overlay->changed_area();
+        if (!a) return std::nullopt;
+        if (a->z <= a->x || a->w <= a->y) continue;
+        area = any ? glm::vec4(std::min(area.x, a->x), std::min(area.y, a->y), std::max(area.z, a->z), std::max(area.w, a->w)) : *a;
+        any = true;
+    }
+    if (!any) return std::nullopt;  // the records differ, yet no overlay says where: draw it all
+    // Screen units to window pixels, rounded outwards, with two pixels more for smoothed edges.
+    const float sx = static_cast<float>(drawable_w_) / std::max(1.0f, static_cast<float>(app_.device().screen_width()));
+    const float sy = static_cast<float>(drawable_h_) / std::max(1.0f, static_cast<float>(app_.device().screen_height()));
+    const int x0 = std::max(0, static_cast<int>(std::floor(area.x * sx)) - 2);
+    const int y0 = std::max(0, static_cast<int>(std::floor(area.y * sy)) - 2);
+    const int x1 = std::min(drawable_w_, static_cast<int>(std::ceil(area.z * sx)) + 2);
+    const int y1 = std::min(drawable_h_, static_cast<int>(std::ceil(area.w * sy)) + 2);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    if (static_cast<long long>(x1 - x0) * (y1 - y0) * 2 > static_cast<long long>(drawable_w_) * drawable_h_) return std::nullopt;
+    return glm::ivec4(x0, y0, x1 - x0, y1 - y0);
+}
+
+void Renderer::draw_frame(const glm::ivec4* clip) {
     stats_.draw_calls = 0;
     stats_.triangles = 0;
     for (auto& p : planned_)
         if (!p.to_screen) draw_planned(p);
+    gl_->set_clip(clip);
     gl_->begin_screen(drawable_w_, drawable_h_, resolution_scale());
     bool screen_drawn = false;
     for (auto& p : planned_)
@@ -314,13 +350,20 @@ void Renderer::draw_frame() {
     gl_->end_screen();
     // With no camera on the screen the picture is black, not whatever the last frame left there.
     if (!screen_drawn) gl_->clear_screen();
+    OverlayPass pass;
+    pass.framebuffer = gl_->screen_framebuffer();
+    pass.clipped = clip != nullptr;
+    if (clip) pass.clip = *clip;
     for (const auto& o : overlays_)
-        if (auto overlay = o.lock()) overlay->draw();
+        if (auto overlay = o.lock()) overlay->draw(pass);
+    gl_->set_clip(nullptr);
+    gl_->present_to_window();
 }
 
 void Renderer::redraw_frame() {
     if (!gl_) return;
     draw_frame();
+    redrawn_area_.reset();
 }
 
 void Renderer::render_camera_once(Camera& camera) {
@@ -334,7 +377,10 @@ void Renderer::render_camera_once(Camera& camera) {
     redraw_requested_ = true;
     if (p.to_screen) gl_->begin_screen(drawable_w_, drawable_h_, resolution_scale());
     draw_planned(p);
-    if (p.to_screen) gl_->end_screen();
+    if (p.to_screen) {
+        gl_->end_screen();
+        gl_->present_to_window();
+    }
 }
 
 void Renderer::draw_planned(PlannedCamera& p) {

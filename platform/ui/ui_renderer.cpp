@@ -166,7 +166,7 @@ bool UiRenderer::init() {
     return true;
 }
 
-int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen) {
+int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen, unsigned framebuffer, const glm::ivec4* clip) {
     if (list.indices.empty()) return 0;
     if (!program_ && (tried_ || !init())) return 0;
     // The whole drawable, which may have more pixels than the screen size on a high-density display.
@@ -177,11 +177,16 @@ int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen) {
         dh = static_cast<int>(screen.y);
     }
     glViewport(0, 0, dw, dh);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
+    if (clip) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip->x, clip->y, clip->z, clip->w);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
@@ -206,6 +211,7 @@ int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen) {
     glBindVertexArray(0);
     glUseProgram(0);
     glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
     return calls;
 }
 
