@@ -57,6 +57,10 @@ Routine RankManager::StartRanking() {
 }
 
 void RankManager::UpdateRanks() {
+    // Racers that appear after the start (a car spawned once the level's set-up has run) join the race
+    // at the end of the scene order, instead of never being ranked.
+    for (VehicleStats* s : app().find_objects_of_type<VehicleStats>())
+        if (std::none_of(racers.begin(), racers.end(), [s](const Handle<VehicleStats>& h) { return h.get() == s; })) racers.emplace_back(s);
     distances_.clear();
     for (const auto& r : racers)
         if (VehicleStats* s = r.get()) distances_.emplace_back(r, s->GetDistanceFromLastPoint());  // a removed car drops out

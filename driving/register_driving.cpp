@@ -6,7 +6,6 @@
 #include "driving/level_fail_trigger.hpp"
 #include "driving/nitro_manager.hpp"
 #include "driving/nitro_triggerer.hpp"
-#include "driving/pause_key.hpp"
 #include "driving/pickup.hpp"
 #include "driving/race_start_count_down.hpp"
 #include "driving/target.hpp"
@@ -34,7 +33,6 @@ void register_driving_types(TypeRegistry& types) {
     types.add<Autopilot>("Autopilot");
     types.add<CutsceneHandler>("CutsceneHandler");
     types.add<DialogSwitch>("DialogSwitch");
-    types.add<PauseKey>("PauseKey");
     register_driving_modes_types(types);
 }
 

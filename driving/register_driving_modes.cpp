@@ -28,9 +28,11 @@
 #include "driving/enable_disable_event_handler.hpp"
 #include "driving/no_fog_on_camera.hpp"
 #include "driving/object1.hpp"
+#include "driving/opponents_start.hpp"
 #include "driving/parking_complete.hpp"
 #include "driving/parking_fail.hpp"
 #include "driving/particle_effect.hpp"
+#include "driving/race_rank_text.hpp"
 #include "driving/radio.hpp"
 #include "driving/random_object_activator.hpp"
 #include "driving/shaking_arm.hpp"
@@ -82,6 +84,8 @@ void register_driving_modes_types(TypeRegistry& types) {
     types.add<ParkingComplete>("ParkingComplete");
     types.add<ParkingFail>("ParkingFail");
     types.add<TrackRacePath>("TrackRacePath");
+    types.add<OpponentsStart>("OpponentsStart");
+    types.add<RaceRankText>("RaceRankText");
 }
 
 }  // namespace sy

@@ -6,7 +6,8 @@
 namespace sy {
 
 void MenuPanel::describe(Describe<MenuPanel>& d) {
-    d.field("card", &MenuPanel::card).field("popDuration", &MenuPanel::popDuration).op("Open", &MenuPanel::Open).op("Close", &MenuPanel::Close);
+    d.field("card", &MenuPanel::card)
+        .field("popDuration", &MenuPanel::popDuration).op("Open", &MenuPanel::Open).op("Close", &MenuPanel::Close);
 }
 
 void MenuPanel::on_enable() {

@@ -13,7 +13,6 @@
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/device/prefs.hpp"
-#include "platform/input/input.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/button.hpp"
@@ -270,14 +269,6 @@ Routine Vela_LevelSelection::BackSequence() {
     while (async && !async->is_done) {
         if (Image* bar = FillBar.get()) bar->set_fill_amount(async->progress);
         co_await next_frame();
-    }
-}
-
-void Vela_LevelSelection::update() {
-    // The system back key held down goes straight back.
-    if (!leaving_ && app().input().get_key("Escape")) {
-        leaving_ = true;
-        app().scenes().load(scene_name(PreviousScene));
     }
 }
 

@@ -54,7 +54,6 @@ public:
 
     static void describe(Describe<Vela_LevelSelection>& d);
     void start() override;
-    void update() override;
 
     void PlayLevel(int level);
     void BackBtn();

@@ -161,7 +161,8 @@ def point_along(pts, s, closed):
 
 # The first traffic car reaches the gate this long after the start, so that holding all the time fails;
 # the generator tries these in turn for a level until it does.
-ARRIVALS = [1.1, 1.3, 0.9, 1.5, 0.7, 1.7, 2.0]
+ARRIVALS = [1.1, 1.3, 0.9, 1.5, 0.7, 1.7, 2.0, 1.2, 1.0, 1.4]
+HOLD_STARTS = [0.0, 0.1, 0.2, 0.3]
 
 
 def traffic_starts(design):
@@ -348,7 +349,20 @@ def mesh(name, shape, pos, colour, rot=None, static=True, shader="Lit", **dims):
     return o
 
 
+# The sun and the ambient light brighten a surface facing straight up by this much; flat markings drawn
+# unlit in the lit colour look the same and cost less to draw.
+FLAT_LIGHT = 1.31
+
+
+def lit_colour(colour):
+    c = colour.lstrip("#")
+    rgb = [min(255, round(int(c[k:k + 2], 16) * FLAT_LIGHT)) for k in (0, 2, 4)]
+    return "#%02x%02x%02x" % tuple(rgb) + c[6:]
+
+
 def box(name, pos, size, colour, rot=None, static=True):
+    if static and size[1] <= 0.05 and not rot:
+        return mesh(name, "Box", pos, lit_colour(colour), rot, static, shader="Unlit", size=r3(size))
     return mesh(name, "Box", pos, colour, rot, static, size=r3(size))
 
 
@@ -782,7 +796,7 @@ def screen_ui():
                       "sizeDelta": [0, 240]}, safe(padding=0, min_size=(1300, 240))],
              [level_badge, level_text, cars_badge, cars_left, pause_btn])
 
-    pause = ui("PausePanel", [rt(stretch=True)], [dim(), card((760, 700), [
+    pause = ui("PausePanel", [rt(stretch=True), {"type": "BackKey", "onBack": [call("Resume")]}], [dim(), card((760, 700), [
         title("Paused", "#343a40", 240),
         button("Resume", "Resume", "#40c057", (0, 80), (480, 130), "Resume"),
         button("Restart", "Restart", "#fd7e14", (0, -80), (480, 130), "RestartLevel"),
@@ -859,6 +873,7 @@ def build_scene(levels):
             screen_ui(),
             {"name": "LotManager", "components": [
                 {"type": "AudioSource", "clip": "engine_loop.wav", "loop": True, "volume": 0.12, "pitch": 0.7},
+                {"type": "BackKey", "onBack": [call("Pause")]},  # Escape pauses the level
                 {"type": "LotManager", "nextScene": "ClearLot", "prevScene": "MainMenu", "collissionParticle": "CrashBurst",
                  "levels": ["Levels/Level %d" % (i + 1) for i in range(count)],
                  "exitMat": {"shader": "Lit", "color": "#ffffffa6", "transparent": True},
@@ -872,9 +887,9 @@ def build_scene(levels):
     }
 
 
-def check_with_bot(bot, root, mode):
-    """Plays every level with the bot ("--cautious" or "--hold"); returns {level number: result}."""
-    out = subprocess.run([bot, "--content", os.path.join(root, "content"), mode], capture_output=True, text=True)
+def check_with_bot(bot, root, *mode):
+    """Plays every level with the bot (mode "--cautious", or "--hold-after", S); returns {level number: result}."""
+    out = subprocess.run([bot, "--content", os.path.join(root, "content")] + list(mode), capture_output=True, text=True)
     results = {}
     for line in out.stdout.splitlines():
         try:
@@ -930,8 +945,12 @@ def main():
     if not args.bot:
         return
     for attempt in range(len(ARRIVALS)):
-        held = check_with_bot(args.bot, root, "--hold")
-        easy = [n for n in sorted(held) if held[n]["won"]]
+        # Holding must lose however soon it starts, so that a level is not lost only by a hair.
+        easy = set()
+        for after in HOLD_STARTS:
+            held = check_with_bot(args.bot, root, "--hold-after", str(after))
+            easy |= {n for n in held if held[n]["won"]}
+        easy = sorted(easy)
         if not easy:
             break
         if attempt == len(ARRIVALS) - 1:

@@ -185,7 +185,8 @@ def showcase_scene():
         {"prefab": ROOT, "name": ROOT},
         {"name": "Track", "children": road},
         {"name": "Car", "position": [0, 0.75, 18], "components": [{"type": "VehicleModelBuilder", "vehicleIndex": 0}]},
-        {"name": "Canvas", "components": [{"type": "Canvas", "matchWidthOrHeight": 0.5}], "children": [
+        {"name": "Canvas", "components": [{"type": "Canvas", "matchWidthOrHeight": 0.5},
+                                           {"type": "BackKey", "backScene": "MainMenu"}], "children": [
             {"name": "EnvironmentPanel", "components": [
                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                 # Clear of the banners, and the row scaled down whole on a screen too narrow for it.

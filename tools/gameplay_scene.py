@@ -117,8 +117,8 @@ def stars(path, y):
 def counter_row(path, name, caption, y, colour="#14263f"):
     return ui(name + "Row", [rt((0, y), (640, 84)), image("#00000010", 30, raycast=False)], [
         ui("Caption", [rt((-150, 0), (320, 80)), text(caption, 40, "#495057", bold=False, alignment="MiddleLeft")]),
-        coin_icon((120, 0), 60),
-        ui(name, [rt((220, 0), (180, 80)), {"type": "AudioSource", "clip": "tick.wav", "playOnAwake": False},
+        coin_icon((110, 0), 60),
+        ui(name, [rt((250, 0), (160, 80)), {"type": "AudioSource", "clip": "tick.wav", "playOnAwake": False},
                   {"type": "Animator", "defaultState": "Idle",
                    "states": [{"name": "Idle"}, {"name": "BLINK", "clip": "Pulse", "duration": 0.1, "amplitude": 0.12,
                                                  "loop": False, "next": "Idle"}]},
@@ -141,12 +141,13 @@ def complete_dialog(name, heading, colour, final=False):
             counter_row(path, "TotalCoinsValue", "Total", -150, "#e67700"),
             button("Double", "2x Coins", "#f59f00", (0, -255), (360, 90), [gc_call("twoXReward")], 44),
             ui("Buttons", [rt((0, -370), (760, 120))], buttons)]
-    return ui(name, [rt(stretch=True)], [dim(), card((880, 900), body)], active=False)
+    # The back key on a result leaves for the menus, as the home button does.
+    return ui(name, [rt(stretch=True), {"type": "BackKey", "onBack": [gc_call("MainMenu")]}], [dim(), card((880, 900), body)], active=False)
 
 
 def failed_dialog():
     path = "Canvas/Dialogs/LevelFailed/Card"
-    return ui("LevelFailed", [rt(stretch=True)], [dim(), card((820, 720), [
+    return ui("LevelFailed", [rt(stretch=True), {"type": "BackKey", "onBack": [gc_call("MainMenu")]}], [dim(), card((820, 720), [
         title("Level Failed", "#e03131", 260, 90),
         ui("Reason", [rt((0, 90), (700, 160)), image("#fff0f0", 30, raycast=False)], [
             ui("Logo", [rt((-250, 0), (120, 120)), image("#e03131", 60, raycast=False)]),
@@ -158,7 +159,8 @@ def failed_dialog():
 
 
 def pause_dialog():
-    return ui("PauseMenu", [rt(stretch=True), {"type": "DialogSwitch"}], [dim(), card((760, 820), [
+    back = {"type": "BackKey", "onBack": [gc_call("ResumeGame"), call("Canvas/Dialogs/PauseMenu", "Hide")]}
+    return ui("PauseMenu", [rt(stretch=True), {"type": "DialogSwitch"}, back], [dim(), card((760, 820), [
         title("Paused", "#343a40", 300),
         button("Resume", "Resume", "#40c057", (0, 150), (480, 120), [gc_call("ResumeGame"), call("Canvas/Dialogs/PauseMenu", "Hide")]),
         button("Retry", "Restart", "#fd7e14", (0, 10), (480, 120), [gc_call("ResumeGame"), gc_call("RetryLevel")]),
@@ -171,14 +173,14 @@ def help_dialog():
              "LEFT and RIGHT steer; NITRO boosts while the bar lasts.\n"
              "Keyboard: arrows or WASD, Space for nitro, Esc pauses.\n"
              "Grab coins and stars, hit the ramps fast and land on four wheels!")
-    return ui("HelpScreen", [rt(stretch=True), {"type": "DialogSwitch"}], [dim(), card((1100, 640), [
+    return ui("HelpScreen", [rt(stretch=True), {"type": "DialogSwitch"}, {"type": "BackKey", "closeSelf": True}], [dim(), card((1100, 640), [
         title("How to play", "#343a40", 230),
         ui("Body", [rt((0, 20), (1000, 300)), text(lines, 38, "#495057", bold=False)]),
         button("Close", "Got it", "#40c057", (0, -220), (360, 110), [call("Canvas/Dialogs/HelpScreen", "Hide")])])], active=False)
 
 
 def exit_dialog():
-    return ui("GameExit", [rt(stretch=True), {"type": "DialogSwitch"}], [dim(), card((760, 520), [
+    return ui("GameExit", [rt(stretch=True), {"type": "DialogSwitch"}, {"type": "BackKey", "closeSelf": True}], [dim(), card((760, 520), [
         title("Leave the level?", "#343a40", 150, 64),
         ui("Pitch", [rt((0, 40), (680, 70)), text("Your progress in this run is lost.", 36, "#495057", bold=False)]),
         button("No", "Stay", "#40c057", (-170, -130), (280, 110), [call("Canvas/Dialogs/GameExit", "Hide")]),
@@ -221,10 +223,10 @@ def hud():
     timer = ui("Timer", [rt((0, -150), (260, 80), (0.5, 1), (0.5, 1)), image("#00000055", 40, raycast=False)],
                [ui("Text", [rt(stretch=True), text("00:00", 44)])], active=False)
     stars_row = ui("PickedCoins", [rt((-40, -160), (300, 90), (1, 1), (1, 1)), image("#00000040", 45, raycast=False)], [
-        ui("Icon", [rt((-95, 0), (70, 70)), image("#ffc928", raycast=False, sprite="textures/ui/star.png")]),
+        ui("Icon", [rt((-95, 0), (64, 64)), image("#8ce99a", raycast=False, sprite="textures/ui/coin.png")]),
         ui("Count", [rt((40, 0), (170, 90)), text("0", 50, "#ffe066", alignment="MiddleLeft"),
                      {"type": "DelayedCounter", "textUi": "Canvas/Hud/PickedCoins/Count", "countingDuration": 0.5}])])
-    nitro = ui("NitroBar", [rt((-40, 40), (440, 44), (1, 0), (1, 0)), image("#00000070", 22, raycast=False)], [
+    nitro = ui("NitroBar", [rt((60, -160), (440, 44), (0.5, 1), (0.5, 1)), image("#00000070", 22, raycast=False)], [
         ui("Fill", [rt((0, 0), (432, 36)), image("#4dabf7", 18, raycast=False, imageType="Filled", fillMethod="Horizontal")]),
         ui("Flare", [rt((0, 0), (36, 60), (0, 0.5), (0.5, 0.5)), image("#e7f5ffd0", 18, raycast=False)], active=False),
         ui("Caption", [rt((-260, 0), (120, 44)), text("NITRO", 30, "#d0ebff")])])
@@ -242,7 +244,8 @@ def countdown_ui():
 
 
 def loading_screen():
-    return ui("LoadingScreen", [rt(stretch=True), image("#12263a")], [ui("Content", [rt(stretch=True), safe()], [
+    # While loading, the back key is swallowed.
+    return ui("LoadingScreen", [rt(stretch=True), image("#12263a"), {"type": "BackKey"}], [ui("Content", [rt(stretch=True), safe()], [
         ui("Logo", [rt((0, 180), (560, 140)), text("STUNT<color=#ffc93c>YARD</color>", 100)]),
         ui("Label", [rt((0, 30), (500, 90)), text("Loading...", 56, "#c5d3e0", bold=False)]),
         ui("Track", [rt((0, -80), (540, 44)), image("#ffffff30", 22, raycast=False)]),
@@ -434,7 +437,9 @@ def controller(vehicles):
              "LevelStartVoiceOverSFX": ["vo_go.wav"], "BGMusicLoops": ["Music"], "LevelCompleteSFX": "win_jingle.wav",
              "LevelCompleteVoiceOvers": ["vo_level_complete.wav"], "LevelFailedVoiceOvers": ["vo_level_failed.wav"],
              "LevelFailedSFX": "fail_jingle.wav", "CountDown": "CountDown", "bgSource": "Music"}},
-        {"type": "AudioSource", "playOnAwake": False}]}
+        {"type": "AudioSource", "playOnAwake": False},
+        # Escape (the back key) pauses the level; the pause menu's own handler resumes it.
+        {"type": "BackKey", "onBack": [gc_call("PauseGame"), call("Canvas/Dialogs/PauseMenu", "Show")]}]}
 
 
 def build():
@@ -478,7 +483,6 @@ def build():
                                               "_expansionMode": "Explosive"},
                                              {"type": "AudioSource", "clip": "coin.wav", "playOnAwake": False}]},
             {"name": "Autopilot", "components": [{"type": "Autopilot"}]},
-            {"name": "PauseKey", "components": [{"type": "PauseKey", "controller": GC, "pauseMenu": "Canvas/Dialogs/PauseMenu"}]},
             canvas(),
             {"name": "FaderCanvas", "layer": "UI", "components": [{"type": "Canvas", "sortingOrder": 1000}, {"type": "RectTransform"}],
              "children": [{"name": "Fader", "layer": "UI", "components": [

@@ -101,7 +101,7 @@ def dim(alpha="b8"):
 
 
 def card(size, children, colour="#fdf8ef", pos=(0, 0), header=None, header_colour="#ff922b", name="Card"):
-    kids = [ui("Shadow", [rt((0, -14), size), image("#00000040", 48)]), ui("Face", [rt((0, 0), size), image(colour, 48)])]
+    kids = [ui("Face", [rt((0, 0), size), image(colour, 48)])]
     if header:
         kids.append(ui("Header", [rt((0, size[1] / 2 - 10), (size[0] * 0.62, 110)), image(header_colour, 55)],
                        [ui("Label", [rt((0, 0), (size[0] * 0.6, 100)), text(header, 56)])]))
@@ -125,19 +125,11 @@ def panel(name, size, children, header=None, header_colour="#ff922b", active=Fal
 
 
 def backdrop():
-    """Sky, hills and a road: flat shapes behind the menus."""
-    kids = [ui("Sky", [rt(stretch=True), image("#1d4e89")]),
-            ui("SkyBand", [rt((0, 0), (4000, 540), anchor=(0.5, 1), pivot=(0.5, 1)), image("#2a6db5")]),
-            ui("Sun", [rt((-520, -250), (260, 260), anchor=(0.5, 1)), image("#ffe08a", 130)]),
-            ui("HillFar", [rt((-600, -260), (1800, 700)), image("#2f7a5f", 350)]),
-            ui("HillFar2", [rt((800, -300), (2000, 640)), image("#2b6f57", 320)]),
-            ui("HillNear", [rt((0, -520), (4200, 560)), image("#3c9a6b", 280)]),
-            ui("Road", [rt((0, 60), (4200, 200), anchor=(0.5, 0), pivot=(0.5, 0)), image("#30343c")]),
-            ui("RoadEdge", [rt((0, 260), (4200, 14), anchor=(0.5, 0), pivot=(0.5, 0)), image("#f1f3f5")])]
-    for k in range(-7, 8):
-        kids.append(ui("Stripe%d" % (k + 7), [rt((k * 300, 150), (160, 20), anchor=(0.5, 0)), image("#ffd43b", 6)]))
-    kids.append(ui("Ground", [rt((0, 0), (4200, 60), anchor=(0.5, 0), pivot=(0.5, 0)), image("#2b8a3e")]))
-    return ui("Backdrop", [{"type": "Canvas", "sortingOrder": -10, "matchWidthOrHeight": 1}, rt(stretch=True)], kids)
+    """Sky, hills and the road behind the menus: one picture 2560 units wide, so it covers 4:3 to 21:9."""
+    # The sky is the camera's clear colour (free to draw); only the ground is a picture.
+    return ui("Backdrop", [{"type": "Canvas", "sortingOrder": -10, "matchWidthOrHeight": 1}, rt(stretch=True)], [
+        ui("Sun", [rt((-520, -250), (250, 250), anchor=(0.5, 1)), image("#ffe08a", 125)]),
+        ui("Scenery", [rt((0, 0), (2560, 626), anchor=(0.5, 0), pivot=(0.5, 0)), image(sprite=ART + "backdrop.png")])])
 
 
 def coin_pill(name, text_name="Value", pos=(-40, -40), anchor=(1, 1), pivot=(1, 1), counter=False):
@@ -154,7 +146,7 @@ def coin_pill(name, text_name="Value", pos=(-40, -40), anchor=(1, 1), pivot=(1, 
 
 def camera():
     return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -10],
-            "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#1d4e89"}]}
+            "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#2e6fb3"}]}
 
 
 def loading_view(name="LoadingScreen", tip=False, active=False):
@@ -165,7 +157,8 @@ def loading_view(name="LoadingScreen", tip=False, active=False):
             ui("FillBar", [rt((0, -110), (900, 48)), image("#ffd43b", 24, imageType="Filled", fillMethod="Horizontal", fillAmount=0)])]
     if tip:
         kids.append(ui("Tip", [rt((0, -220), (1300, 120)), text("", 38, "#a5d8ff", bold=False), {"type": "AudioSource", "clip": "tick.wav", "loop": True, "playOnAwake": False, "volume": 0.3}]))
-    return ui(name, [rt(stretch=True)], kids, active=active)
+    # While it is up the back key does nothing: the scene is on its way.
+    return ui(name, [rt(stretch=True), {"type": "BackKey"}], kids, active=active)
 
 
 def toast(name="Toast", y=-300):
@@ -296,11 +289,11 @@ def side_buttons():
 
 def bottom_row():
     y = 40
-    return [round_button("Rate", "rate", "#fab005", (-330, y), 110, [call("Menu", "ShowRateUs")], anchor=(0.5, 0), pivot=(0.5, 0)),
-            round_button("MoreFun", "play", "#20c997", (-190, y), 110, [call("Menu", "MoreFunBtn")], anchor=(0.5, 0), pivot=(0.5, 0)),
-            round_button("Privacy", "shield", "#15aabf", (190, y), 110, [call("Menu", "openPrivacyPolicy", "https://stuntyard.example.com/privacy")],
+    return [round_button("Rate", "rate", "#fab005", (-260, y), 110, [call("Menu", "ShowRateUs")], anchor=(0.5, 0), pivot=(0.5, 0)),
+            round_button("MoreFun", "play", "#20c997", (-130, y), 110, [call("Menu", "MoreFunBtn")], anchor=(0.5, 0), pivot=(0.5, 0)),
+            round_button("Privacy", "shield", "#15aabf", (130, y), 110, [call("Menu", "openPrivacyPolicy", "https://stuntyard.example.com/privacy")],
                          anchor=(0.5, 0), pivot=(0.5, 0)),
-            round_button("Quit", "exit", "#868e96", (330, y), 110, [call("Canvas/ExitDialogue", "Open")], anchor=(0.5, 0), pivot=(0.5, 0))]
+            round_button("Quit", "exit", "#868e96", (260, y), 110, [call("Canvas/ExitDialogue", "Open")], anchor=(0.5, 0), pivot=(0.5, 0))]
 
 
 def centre():
@@ -330,11 +323,11 @@ PROMO_GAMES = [("Tiny Tractors", "com.talvora.tinytractors"), ("Bubble Harbour",
 def promotion():
     """The studio's games: a cycling banner bottom-left and a random pick bottom-right."""
     icon_dir = "CrossPromotion/Icons/Talvora/"
-    banner = ui("Promo", [rt((40, 40), (470, 130), anchor=(0, 0), pivot=(0, 0)), SAFE], [
-        ui("Banner", [rt((0, 0), (470, 130)), image("#0b1a2ecc", 30, raycast=True), {"type": "Button", "onClick": [call("Promotion", "OpenPromoGame")]}], [
-            ui("Icon", [rt((-160, 0), (104, 104)), image(sprite=icon_dir + "com.talvora.tinytractors.png", preserveAspect=True)]),
-            ui("Tag", [rt((70, 28), (300, 36)), text("MORE GAMES", 24, "#ffd43b", align="MiddleLeft")]),
-            ui("Name", [rt((70, -16), (300, 56)), text("", 34, "#ffffff", align="MiddleLeft", bestFit=True, maxSize=34, minSize=18)])]),
+    banner = ui("Promo", [rt((40, 40), (350, 124), anchor=(0, 0), pivot=(0, 0)), SAFE], [
+        ui("Banner", [rt((0, 0), (350, 124)), image("#0b1a2ecc", 30, raycast=True), {"type": "Button", "onClick": [call("Promotion", "OpenPromoGame")]}], [
+            ui("Icon", [rt((-113, 0), (98, 98)), image(sprite=icon_dir + "com.talvora.tinytractors.png", preserveAspect=True)]),
+            ui("Tag", [rt((56, 26), (220, 34)), text("MORE GAMES", 22, "#ffd43b", align="MiddleLeft")]),
+            ui("Name", [rt((56, -16), (220, 54)), text("", 30, "#ffffff", align="MiddleLeft", bestFit=True, maxSize=30, minSize=16)])]),
         ui("Frame", [rt((0, 0), (130, 130)), image("#0b1a2ecc", 30)], [ui("Icon", [rt((0, 0), (110, 110)), image(preserveAspect=True)])], active=False)])
     picked = ui("Featured", [rt((-40, 40), (300, 130), anchor=(1, 0), pivot=(1, 0)), image("#0b1a2ecc", 30, raycast=True), {"type": "Button", "onClick": []}, SAFE], [
         ui("Icon", [rt((-90, 0), (104, 104)), image(sprite=icon_dir + "com.talvora.skycourier.png", preserveAspect=True)]),
@@ -354,7 +347,7 @@ def offer_dialog():
         ui("Icon", [rt((0, 80), (150, 150)), image(sprite=ART + "icon_coins.png", preserveAspect=True)]),
         ui("Body", [rt((0, -40), (760, 100)), text("", 40, INK)]),
         button("Ok", "OK", "#40c057", (0, -160), (300, 110), [call("Canvas/OfferDialog", "Close")])],
-        header="REWARD", header_colour="#40c057", closable=False)
+        header="REWARD", header_colour="#40c057", closable=False, back_closes=True)
 
 
 DAILY = [  # (label, reward name, picture, type, amount, vehicle index)
@@ -403,7 +396,7 @@ def collect_panel():
         ui("Image Reward", [rt((0, 80), (180, 180)), image(sprite=ART + "icon_coins.png", preserveAspect=True)]),
         ui("Text Info", [rt((0, -80), (780, 90)), text("", 40, INK)]),
         button("Ok", "COLLECT", "#40c057", (0, -190), (360, 110), [call("Canvas/CollectPanel", "Close")])],
-        header="REWARD!", header_colour="#40c057", closable=False)
+        header="REWARD!", header_colour="#40c057", closable=False, back_closes=True)  # the reward is paid already
 
 
 def extra_day_offer():
@@ -513,9 +506,9 @@ def profile_window():
 def main_menu():
     avatars = [ART + "avatar_%d.png" % i for i in range(8)]
     menu = {"name": "Menu", "components": [
-        {"type": "AudioSource", "clip": "music_menu.wav", "loop": True, "playOnAwake": True, "volume": 0.6},
         # The back key on the hub asks whether to leave the game.
         {"type": "BackKey", "onBack": [call("Canvas/ExitDialogue", "Open")]},
+        {"type": "AudioSource", "clip": "music_menu.wav", "loop": True, "playOnAwake": True, "volume": 0.6},
         {"type": "Vela_MainMenu", "NextScene": "PlayerSelection", "bgMusic": "Menu", "avaterImages": avatars,
          "selectedAvatarFrame": "Canvas/TopBar/Profile/Avatar", "playerName": "Canvas/TopBar/Profile/Name",
          "availableCoins": "Canvas/TopBar/Coins/Value", "welcomeRewardPanel": "Canvas/WelcomePanel",
@@ -626,7 +619,8 @@ def player_selection():
     canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)],
                 [top, lock, stats] + right + arrows + [test_drive, toast(y=-120), loading_view(active=True)])
     base = "Canvas/Stats/"
-    selection = {"name": ps, "components": [{"type": "Vela_PlayerSelection", "PreviousScene": "MainMenu", "NextScene": "LevelSelection",
+    selection = {"name": ps, "components": [{"type": "BackKey", "onBack": [call(ps, "BackBtn")]},
+                                            {"type": "Vela_PlayerSelection", "PreviousScene": "MainMenu", "NextScene": "LevelSelection",
         "bgMusic": "Music", "vehicleDropPosition": "Turntable", "messageText": "Canvas/Toast",
         "Selection_UI": {"LoadingScreen": "Canvas/LoadingScreen", "FillBar": "Canvas/LoadingScreen/FillBar", "lockedIndicator": "Canvas/Locked",
                          "availableCashText": "Canvas/TopBar/Coins/Value", "priceTag": "Canvas/PriceTag", "nameText": base + "Name",
@@ -693,7 +687,7 @@ def level_selection():
     tips = ["Land on all four wheels to keep your speed.", "Nitro is strongest on the straight before a ramp.",
             "Passed levels can be replayed for more coins.", "Brake before a loop's exit to stay on the track.",
             "New cars are faster, but handling wins the tight tracks."]
-    controller = {"name": ls, "components": [dict({"type": "Vela_LevelSelection", "PreviousScene": "PlayerSelection", "NextScene": "GamePlay",
+    controller = {"name": ls, "components": [{"type": "BackKey", "onBack": [call(ls, "BackBtn")]}, dict({"type": "Vela_LevelSelection", "PreviousScene": "PlayerSelection", "NextScene": "GamePlay",
         "Locked": True, "LoadingScreen": "Canvas/LoadingScreen", "FillBar": "Canvas/LoadingScreen/FillBar",
         "tipTextOnLoading": "Canvas/LoadingScreen/Tip", "tips": tips, "availableCoins": "Canvas/TopBar/Coins/Value",
         "levelPlayed": ART + "tile_played.png", "nextLevel": ART + "tile_next.png", "ButtonClick": ls, "bgMusic": "Music",

@@ -38,7 +38,7 @@ def run_up_jump(angle, gap, speed):
 
 # Where a level's rotation of modules starts, when not at its own number. With the rotation at their own
 # number these levels put a jump where the autopilot of the level tests missed the landing; these orders
-# are ones it wins (tests/driving/stunt_levels_test.cpp).
+# are ones it wins (tests/driving/mode_scenes_test.cpp).
 GT_START = {2: 3, 5: 4, 8: 0, 10: 7, 11: 9, 12: 0, 14: 0}
 GT_COUNT = {12: 7}  # module counts that differ from 2 + n // 2
 CH_START = {5: 4, 8: 0, 14: 15}
@@ -83,6 +83,10 @@ def ch_level(n):
             "spawn": {"piece": 0, "at": 6}, "pieces": p}
 
 
+# Lateral grip (m/s²) the racing line asks of a corner, where a level's line needs another than 5.5.
+HARD_CORNER = {13: 5.5}
+
+
 def hard_level(n):
     """A race circuit on a wide road: long fast straights and curves, more and tighter turns level by level.
     Speeds on the pieces are the racing line the bot drives: flat out on the straights, as fast as the
@@ -91,9 +95,9 @@ def hard_level(n):
     turns = 2 + n // 2
     for i in range(turns):
         sign = 1 if (i + n) % 3 else -1
-        radius = max(40, 70 - n * 2 - (i % 3) * 5)
+        radius = max(45, 70 - n * 2 - (i % 3) * 5)
         angle = sign * (40 + (i * 17 + n * 7) % 50)
-        corner = round(min(24.0, math.sqrt(6.5 * radius)), 1)
+        corner = round(min(24.0, math.sqrt(HARD_CORNER.get(n, 5.5) * radius)), 1)
         p += [curve(radius, angle, coins=2 if i % 2 == 0 else 0, speed=corner), straight(50 + (i % 3) * 20, speed=30)]
         if n >= 6 and i == turns // 2:
             p += [ramp(60, 6, speed=26), straight(40, nitro=True, speed=30)]

@@ -258,13 +258,13 @@ def character_prefab(index, entry):
 
 
 def hand_prefab():
-    hand = obj("Hand", (0, 3.6, -0.6), (60, 0, 0), [
+    hand = obj("Hand", (0.4, 3.4, -1.2), None, [
         {"type": "Animator", "defaultState": "Tap", "states": [
-            {"name": "Tap", "clip": "Bob", "duration": 0.9, "amplitude": 0.6, "axis": [0, 0, 1], "loop": True}]}],
+            {"name": "Tap", "clip": "Bob", "duration": 0.9, "amplitude": 0.5, "axis": [0, 1, 0], "loop": True}]}],
         children=[box_mesh("Palm", (0, 0, 0), (0.9, 0.35, 0.9), "#ffe0c2"),
                   box_mesh("Finger", (0, 0, 0.8), (0.3, 0.3, 0.9), "#ffe0c2"),
                   box_mesh("Thumb", (-0.5, 0, 0.2), (0.25, 0.25, 0.5), "#ffe0c2"),
-                  box_mesh("Cuff", (0, 0, -0.6), (1.0, 0.4, 0.35), "#3b82f6"),
+                  box_mesh("Cuff", (0, 0, -0.6), (1.0, 0.4, 0.35), "#ffffff"),
                   sphere("Tip", (0, -0.05, 1.25), 0.2, "#ffe0c2")])
     hand["scale"] = [2.2, 2.2, 2.2]
     return obj("PJ_HandPointer", children=[hand])
@@ -518,7 +518,7 @@ def screen_ui():
     ])
     hud["children"][-1]["components"][0].update({"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0]})
     # Pause.
-    pause = panel("PausePanel", [card((820, 860), [
+    pause = panel("PausePanel", extra=[{"type": "BackKey", "onBack": [call("ResumeLevel")]}], children=[card((820, 860), [
         ui("Title", [rt((0, 300), (700, 120)), text("PAUSED", 90, "#1e293b")]),
         button("Resume", "RESUME", "#22c55e", (0, 110), (560, 150), [call("ResumeLevel")]),
         button("Restart", "RESTART", "#f97316", (0, -70), (560, 150), [call("ResumeLevel"), call("RestartLevel")]),
@@ -698,7 +698,7 @@ def build_scene(level_files):
             obj("Ground", (0, -0.5, 0), None, [{"type": "BoxCollider", "size": [200, 1, 200]}]),
             obj("CameraPoses", children=cams),
             obj("Audio", children=music + sources + engines),
-            obj("SwipeManager", components=[sm]),
+            obj("SwipeManager", components=[sm, {"type": "BackKey", "onBack": [call("PauseLevel")]}]),  # Escape pauses
             obj("Gameplay", active=False, components=[gen], children=[
                 obj("Level", components=[level], children=[obj("Vehicles"), obj("Hurdles"), obj("Characters")])]),
             screen_ui(),

@@ -1,6 +1,10 @@
 // The back key (Escape): the topmost open handler takes each press, and every screen has a way back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <map>
+
 #include "core/back_key.hpp"
 #include "drawline/drawline_game_play.hpp"
 #include "platform/scene/type_registry.hpp"
@@ -90,6 +94,43 @@ TEST_F(BackKeyTest, EveryScreenHasAWayBack) {
         step_seconds(1.5);
         EXPECT_EQ(app().scenes().active_name(), "MainMenu");
     }
+}
+
+// Every scene in content/scenes answers the back key: it leaves for another scene, opens something (a
+// pause panel, an exit confirmation) or pauses. Scenes that only pass through are named with their reason.
+TEST_F(BackKeyTest, EverySceneAnswersTheBackKey) {
+    const std::map<std::string, std::string> pass_through = {
+        {"Consent", "answered by its own buttons, then gone"},
+        {"SplashScreen", "moves on by itself"},
+        {"DummyPortrait", "the orientation switch moves on by itself"},
+    };
+    std::vector<std::string> silent;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(app().options().content_dir) / "scenes")) {
+        const std::string scene = e.path().stem().string();
+        if (e.path().extension() != ".json" || pass_through.count(scene)) continue;
+        SCOPED_TRACE(scene);
+        restart_app();
+        ASSERT_TRUE(load_scene(scene));
+        step_seconds(3.0);
+        auto active_count = [this] {
+            int n = 0;
+            std::function<void(GameObject&)> walk = [&](GameObject& g) {
+                if (!g.active_self()) return;
+                ++n;
+                for (const auto& k : g.children()) walk(*k);
+            };
+            for (const auto& r : app().roots()) walk(*r);
+            return n;
+        };
+        const int objects = active_count();
+        const int loads = app().scenes().loads_completed();
+        press_back();
+        step_seconds(2.0);
+        const bool answered = app().scenes().loads_completed() != loads || app().scenes().active_name() != scene ||
+                              app().time().time_scale == 0.0f || active_count() != objects;
+        if (!answered) silent.push_back(scene);
+    }
+    EXPECT_TRUE(silent.empty()) << ::testing::PrintToString(silent);
 }
 
 TEST_F(BackKeyTest, HubAsksBeforeLeavingAndPanelsCloseFirst) {

@@ -118,3 +118,55 @@ TEST_F(MainMenuTest, ResetDiscardsAllProgress) {
 
 }  // namespace
 }  // namespace sy::test
+
+namespace sy::test {
+namespace {
+
+// A press of Escape as the platform gives it: down at the start of one frame, up at the next.
+void press_escape(App& app) {
+    for (bool down : {true, false}) {
+        app.frame_start_hooks().push_back([&app, down] { app.input().key("Escape", down); });
+        app.step_frame();
+        app.frame_start_hooks().pop_back();
+    }
+}
+
+TEST_F(MainMenuTest, EscapeClosesTheTopWindowAndOnTheBareHubAsksToExit) {
+    open_hub();
+    // A new player: the calendar, the welcome card and the profile prompt are open, the prompt on top.
+    press_escape(app());
+    EXPECT_FALSE(active("Canvas/ProfileAskPanel"));
+    press_escape(app());
+    EXPECT_TRUE(active("Canvas/WelcomePanel")) << "the welcome card waits for its claim";
+    ASSERT_TRUE(click("Canvas/WelcomePanel/Card/Claim"));
+    step();
+    EXPECT_TRUE(active("Canvas/DailyPanel"));
+    press_escape(app());
+    EXPECT_FALSE(active("Canvas/DailyPanel"));
+    EXPECT_FALSE(active("Canvas/ExitDialogue"));
+    press_escape(app());
+    EXPECT_TRUE(active("Canvas/ExitDialogue"));
+    press_escape(app());
+    EXPECT_FALSE(active("Canvas/ExitDialogue"));
+    EXPECT_FALSE(app().quit_requested());
+
+    ASSERT_TRUE(click("Canvas/Play"));
+    step();
+    press_escape(app());
+    EXPECT_FALSE(active("Canvas/ModePanel"));
+}
+
+TEST_F(MainMenuTest, EscapeInTheGarageAndTheGridGoesBack) {
+    ASSERT_TRUE(load_scene("PlayerSelection"));
+    step_seconds(1.0);
+    press_escape(app());
+    step(2);
+    EXPECT_EQ(app().scenes().active_name(), "MainMenu");
+    ASSERT_TRUE(load_scene("LevelSelection"));
+    step_seconds(1.5);
+    press_escape(app());
+    ASSERT_TRUE(step_until([&] { return app().scenes().active_name() == "PlayerSelection"; }, 2.0));
+}
+
+}  // namespace
+}  // namespace sy::test

@@ -1,8 +1,9 @@
 // Plays every Clear Lot level headless with the traffic-watching bot and prints one JSON line per level:
 // {"level": n, "won": true, "seconds": 31.2, "closest": 0.8}. The level generator runs it with
 // --cautious to keep only levels that leave room to spare.
-// With --hold it holds the screen the whole time instead (a level with traffic should be lost).
-//   clearlot_bot [--content DIR] [--cautious | --hold] [--level N]
+// With --hold it holds the screen the whole time instead (a level with traffic should be lost), from S
+// seconds after the start with --hold-after S.
+//   clearlot_bot [--content DIR] [--cautious | --hold | --hold-after S] [--level N]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     std::string content;
     bool cautious = false;
     bool hold = false;  // hold the screen the whole time instead of watching the traffic
+    double hold_after = 0.0;  // from this many seconds after the start
     int only = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -28,8 +30,12 @@ int main(int argc, char** argv) {
         else if (a == "--cautious") cautious = true;
         else if (a == "--level" && i + 1 < argc) only = std::atoi(argv[++i]);
         else if (a == "--hold") hold = true;
+        else if (a == "--hold-after" && i + 1 < argc) {
+            hold = true;
+            hold_after = std::atof(argv[++i]);
+        }
         else {
-            std::fprintf(stderr, "usage: clearlot_bot [--content DIR] [--cautious | --hold] [--level N]\n");
+            std::fprintf(stderr, "usage: clearlot_bot [--content DIR] [--cautious | --hold | --hold-after S] [--level N]\n");
             return 2;
         }
     }
@@ -62,12 +68,14 @@ int main(int argc, char** argv) {
             opts.exposure = 0.8f;
         }
         bot::LotBot player(app, opts);
-        if (hold) {
-            app.frame_start_hooks().clear();
-            app.input().touch(0, TouchPhase::Began, opts.finger);
-        }
+        if (hold) app.frame_start_hooks().clear();
         double t = 0.0;
+        bool pressed = false;
         while (t < 240.0 && !m->isCompleted() && !m->failFlag) {
+            if (hold && !pressed && t >= hold_after) {
+                app.input().touch(0, TouchPhase::Began, opts.finger);
+                pressed = true;
+            }
             app.step_frame();
             t += 1.0 / 60.0;
         }

@@ -236,6 +236,20 @@ def promo(kind):
     raise ValueError(kind)
 
 
+def backdrop():
+    """The hub's scenery, 2560x1080 units wide (21:9) so that every screen from 4:3 to 21:9 is covered:
+    sky, sun, hills and the road. x runs 0..2.37, y 0..1 down."""
+    a = 2560 / 1080
+    cx = a / 2
+    stripes = union(*[rbox(cx + k * 0.2778, 0.861, 0.074, 0.0093, 0.005) for k in range(-5, 6)])
+    return [(rbox(cx, 0.5, a, 0.6), vgrad("#1d4e89", "#3f86c9", 0.0, 0.55)),
+            (circle(cx - 0.48, 0.22, 0.12), "#ffe08a"),
+            (circle(cx - 0.55, 1.05, 0.62), "#2f7a5f"), (circle(cx + 0.75, 1.12, 0.66), "#2b6f57"),
+            (rbox(cx, 0.86, a, 0.22, 0.0), "#3c9a6b"),
+            (rbox(cx, 0.853, a, 0.0926), "#30343c"), (rbox(cx, 0.757, a, 0.0065), "#f1f3f5"),
+            (stripes, "#ffd43b"), (rbox(cx, 0.972, a, 0.0278), "#2b8a3e")]
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "content/textures/menus"
     os.makedirs(out, exist_ok=True)
@@ -259,6 +273,14 @@ def main():
             continue
         paint(os.path.join(promo_dir, bundle + ".png"), 160, promo(kind))
         print("wrote", bundle)
+    if not only or "backdrop" in only:
+        # Only the lower part (hills and road) is a picture; the sky above is the camera's clear colour,
+        # which costs nothing to draw.
+        top, k = 0.42, 0.58
+        lower = [((lambda f: lambda x, y: f(x * k, top + y * k) / k)(f), c if not callable(c) else (lambda c: lambda x, y: c(x * k, top + y * k))(c))
+                 for f, c in backdrop()[1:]]
+        paint(os.path.join(out, "backdrop.png"), 235, lower, width=960)
+        print("wrote backdrop")
     if not only or "billboard" in only:
         # The garage billboard: the four games stacked, top to bottom, for the scrolling banner.
         rows = []

@@ -97,15 +97,17 @@ def intersect(a, b):
     return lambda x, y: max(a(x, y), b(x, y))
 
 
-def paint(path, size, layers):
-    """layers: list of (sdf, colour) or (sdf, colour_fn(x, y) -> rgba); later layers lie on top."""
+def paint(path, size, layers, width=None):
+    """layers: list of (sdf, colour) or (sdf, colour_fn(x, y) -> rgba); later layers lie on top. The picture
+    is `size` pixels high and `width` (default: size) wide; y runs 0..1 down, x 0..width/size."""
+    width = width or size
     px = 1.0 / size
     rows = []
     prepared = [(f, c if callable(c) else hex_rgba(c)) for f, c in layers]
     for j in range(size):
         y = (j + 0.5) * px
         row = []
-        for i in range(size):
+        for i in range(width):
             x = (i + 0.5) * px
             r = g = b = a = 0.0
             for f, c in prepared:
@@ -128,7 +130,7 @@ def paint(path, size, layers):
         rows.append(row)
     if path is None:
         return rows
-    write_png(path, size, size, rows)
+    write_png(path, width, size, rows)
     return rows
 
 
