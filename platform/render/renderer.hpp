@@ -51,10 +51,10 @@ class FrameOverlay {
 public:
     virtual ~FrameOverlay() = default;
     virtual void record(FrameRecord& record) = 0;
-    // Where what the last record() built differs from what the last draw() drew, in screen units from the
-    // bottom left (x0 y0 x1 y1); nothing when it cannot tell (the whole screen may differ). An empty
-    // rectangle (x1 <= x0) means nothing of it differs.
-    virtual std::optional<glm::vec4> changed_area() const = 0;
+    // Where what the last record() built differs from what the last draw() drew: rectangles in screen units
+    // from the bottom left (x0 y0 x1 y1), none when nothing differs; nothing when it cannot tell (the whole
+    // screen may differ).
+    virtual std::optional<std::vector<glm::vec4>> changed_areas() const = 0;
     // Draws what the last record() built; a GL context is current.
     virtual void draw(const OverlayPass& pass) = 0;
 };
@@ -134,8 +134,9 @@ public:
     // part of the screen redraws only there (clear, every camera and the UI, clipped), into a picture kept
     // off-screen, which is then copied to the window. Needs on-demand frames and full resolution.
     bool part_redraws = true;
-    // The window pixels (x y w h from the bottom left) the last drawn frame redrew; nothing: all of them.
-    const std::optional<glm::ivec4>& last_redrawn_area() const { return redrawn_area_; }
+    // The rectangles of window pixels (x y w h from the bottom left) the last drawn frame redrew; nothing:
+    // all of them.
+    const std::optional<std::vector<glm::ivec4>>& last_redrawn_areas() const { return redrawn_areas_; }
 
     // Level of detail by Device::quality_level (0 Low, 1 Medium, 2 High and above).
     float resolution_scale() const;
@@ -180,8 +181,9 @@ private:
     };
     PlannedCamera plan_camera(Camera& camera, bool to_screen);
     void draw_planned(PlannedCamera& p);
-    void draw_frame(const glm::ivec4* clip = nullptr);
-    std::optional<glm::ivec4> part_to_redraw() const;
+    void draw_frame(const std::vector<glm::ivec4>* parts = nullptr);
+    void draw_screen(const glm::ivec4* clip);
+    std::optional<std::vector<glm::ivec4>> parts_to_redraw() const;
     void write_record(FrameRecord& r) const;
     void rebuild_static_batches();
 
@@ -206,7 +208,7 @@ private:
     std::vector<std::weak_ptr<FrameOverlay>> overlays_;
     FrameRecord record_, presented_;  // this frame's, and the last drawn frame's
     std::size_t record_scene_bytes_ = 0, presented_scene_bytes_ = 0;  // how much of each the cameras wrote
-    std::optional<glm::ivec4> redrawn_area_;
+    std::optional<std::vector<glm::ivec4>> redrawn_areas_;
     bool frame_drawn_ = false;
     bool redraw_requested_ = true;
     long long frames_drawn_ = 0;

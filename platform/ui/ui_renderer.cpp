@@ -166,7 +166,7 @@ bool UiRenderer::init() {
     return true;
 }
 
-int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen, unsigned framebuffer, const glm::ivec4* clip) {
+int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen, unsigned framebuffer, const glm::ivec4* clip, bool upload) {
     if (list.indices.empty()) return 0;
     if (!program_ && (tried_ || !init())) return 0;
     // The whole drawable, which may have more pixels than the screen size on a high-density display.
@@ -195,10 +195,12 @@ int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen, unsigned framebuf
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
-                 list.indices.data(), GL_STREAM_DRAW);
+    if (upload) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+                     list.indices.data(), GL_STREAM_DRAW);
+    }
     int calls = 0;
     for (const auto& b : list.batches) {
         if (b.index_count == 0) continue;

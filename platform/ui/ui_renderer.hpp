@@ -25,8 +25,10 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     // Draws into `framebuffer` (0: the window), only inside `clip` (pixels x y w h from the bottom left)
-    // when one is given. Returns the number of draw calls made.
-    int draw(const UiDrawList& list, glm::vec2 screen_px, unsigned framebuffer = 0, const glm::ivec4* clip = nullptr);
+    // when one is given. `upload` false: the list is the one the last call uploaded (another part of the
+    // same frame), so its vertices are not sent again. Returns the number of draw calls made.
+    int draw(const UiDrawList& list, glm::vec2 screen_px, unsigned framebuffer = 0, const glm::ivec4* clip = nullptr,
+             bool upload = true);
     bool ok() const { return program_ != 0 && !placeholder_; }
 
 private:

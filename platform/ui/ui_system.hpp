@@ -99,7 +99,7 @@ private:
     void join_renderer(Renderer& r);
     void record_frame(FrameRecord& r);
     void draw_built(const OverlayPass* pass = nullptr);
-    std::optional<glm::vec4> changed_area() const;
+    std::optional<std::vector<glm::vec4>> changed_areas() const;
     std::shared_ptr<Overlay> overlay_;
     void process_pointer(int finger, int phase, glm::vec2 pos);
     void hover_mouse();
@@ -119,6 +119,7 @@ private:
     std::unique_ptr<UiRenderer> renderer_;
     std::unique_ptr<UiDrawList> draw_list_;
     std::unique_ptr<UiDrawList> drawn_list_;  // what the last draw drew
+    bool built_uploaded_ = false;             // the built list's vertices are in the UI renderer's buffers
     Handle<InputField> focused_;
     std::string pending_text_;
     int draw_calls_ = 0;

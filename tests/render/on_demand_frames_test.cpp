@@ -136,11 +136,11 @@ protected:
         return px;
     }
     // Steps one frame and checks the picture it left in the window against a whole redraw of the same
-    // frame, pixel for pixel; presents it afterwards. Returns the area the frame redrew (nothing: all).
-    std::optional<glm::ivec4> frame_equal_to_full_redraw() {
+    // frame, pixel for pixel; presents it afterwards. Returns the areas the frame redrew (nothing: all).
+    std::optional<std::vector<glm::ivec4>> frame_equal_to_full_redraw() {
         presentation_->pump(*app_);
         app_->step(1.0 / 60.0);
-        const std::optional<glm::ivec4> area = renderer_->last_redrawn_area();
+        const std::optional<std::vector<glm::ivec4>> area = renderer_->last_redrawn_areas();
         if (renderer_->frame_drawn()) {
             const std::vector<std::uint8_t> part = window_pixels();
             renderer_->redraw_frame();
@@ -224,35 +224,40 @@ TEST_F(OnDemandFrames, AChangeInASmallPartOfTheScreenRedrawsOnlyThatPart) {
     obj("Canvas/Square")->get_component<Animator>()->play("Pulse");
     int parts = 0;
     for (int i = 0; i < 20; ++i) {
-        const std::optional<glm::ivec4> area = frame_equal_to_full_redraw();
-        if (!area) continue;
+        const auto areas = frame_equal_to_full_redraw();
+        if (!areas) continue;
         ++parts;
         // The square sits around (240, 45) of the 320x180 window and is about 33 pixels wide.
-        EXPECT_LE(area->z * area->w, 60 * 60) << "only around the square";
-        EXPECT_LE(area->x, 240);
-        EXPECT_GE(area->x + area->z, 240);
-        EXPECT_LE(area->y, 45);
-        EXPECT_GE(area->y + area->w, 45);
+        ASSERT_EQ(areas->size(), 1u);
+        const glm::ivec4 area = areas->front();
+        EXPECT_LE(area.z * area.w, 60 * 60) << "only around the square";
+        EXPECT_LE(area.x, 240);
+        EXPECT_GE(area.x + area.z, 240);
+        EXPECT_LE(area.y, 45);
+        EXPECT_GE(area.y + area.w, 45);
     }
     EXPECT_GE(parts, 15) << "the frames of a pulse redraw a part of the screen";
 
     struct Case {
         const char* what;
         std::function<void()> change;
-        bool part;  // whether the frame may redraw only a part
+        bool part;     // whether the frame redraws only parts
+        size_t rects;  // how many, when it matters
     };
     const Case cases[] = {
-        {"a hover far from the square", [this] { app_->input().mouse_move({240, 135}); }, true},
-        {"the hover ends", [this] { app_->input().mouse_move({5, 5}); }, true},
-        {"the camera's background", [this] { obj("Cam")->get_component<Camera>()->backgroundColor = Color{0.9f, 0.1f, 0.1f, 1.0f}; }, false},
-        {"the panel slides", [this] { app_->system<Tweens>().move(*obj("Canvas/Panel"), {200, 100, 0}, 0.1f); }, true},
-        {"the panel grows over most of the screen", [this] { app_->system<Tweens>().scale(*obj("Canvas/Panel"), 3.0f, 0.001f); }, false},
+        {"a hover far from the square", [this] { app_->input().mouse_move({240, 135}); }, true, 2},
+        {"the hover ends", [this] { app_->input().mouse_move({5, 5}); }, true, 0},
+        {"the camera's background", [this] { obj("Cam")->get_component<Camera>()->backgroundColor = Color{0.9f, 0.1f, 0.1f, 1.0f}; }, false, 0},
+        {"the panel slides", [this] { app_->system<Tweens>().move(*obj("Canvas/Panel"), {200, 100, 0}, 0.1f); }, true, 0},
+        {"the panel grows over most of the screen", [this] { app_->system<Tweens>().scale(*obj("Canvas/Panel"), 3.0f, 0.001f); }, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.change();
-        const std::optional<glm::ivec4> area = frame_equal_to_full_redraw();
-        if (!c.part) EXPECT_FALSE(area.has_value()) << "a change of the 3D picture or of a large area redraws it all";
+        const auto areas = frame_equal_to_full_redraw();
+        if (c.part) EXPECT_TRUE(areas.has_value()) << "a part of the screen";
+        if (areas && c.rects) EXPECT_EQ(areas->size(), c.rects) << "the square and the button, each on its own";
+        if (!c.part) EXPECT_FALSE(areas.has_value()) << "a change of the 3D picture or of a large area redraws it all";
         for (int i = 0; i < 8; ++i) frame_equal_to_full_redraw();
     }
 }
@@ -261,9 +266,11 @@ TEST_F(OnDemandFrames, AChangeInASmallPartOfTheScreenRedrawsOnlyThatPart) {
 TEST_F(OnDemandFrames, AScreenshotOfAPartRedrawShowsTheWholePicture) {
     obj("Canvas/Square")->get_component<Animator>()->play("Pulse");
     for (int i = 0; i < 5; ++i) frame_equal_to_full_redraw();
-    const PngImage img = shot("part.png");
+    // A late window event from the X server may make a frame draw in whole: shoot again until one redrew parts.
+    PngImage img = shot("part.png");
+    for (int i = 0; i < 30 && !renderer_->last_redrawn_areas(); ++i) img = shot("part.png");
     ASSERT_TRUE(last_shot_drawn_);
-    ASSERT_TRUE(renderer_->last_redrawn_area().has_value()) << "the frame redrew a part";
+    ASSERT_TRUE(renderer_->last_redrawn_areas().has_value()) << "the frame redrew a part";
     renderer_->redraw_frame();
     const std::vector<std::uint8_t> full = window_pixels();
     ASSERT_EQ(img.width, 320);
