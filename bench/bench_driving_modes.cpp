@@ -2,7 +2,12 @@
 // and how fast a race with four computer opponents runs headless (simulated seconds per real second).
 #include <benchmark/benchmark.h>
 
+#include <epoxy/gl.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <vector>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +16,12 @@
 
 #include "app/register_all.hpp"
 #include "core/game_manager.hpp"
+#include "core/save_data.hpp"
+#include "driving/autopilot.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/sdl_presentation.hpp"
+#include "platform/vehicle/vehicle_settings.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
 #include "driving/rank_manager.hpp"
 #include "platform/physics3d/physics3d.hpp"
 #include "platform/scene/app.hpp"
@@ -107,5 +118,85 @@ void BM_RaceHeadlessSpeed(benchmark::State& state) {
     state.counters["x_real_time"] = simulated / real;
 }
 BENCHMARK(BM_RaceHeadlessSpeed)->Unit(benchmark::kMillisecond);
+
+// A real race: GamePlay in Hard level 5 with three opponents (four racers with the bot), the autopilot
+// driving, past the cut-scene and the countdown.
+bool start_real_race(App& app) {
+    GameManager& gm = GameManager::Instance();
+    gm.Initialized = true;
+    gm.currentGameMode = GameMode::Hard;
+    gm.CurrentLevel = 5;
+    if (!app.scenes().load_now("GamePlay")) return false;
+    app.find_by_path("Autopilot")->get_component<Autopilot>()->drive = true;
+    for (int i = 0; i < 60 * 30; ++i) {
+        app.step(1.0 / 60.0);
+        VehicleController* v = VehicleSettings::of(app).active_player.get();
+        if (v && v->can_control && v->speed_kmh() > 30.0f) return true;
+    }
+    return false;
+}
+
+// Headless frames of the real race; the counter is simulated seconds per real second.
+void BM_RealHardRaceHeadlessSpeed(benchmark::State& state) {
+    auto app = make_app();
+    if (!start_real_race(*app)) {
+        state.SkipWithError("the race did not start");
+        return;
+    }
+    double simulated = 0.0, real = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        app->step_frames(60);
+        real += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        simulated += 1.0;
+    }
+    state.counters["x_real_time"] = simulated / real;
+}
+BENCHMARK(BM_RealHardRaceHeadlessSpeed)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Rendered frames of the real race at 1280x720 in a window (run under xvfb-run: Mesa llvmpipe), timed with
+// glFinish; the swap is left out.
+void BM_RealHardRaceRenderedFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY: run under xvfb-run -a -s '-screen 0 1280x720x24'");
+        return;
+    }
+    AppOptions o;
+    o.headless = false;
+    o.data_dir = temp_dir();
+    o.log_to_stderr = false;
+    auto presentation = make_sdl_presentation();
+    auto app = std::make_unique<App>(o);
+    register_all_types(app->types());
+    std::string error;
+    if (!presentation->open(*app, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    app->system<Renderer>().on_demand_frames = false;
+    if (!start_real_race(*app)) {
+        state.SkipWithError("the race did not start");
+        return;
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        app->step(1.0 / 60.0);
+        glFinish();
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        state.PauseTiming();
+        presentation->present(*app, "");
+        state.ResumeTiming();
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters["triangles"] = static_cast<double>(app->system<Renderer>().last_frame().triangles);
+    app.reset();
+    presentation.reset();
+}
+BENCHMARK(BM_RealHardRaceRenderedFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

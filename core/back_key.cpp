@@ -6,6 +6,7 @@
 #include "platform/input/input.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "platform/services/ad_networks.hpp"
 
 namespace sy {
 
@@ -50,6 +51,8 @@ bool BackKey::pressed(App& app) {
 
 void BackKey::update() {
     if (!pressed(app()) || top() != this) return;
+    // A full-screen ad is on top of every screen: the key is not the game's while it shows.
+    if (const AdNetworks* nets = app().find_system<AdNetworks>(); nets && nets->presenting()) return;
     auto& s = stack();
     if (s.handled_frame == app().time().frame_count) return;
     s.handled_frame = app().time().frame_count;

@@ -3,7 +3,8 @@
 // the one enabled last is on top, and a press goes to it alone. A screen puts one on its controller (pause
 // the level, open the exit confirmation, or go back to the hub); each panel puts one on its own object, so
 // opening the panel puts it on top and closing it (switching the object off) hands the key back to what
-// was below. A handler with nothing to do swallows the key (a loading overlay).
+// was below. A handler with nothing to do swallows the key (a loading overlay). While a full-screen ad shows,
+// the key is not the game's.
 //
 // What a press does, in order: the `onBack` calls if there are any; else loading `backScene` if it is
 // set; else switching its own object off when `closeSelf` is set. `Back()` does the same for an on-screen

@@ -28,6 +28,7 @@
 #include "driving/enable_disable_event_handler.hpp"
 #include "driving/no_fog_on_camera.hpp"
 #include "driving/object1.hpp"
+#include "driving/opponent_selection.hpp"
 #include "driving/opponents_start.hpp"
 #include "driving/parking_complete.hpp"
 #include "driving/parking_fail.hpp"
@@ -85,6 +86,7 @@ void register_driving_modes_types(TypeRegistry& types) {
     types.add<ParkingFail>("ParkingFail");
     types.add<TrackRacePath>("TrackRacePath");
     types.add<OpponentsStart>("OpponentsStart");
+    types.add<OpponentSelection>("OpponentSelection");
     types.add<RaceRankText>("RaceRankText");
 }
 

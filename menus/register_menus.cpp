@@ -5,6 +5,7 @@
 #include "menus/rewarded_caronvideo.hpp"
 #include "menus/vela_offer_wall.hpp"
 #include "menus/settings_window.hpp"
+#include "menus/special_reward_offer_wall.hpp"
 #include "menus/vela_daily_rewards.hpp"
 #include "menus/vela_level_selection.hpp"
 #include "menus/vela_main_menu.hpp"
@@ -25,6 +26,7 @@ void register_menus_types(TypeRegistry& types) {
     types.add<PlayerProfileWindow>("PlayerProfileWindow");
     types.add<Vela_OfferWall>("Vela_OfferWall");
     types.add<RewardedCaronvideo>("RewardedCaronvideo");
+    types.add<SpecialRewardOfferWall>("SpecialRewardOfferWall");
 }
 
 }  // namespace sy

@@ -2,26 +2,38 @@
 # The test suites under AddressSanitizer and UndefinedBehaviorSanitizer, built by clang into their own
 # folder (build-san; the fuzz targets of scripts/fuzz.sh share it). Any sanitizer report fails the test
 # it happens in; leaks are checked for every headless test. Tests that need a GL window (screenshots,
-# the GL renderer) stay in the plain run: Mesa under AddressSanitizer is slow and keeps memory to the end.
+# the GL renderer), the sound device or the packaging stay in the plain run: Mesa under AddressSanitizer
+# is slow and keeps memory to the end, and they hold little of the game's own logic.
 #   bash scripts/sanitize.sh [ctest args...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR="${BUILD_DIR:-build-san}"
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-  # -O1 with line tables only and unity batches of 16 files: a third of the compile time, readable stacks.
+  # -O1 with line tables only, and the engine in unity batches: much quicker to build, readable stacks.
   CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DSY_SANITIZE=ON -DSY_FUZZ=ON >/dev/null
+    -DSY_UNITY_PLATFORM=ON -DSY_SANITIZE=ON -DSY_FUZZ=ON >/dev/null
 fi
-if ! cmake --build "$BUILD_DIR" -j"$(nproc)"; then
-  # Two files of one batch that define the same name in an unnamed namespace break a unity batch; mark
-  # the newer one SKIP_UNITY_BUILD_INCLUSION (see game/CMakeLists.txt). Meanwhile build file by file.
-  echo "sanitize: the unity build failed; building file by file (slower)" >&2
-  cmake -S . -B "$BUILD_DIR" -DCMAKE_UNITY_BUILD=OFF >/dev/null
-  cmake --build "$BUILD_DIR" -j"$(nproc)"
+# Every suite but those that only drive the GL window, the sound device or the packaging (they stay in the
+# plain run), the game binary the end-to-end suites start, and the fuzz targets.
+skip=" ${SANITIZE_SKIP_SUITES:-render audio install} "
+targets=(stuntyard sy_fault_hook fuzzers)
+for d in tests/*/; do
+  n="$(basename "$d")"
+  case " support faults programs fuzz " in *" $n "*) continue ;; esac
+  case "$skip" in *" $n "*) continue ;; esac
+  ls "$d"*.cpp >/dev/null 2>&1 || ls "$d"*/*.cpp >/dev/null 2>&1 || continue
+  targets+=("test_$n")
+done
+if ! cmake --build "$BUILD_DIR" -j"$(nproc)" --target "${targets[@]}"; then
+  # Two engine files of one batch that define the same name in an unnamed namespace break the batch;
+  # rename one of them (platform/CMakeLists.txt). Meanwhile build file by file.
+  echo "sanitize: the unity build of the engine failed; building file by file (slower)" >&2
+  cmake -S . -B "$BUILD_DIR" -DSY_UNITY_PLATFORM=OFF >/dev/null
+  cmake --build "$BUILD_DIR" -j"$(nproc)" --target "${targets[@]}"
 fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(pwd)/tests/fuzz/lsan.supp:print_suppressions=0}"
-exec ctest --test-dir "$BUILD_DIR" -j"$(nproc)" --output-on-failure -E "${SANITIZE_EXCLUDE:-Screenshot|GlRender|BrokenShaders|save_crash}" "$@"
+exec ctest --test-dir "$BUILD_DIR" -j"$(nproc)" --output-on-failure -E "${SANITIZE_EXCLUDE:-Screenshot|GlRender|BrokenShaders|save_crash|_NOT_BUILT}" "$@"

@@ -191,7 +191,17 @@ def showcase_scene():
                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                 # Clear of the banners, and the row scaled down whole on a screen too narrow for it.
                 {"type": "SafeArea", "shrinkToFit": True, "minSize": [1560, 400]},
-                {"type": "EnvironmentSelection", "environments": environments}], "children": buttons}]}]}
+                {"type": "EnvironmentSelection", "environments": environments}], "children": buttons},
+            # The way back to the hub, as the back key (Escape) does.
+            {"name": "Back", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [40, -40],
+                 "sizeDelta": [220, 100]},
+                {"type": "SafeArea"},
+                {"type": "Image", "color": "#1b2333d0", "cornerRadius": 30},
+                {"type": "Button", "onClick": [{"target": "Canvas", "op": "Back", "component": "BackKey"}]}],
+             "children": [{"name": "Label", "components": [
+                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                 {"type": "Text", "text": "\u2190 Menu", "fontSize": 46, "fontStyle": "Bold", "alignment": "MiddleCenter"}]}]}]}]}
 
 
 def main():

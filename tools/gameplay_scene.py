@@ -229,7 +229,7 @@ def hud():
     nitro = ui("NitroBar", [rt((60, -160), (440, 44), (0.5, 1), (0.5, 1)), image("#00000070", 22, raycast=False)], [
         ui("Fill", [rt((0, 0), (432, 36)), image("#4dabf7", 18, raycast=False, imageType="Filled", fillMethod="Horizontal")]),
         ui("Flare", [rt((0, 0), (36, 60), (0, 0.5), (0.5, 0.5)), image("#e7f5ffd0", 18, raycast=False)], active=False),
-        ui("Caption", [rt((-260, 0), (120, 44)), text("NITRO", 30, "#d0ebff")])])
+        ui("Caption", [rt((-300, 0), (130, 44)), text("NITRO", 30, "#d0ebff")])])
     # Laid out for a wide screen; on a narrow free part it scales down whole.
     return ui("Hud", [rt(stretch=True), dict(safe(shrink=True, padding=10), minSize=[1280, 700])], [pause, instruction, timer, stars_row, nitro],
               active=False), coin_bar

@@ -1,10 +1,14 @@
 #include <algorithm>
 #include <set>
 
+#include "core/save_data.hpp"
 #include "driving/ai_cars_spawner.hpp"
 #include "driving/rank_manager.hpp"
 #include "driving/vehicle_stats.hpp"
 #include "platform/vehicle/ai_driver.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "tests/driving/modes_support.hpp"
 
@@ -139,6 +143,52 @@ TEST_F(RaceRankingTest, TheNamePoolIsUsedEvenly) {
     std::set<std::string> names;
     for (auto* s : app().find_objects_of_type<VehicleStats>()) names.insert(s->racerName);
     EXPECT_GE(names.size(), 12u);  // 60 draws from 15 names miss more than three with a chance below 0.1 %
+}
+
+}  // namespace
+}  // namespace sy::test
+
+namespace sy::test {
+namespace {
+
+TEST_F(RaceRankingTest, TheOpponentPanelShowsBothRacersThenStartsTheCountdown) {
+    gm().currentGameMode = GameMode::Hard;
+    SaveData::Instance().playerAvatarIndex = 1;
+    ASSERT_TRUE(load_world(std::string(kPath) + ",\n" +
+                           player_car_json("Player", "[0, 1, 0]", R"(, {"type": "VehicleStats", "racerName": "Jack"})") + R"(,
+        {"name": "Rival", "position": [5, 1, 0], "components": [{"type": "Rigidbody", "mass": 1200}, {"type": "BoxCollider", "size": [1.8, 0.8, 4]},
+            {"type": "VehicleController", "isPlayer": false}, {"type": "AIDriver"},
+            {"type": "VehicleStats", "racerName": "Noah", "avatar": "textures/ui/star.png"}]},
+        {"name": "CountDown", "components": [{"type": "RaceStartCountDown"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Panel", "components": [{"type": "RectTransform"},
+                {"type": "OpponentSelection", "raceStartCountDown": "CountDown", "playerAvaters": ["textures/ui/coin.png", "textures/ui/star.png"],
+                 "playerAvatarUi": "Canvas/Panel/Me", "opponentAvatarUi": "Canvas/Panel/Them", "playerNameUi": "Canvas/Panel/MyName",
+                 "opponentNameUi": "Canvas/Panel/TheirName", "nextBtn": "Canvas/Panel/Next"}],
+             "children": [
+                {"name": "Me", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+                {"name": "Them", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+                {"name": "MyName", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+                {"name": "TheirName", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+                {"name": "Next", "components": [{"type": "RectTransform"}, {"type": "Image"},
+                    {"type": "Button", "onClick": [{"target": "Canvas/Panel", "op": "Next"}]}]}]}]})"))
+        << app().scenes().last_error();
+    auto* car = obj("Player")->get_component<VehicleController>();
+    car->SetCanControl(false);
+    step(2);
+    EXPECT_FALSE(obj("Canvas/Panel/Next")->get_component<Button>()->interactable);  // for the first 0.1 s
+    step_seconds(0.2);
+    EXPECT_TRUE(obj("Canvas/Panel/Next")->get_component<Button>()->interactable);
+    EXPECT_EQ(obj("Canvas/Panel/MyName")->get_component<Text>()->text, "(No Name) (Jack)");
+    EXPECT_EQ(obj("Canvas/Panel/TheirName")->get_component<Text>()->text, "Noah");
+    EXPECT_EQ(obj("Canvas/Panel/Me")->get_component<Image>()->sprite, "textures/ui/star.png");
+    EXPECT_EQ(obj("Player")->get_component<VehicleStats>()->avatar, "textures/ui/star.png");
+    EXPECT_EQ(obj("Canvas/Panel/Them")->get_component<Image>()->sprite, "textures/ui/star.png");
+
+    ASSERT_TRUE(click("Canvas/Panel/Next"));
+    EXPECT_FALSE(obj("Canvas/Panel")->active_self());
+    EXPECT_FALSE(car->can_control);
+    EXPECT_TRUE(step_until([car] { return car->can_control; }, 15.0)) << "the countdown never let the player drive";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/back_key.hpp"
 #include "drawline/drawline_game_play.hpp"
+#include "platform/services/ad_networks.hpp"
 #include "platform/scene/type_registry.hpp"
 #include "tests/support/app_fixture.hpp"
 
@@ -59,6 +60,16 @@ TEST_F(BackKeyTest, TheLastOpenedHandlerTakesEachPressAlone) {
     press_back();  // and the screen has the key again
     EXPECT_EQ(calls, (std::vector<std::string>{"screen", "dialog", "screen"}));
 
+    // Not the game's while a full-screen ad shows.
+    AdPresentation ad;
+    ad.network = "Admob";
+    ad.format = "Interstitial";
+    ASSERT_TRUE(app().system<AdNetworks>().present(ad));
+    press_back();
+    EXPECT_EQ(calls.size(), 3u);
+    ASSERT_TRUE(click("AdOverlay/Panel/Close"));
+    step(2);
+
     obj("Loading")->set_active(true);
     press_back();  // swallowed while loading
     EXPECT_EQ(calls.size(), 3u);
@@ -84,7 +95,7 @@ TEST_F(BackKeyTest, EveryScreenHasAWayBack) {
         EXPECT_EQ(app().scenes().active_name(), "MainMenu");
     }
     // The on-screen back buttons do the same.
-    for (const char* scene : {"Car2dGame", "AdsDemo", "UiSample", "Sample3D"}) {
+    for (const char* scene : {"Car2dGame", "AdsDemo", "UiSample", "Sample3D", "EnvironmentShowcase"}) {
         SCOPED_TRACE(scene);
         restart_app();
         ASSERT_TRUE(load_scene(scene));

@@ -167,6 +167,8 @@ def vehicle_catalog_seeds():
 def driving_track_seeds():
     levels = os.path.join(CONTENT, "levels")
     for mode in sorted(os.listdir(levels)) if os.path.isdir(levels) else []:
+        if mode == "parkingjam":
+            continue  # a record of its own kind, not a track
         for name in sorted(os.listdir(os.path.join(levels, mode))):
             if name.endswith(".json"):
                 with open(os.path.join(levels, mode, name), encoding="utf-8") as f:
@@ -174,6 +176,14 @@ def driving_track_seeds():
     write("driving_track", "odd.json", json.dumps({"name": "Odd", "coinsReward": -1, "spawn": {"piece": 9, "at": -1},
                                                    "pieces": [{"type": "loop", "radius": 0}, {"type": "curve", "angle": 720},
                                                               {"type": "finish"}]}))
+
+
+def parkingjam_level_seeds():
+    folder = os.path.join(CONTENT, "levels", "parkingjam")
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if name.endswith(".json"):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                write("parkingjam_level", name, f.read())
 
 
 def autopilot_seeds():
@@ -203,5 +213,6 @@ if __name__ == "__main__":
     vehicle_catalog_seeds()
     driving_track_seeds()
     autopilot_seeds()
+    parkingjam_level_seeds()
     for t in sorted(os.listdir(OUT)):
         print(t, len(os.listdir(os.path.join(OUT, t))))

@@ -6,6 +6,7 @@
 #include "core/game_controller_base.hpp"
 #include "menus/coins_reward_offerwall.hpp"
 #include "menus/rewarded_caronvideo.hpp"
+#include "menus/special_reward_offer_wall.hpp"
 #include "platform/device/device.hpp"
 #include "platform/services/ad_networks.hpp"
 #include "platform/services/ad_overlay.hpp"
@@ -116,6 +117,29 @@ TEST_F(OffersTest, AFeaturedGameOpensTheGameOnDisplayOnceAndHidesWithoutAds) {
     ASSERT_TRUE(load_scene("MainMenu"));
     step_seconds(0.5);
     EXPECT_FALSE(active("Canvas/Featured"));
+}
+
+TEST_F(OffersTest, TheReducedOfferNotifiesOnceAndClosesItsDialog) {
+    ASSERT_TRUE(load_scene_json(R"({"objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+          {"name": "Dialog", "components": [{"type": "RectTransform"}]},
+          {"name": "Watch", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button", "onClick": [{"target": "Offer", "op": "ShowRewardedVideo"}]}]}]},
+        {"name": "Offer", "components": [{"type": "SpecialRewardOfferWall", "OfferWallDialog": "Canvas/Dialog", "watchAdButton": "Canvas/Watch",
+                                           "objectToSendMessage": "Offer", "messageMethodName": "NoSuchReceiver"}]}]})"));
+    step();
+    EXPECT_FALSE(active("Canvas/Dialog"));
+    ASSERT_TRUE(step_until([&] { return interactable("Canvas/Watch"); }, 6.0));
+    int completions = 0;
+    obj("Offer")->get_component<SpecialRewardOfferWall>()->onComplete.add_listener([&] { ++completions; });
+    obj("Canvas/Dialog")->set_active(true);
+    ASSERT_TRUE(click("Canvas/Watch"));
+    ASSERT_TRUE(click("Canvas/Watch"));
+    watch_to_the_end();
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(active("Canvas/Dialog"));
+    MyAdsManager::Instance()->onRewardedVideoCompleteEvent.invoke();
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(log_has("[error]"));
 }
 
 }  // namespace

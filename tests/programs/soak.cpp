@@ -62,6 +62,7 @@ struct Figures {
     long frames = 0;
     double game_seconds = 0;
     long touches = 0, clicks = 0, keys = 0, scene_changes = 0, restarts = 0;
+    long jump_errors = 0;  // errors the game logs by design for a state only the monkey's jump makes
     double rss_first = 0, rss_last = 0, rss_peak = 0;
     double heap_first = 0, heap_last = 0;
     int warnings = 0;
@@ -77,8 +78,21 @@ public:
     Monkey(unsigned seed, std::vector<std::string> scenes) : rng_(seed), scenes_(std::move(scenes)) {}
 
     std::string last_action;  // named in an error report
+    // Whether the monkey has loaded a scene by itself (no player can) since the game last went through the
+    // main menu, which sets up the choices every later screen relies on.
+    bool jumped = false;
+    void new_run() {
+        jumped = false;
+        jumped_to_.clear();
+    }
 
     void act(App& app, Figures& f) {
+        // A jump lasts until the game itself comes back through the main menu.
+        if (jumped) {
+            const std::string& now = app.scenes().active_name();
+            if (now == jumped_to_) jump_arrived_ = true;
+            else if (jump_arrived_ && now == "MainMenu") jumped = false;
+        }
         Input& in = app.input();
         const float w = static_cast<float>(app.options().window_width), h = static_cast<float>(app.options().window_height);
         if (gesture_left_ > 0) {  // a finger that is down moves on, then lifts
@@ -113,6 +127,9 @@ public:
             const std::string& next = scenes_[static_cast<size_t>(uniform(0, static_cast<double>(scenes_.size()) - 0.001))];
             app.scenes().load(next);
             last_action = "load " + next;
+            jumped = true;
+            jumped_to_ = next;
+            jump_arrived_ = false;
             ++f.scene_changes;
         }
     }
@@ -136,6 +153,8 @@ private:
     int gesture_left_ = 0;
     glm::vec2 pos_{0};
     std::string key_held_;
+    std::string jumped_to_;
+    bool jump_arrived_ = false;
 };
 
 AppOptions options_for(const std::string& data_dir) {
@@ -146,9 +165,17 @@ AppOptions options_for(const std::string& data_dir) {
     return o;
 }
 
-void collect_log(App& app, Figures& f, const std::string& last_action) {
+// After a jump a screen can start without what the road through the main menu sets up (a vehicle
+// selection with a puzzle mode still chosen); the error the game logs for that state by design is not a
+// fault of the game. Without a jump it is.
+bool designed_for_a_jump(const std::string& text) { return text == "Invalid Game Mode Selected"; }
+
+void collect_log(App& app, Figures& f, const Monkey& monkey) {
+    const bool jumped = monkey.jumped;
     for (const auto& l : app.log().lines()) {
-        if (l.level == LogLevel::Error) f.errors.push_back(l.text + " (in " + app.scenes().active_name() + ", after " + last_action + ")");
+        if (l.level == LogLevel::Error && jumped && designed_for_a_jump(l.text)) ++f.jump_errors;
+        else if (l.level == LogLevel::Error)
+            f.errors.push_back(l.text + " (in " + app.scenes().active_name() + ", after " + monkey.last_action + ")");
         if (l.level == LogLevel::Warning) {
             ++f.warnings;
             ++f.warning_kinds[l.text.substr(0, 60)];
@@ -167,9 +194,11 @@ Figures soak(const std::string& scene, double seconds, double warmup, unsigned s
     const auto start = clock_type::now();
     auto elapsed = [&start] { return std::chrono::duration<double>(clock_type::now() - start).count(); };
     bool first_sampled = false;
+    const double window = std::max(1.0, std::min(60.0, (seconds - warmup) / 2.0));
     while (elapsed() < seconds) {
         auto app = std::make_unique<App>(options_for(data.string()));
         register_all_types(app->types());
+        monkey.new_run();
         if (!app->scenes().load_now(f.restarts == 0 ? scene : "Consent")) {
             f.errors.push_back("the scene does not load: " + app->scenes().last_error());
             break;
@@ -177,23 +206,27 @@ Figures soak(const std::string& scene, double seconds, double warmup, unsigned s
         while (!app->quit_requested() && elapsed() < seconds) {
             monkey.act(*app, f);
             app->step_frame();
-            if (app->log().count_level(LogLevel::Error) > 0) collect_log(*app, f, monkey.last_action);
+            if (app->log().count_level(LogLevel::Error) > 0) collect_log(*app, f, monkey);
             ++f.frames;
             f.game_seconds += 1.0 / 60.0;
             if (f.frames % 600 == 0) {
-                collect_log(*app, f, monkey.last_action);
-                const double now = rss_mb();
+                collect_log(*app, f, monkey);
+                // Peaks over two windows of equal length, one right after the warm-up and one at the end:
+                // each spans many scenes, so they compare like with like.
+                const double now = rss_mb(), heap = heap_mb(), t = elapsed();
                 f.rss_peak = std::max(f.rss_peak, now);
-                if (!first_sampled && elapsed() >= warmup) {
-                    f.rss_first = now;
-                    f.heap_first = heap_mb();
+                if (t >= warmup && t < warmup + window) {
+                    f.rss_first = std::max(f.rss_first, now);
+                    f.heap_first = std::max(f.heap_first, heap);
                     first_sampled = true;
                 }
-                f.rss_last = now;
-                f.heap_last = heap_mb();
+                if (t >= seconds - window) {
+                    f.rss_last = std::max(f.rss_last, now);
+                    f.heap_last = std::max(f.heap_last, heap);
+                }
             }
         }
-        collect_log(*app, f, monkey.last_action);
+        collect_log(*app, f, monkey);
         if (app->quit_requested()) ++f.restarts;
     }
     if (!first_sampled) {
@@ -249,12 +282,14 @@ int main(int argc, char** argv) {
         const bool rss_ok = growth <= rss_limit && heap_growth <= rss_limit;
         const bool ok = f.errors.empty() && f.save_ok && rss_ok;
         std::printf("soak %s: %s, %.0f s, %ld frames (%.0f s of game time), %ld touches, %ld clicks, %ld keys, %ld scene changes, "
-                    "%ld restarts, RSS %.1f MB after warm-up -> %.1f MB at the end (%+.1f %%, peak %.1f), heap in use %.1f -> %.1f MB (%+.1f %%), "
-                    "%d warnings, %zu errors, save %s %s\n",
+                    "%ld restarts, peak RSS %.1f MB after warm-up -> %.1f MB at the end (%+.1f %%, overall %.1f), peak heap in use %.1f -> %.1f MB (%+.1f %%), "
+                    "%d warnings, %zu errors (%ld by design after a jump), save %s %s\n",
                     scene.c_str(), ok ? "ok" : "FAILED", seconds, f.frames, f.game_seconds, f.touches, f.clicks, f.keys,
-                    f.scene_changes, f.restarts, f.rss_first, f.rss_last, growth, f.rss_peak, f.heap_first, f.heap_last, heap_growth, f.warnings, f.errors.size(),
+                    f.scene_changes, f.restarts, f.rss_first, f.rss_last, growth, f.rss_peak, f.heap_first, f.heap_last, heap_growth, f.warnings, f.errors.size(), f.jump_errors,
                     f.save_ok ? "valid" : "INVALID", f.save_problem.c_str());
-        for (size_t i = 0; i < f.errors.size() && i < 5; ++i) std::printf("  error: %s\n", f.errors[i].c_str());
+        std::map<std::string, int> distinct;
+        for (const auto& e : f.errors) ++distinct[e];
+        for (const auto& [e, n] : distinct) std::printf("  error x%d: %s\n", n, e.c_str());
         for (const auto& [w, n] : f.warning_kinds) std::printf("  warning x%d: %s\n", n, w.c_str());
         std::fflush(stdout);
         if (!ok) ++failed;
