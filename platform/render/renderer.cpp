@@ -285,7 +285,9 @@ void Renderer::render() {
         const auto parts = frame_drawn_ && !redraw_requested_ ? parts_to_redraw() : std::nullopt;
         redraw_requested_ = false;
         if (frame_drawn_) {
-            gl_->set_kept_picture(on_demand_frames && part_redraws);
+            // The picture is kept off-screen only while the cameras' part stands still: a moving 3D picture is
+            // drawn straight into the window, as it would gain nothing from the copy.
+            gl_->set_kept_picture(on_demand_frames && part_redraws && same_scene());
             draw_frame(parts ? &*parts : nullptr);
             redrawn_areas_ = parts;
             std::swap(record_, presented_);
@@ -340,12 +342,15 @@ void merge_rects(std::vector<glm::ivec4>& rects) {
 }
 }  // namespace
 
+bool Renderer::same_scene() const {
+    return record_scene_bytes_ == presented_scene_bytes_ && record_.same_start(presented_, record_scene_bytes_);
+}
+
 // Parts of the window are redrawn when only overlay items changed since the last drawn frame (the cameras,
 // their lists, the window and the resolution are the same) and what changed covers at most half the window.
 std::optional<std::vector<glm::ivec4>> Renderer::parts_to_redraw() const {
     if (!on_demand_frames || !part_redraws || !gl_ || !gl_->kept_picture() || resolution_scale() < 0.999f) return std::nullopt;
-    if (record_.needs_drawing() || record_scene_bytes_ != presented_scene_bytes_ || !record_.same_start(presented_, record_scene_bytes_))
-        return std::nullopt;
+    if (record_.needs_drawing() || !same_scene()) return std::nullopt;
     // Screen units to window pixels, rounded outwards, with two pixels more for smoothed edges.
     const float sx = static_cast<float>(drawable_w_) / std::max(1.0f, static_cast<float>(app_.device().screen_width()));
     const float sy = static_cast<float>(drawable_h_) / std::max(1.0f, static_cast<float>(app_.device().screen_height()));

@@ -132,7 +132,8 @@ public:
     std::size_t last_record_size() const { return presented_.size(); }
     // Part redraws: a drawn frame that differs from the last one only in overlay items that cover a small
     // part of the screen redraws only there (clear, every camera and the UI, clipped), into a picture kept
-    // off-screen, which is then copied to the window. Needs on-demand frames and full resolution.
+    // off-screen, which is then copied to the window. Needs on-demand frames and full resolution; the
+    // picture is kept only while the cameras' part of the frame stands still.
     bool part_redraws = true;
     // The rectangles of window pixels (x y w h from the bottom left) the last drawn frame redrew; nothing:
     // all of them.
@@ -184,6 +185,8 @@ private:
     void draw_frame(const std::vector<glm::ivec4>* parts = nullptr);
     void draw_screen(const glm::ivec4* clip);
     std::optional<std::vector<glm::ivec4>> parts_to_redraw() const;
+    // Whether this frame's cameras write the same as the last drawn frame's.
+    bool same_scene() const;
     void write_record(FrameRecord& r) const;
     void rebuild_static_batches();
 
