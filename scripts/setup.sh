@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl1 libgles2 mesa-utils
   espeak-ng sox
+  clang-14 libclang-rt-14-dev
   file dpkg-dev desktop-file-utils
 )
 missing=()
