@@ -109,8 +109,8 @@ void BM_PhysicsStep(benchmark::State& state) {
            "suspensionStiffness": 200, "suspensionCompression": 8.5, "suspensionDamping": 14.1, "maxSuspensionForce": 300000,
            "wheelFriction": 2.0, "rollInfluence": 0.1, "airAutoLevel": true, "trackGravity": true}]})" + crates + "]}"),
                               "Bench");
-    // The largest level has about 14k triangles; a dense sea floor under it (a 90 x 90 grid, 16,200
-    // triangles) brings the world's static triangles to about 30k.
+    // The largest level has about 6k collider triangles; a dense sea floor under it (a 110 x 110 grid,
+    // 24,200 triangles) brings the world's static collider triangles to about 30k.
     {
         GameObject* floor = app->create_object("SeaFloor");
         auto* mc = floor->add_component<MeshCollider>();
