@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/my_ads_manager.hpp"
+#include "menus/vela_main_menu.hpp"
 #include "parkingjam/waypoints.hpp"
 #include "platform/physics3d/collider3d.hpp"
 #include "platform/physics3d/physics3d.hpp"
@@ -181,6 +182,23 @@ TEST_F(ParkingJamFlow, AStoredLevelOutsideTheThirtyStartsAtOne) {
         EXPECT_EQ(level->totalVehicles, static_cast<int>(record(1).vehiclePrefabIndexArr.size()));
         app().frame_start_hooks().clear();
     }
+}
+
+TEST_F(ParkingJamFlow, TheHubsButtonTurnsTheScreenAndOpensTheSavedLevel) {
+    SaveData::Instance().ParkingJamLevel = 3;
+    GameManager::Instance().Initialized = true;
+    ASSERT_TRUE(load_scene("MainMenu")) << app().scenes().last_error();
+    step_seconds(0.5);
+    GameObject* menu = obj("Menu");
+    ASSERT_NE(menu, nullptr);
+    menu->get_component<Vela_MainMenu>()->selectMode(3);
+    ASSERT_TRUE(step_until([&] { return app().scenes().active_name() == "ParkingJam"; }, 10.0));
+    EXPECT_TRUE(app().device().is_portrait());
+    ASSERT_TRUE(step_until([&] {
+        SwipeManager* s = SwipeManager::instance();
+        return s && s->swipingEnabled;
+    }, 5.0));
+    EXPECT_EQ(obj("Canvas/HUD/LevelBadge/LevelText")->get_component<Text>()->text, "LEVEL #  3");
 }
 
 TEST_F(ParkingJamFlow, HomeTurnsTheScreenBackAndOpensTheHub) {
