@@ -33,7 +33,7 @@ TEST(GamePlayScreenshot, CountdownDrivingAndCompletionDialog) {
     test::write_text(tmp.file("data/autopilot.json"), R"({"drive": true})");
     const std::string count_png = tmp.file("countdown.png"), drive_png = tmp.file("drive.png"), done_png = tmp.file("done.png");
     std::string out;
-    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene GamePlay --seconds 45 --screenshot 9.5:" + count_png +
+    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene GamePlay --seconds 45 --screenshot 7.6:" + count_png +
                                          " --screenshot 22:" + drive_png + " --screenshot 44:" + done_png + " --data-dir " + tmp.file("data"),
                                      out);
     ASSERT_EQ(rc, 0) << out;
@@ -45,7 +45,8 @@ TEST(GamePlayScreenshot, CountdownDrivingAndCompletionDialog) {
     ASSERT_EQ(c.width, 1280);
     ASSERT_EQ(c.height, 720);
 
-    // The countdown: a big number disc in the middle with its white digit.
+    // The countdown ("3" stands from the end of either cut-scene and its fade to the first camera cut):
+    // a big number disc in the middle with its white digit.
     EXPECT_GT(count(c, 500, 160, 780, 440, warm), 15000) << "no countdown number";
     EXPECT_GT(count(c, 590, 250, 690, 380, white), 1500) << "no digit";
 
