@@ -68,7 +68,9 @@ TEST(DrawLineScreenshot, LevelOneShowsTheWorldTheHandTheLineAndThePausePanel) {
     EXPECT_GT(count(a, 0, 300, 1280, 720, skin), 2000) << "no tutorial hand";
 
     // While the finger is down the line shows across the gap, and the hand has gone.
-    EXPECT_GT(count(b, 460, 420, 520, 440, ink), 300) << "no line being drawn";
+    // (Measured away from the line's first point: on a loaded machine a long frame takes the first move
+    // along with the press, so the line may start a little further right.)
+    EXPECT_GT(count(b, 490, 420, 610, 440, ink), 300) << "no line being drawn";
     EXPECT_LT(count(b, 0, 300, 1280, 720, skin), 50);
 
     // Paused: the scene is dimmed behind the card with its buttons.
