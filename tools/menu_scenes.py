@@ -595,7 +595,7 @@ def player_selection():
                caption_size=64, icon="coins", extra=[SAFE]),
         button("Play", "PLAY", "#40c057", (-40, 40), (460, 150), [call(ps, "Play")], anchor=(1, 0), pivot=(1, 0),
                caption_size=70, icon="play", pulse=True, extra=[SAFE]),
-        button("FreeRide", "FREE RIDE", "#15aabf", (-40, -170), (320, 100), [call(ps, "SelectFreeMode"), call(ps, "Play")], anchor=(1, 1), pivot=(1, 1),
+        button("FreeRide", "FREE RIDE", "#15aabf", (-40, -170), (380, 100), [call(ps, "SelectFreeMode"), call(ps, "Play")], anchor=(1, 1), pivot=(1, 1),
                caption_size=40, icon="steering", extra=[SAFE])]
     arrows = [round_button("Prev", "back", "#339af0", (60, 60), 140, [call(ps, "Previous")], anchor=(0, 0.5), pivot=(0, 0.5), extra=[SAFE]),
               round_button("Next", "back", "#339af0", (-60, 60), 140, [call(ps, "Next")], anchor=(1, 0.5), pivot=(1, 0.5), extra=[SAFE])]

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/render/png_io.hpp"
 #include "tests/support/app_fixture.hpp"
 #include "tests/support/pixels.hpp"
@@ -17,11 +19,28 @@ constexpr const char* kBareHub = R"([{"t": 0.4, "click": "Canvas/DailyPanel/Card
                                      {"t": 0.6, "click": "Canvas/ProfileAskPanel/Card/Later"}])";
 
 class MenusScreenshot : public ::testing::TestWithParam<int> {
-protected:
+public:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
         w_ = GetParam();
         h_ = w_ * 9 / 16;
+    }
+    // A shot at `t`, taken again later (up to twice, each time twice as late) while `ready` says the screen
+    // has not finished starting: on a loaded machine the first frames of a scene can take seconds.
+    PngImage shot_when(const std::string& scene, double t, const std::string& timeline, bool (*ready)(MenusScreenshot&, const PngImage&)) {
+        PngImage img = shot(scene, t, timeline);
+        for (int again = 0; again < 2 && !ready(*this, img); ++again) {
+            t *= 2.0;
+            img = shot(scene, t, scale_timeline(timeline, 2.0));
+        }
+        return img;
+    }
+    // The same timeline at a slower pace.
+    static std::string scale_timeline(const std::string& timeline, double k) {
+        if (timeline.empty()) return timeline;
+        nlohmann::json j = nlohmann::json::parse(timeline);
+        for (auto& e : j) e["t"] = e["t"].get<double>() * k;
+        return j.dump();
     }
     PngImage shot(const std::string& scene, double t, const std::string& timeline = "") {
         std::string extra;
@@ -63,7 +82,9 @@ protected:
 };
 
 TEST_P(MenusScreenshot, TheHubShowsTitlePlayProfileAndCoins) {
-    const PngImage img = shot("MainMenu", 1.6, kBareHub);
+    const PngImage img = shot_when("MainMenu", 2.0, kBareHub, [](MenusScreenshot& t, const PngImage& i) {
+        return t.share(i, 0.36, 0.56, 0.64, 0.72, green) > 400;
+    });
     ASSERT_EQ(img.width, w_);
     EXPECT_GT(share(img, 0.25, 0.28, 0.75, 0.47, yellow), 150) << "STUNTYARD in yellow";
     EXPECT_GT(share(img, 0.36, 0.56, 0.64, 0.72, green), 400) << "the big green PLAY button";
@@ -74,7 +95,9 @@ TEST_P(MenusScreenshot, TheHubShowsTitlePlayProfileAndCoins) {
 
 TEST_P(MenusScreenshot, TheModePanelShowsEightModesWithLocks) {
     const std::string timeline = std::string(kBareHub).substr(0, std::string(kBareHub).size() - 1) + R"(, {"t": 0.8, "click": "Canvas/Play"}])";
-    const PngImage img = shot("MainMenu", 1.6, timeline);
+    const PngImage img = shot_when("MainMenu", 2.0, timeline, [](MenusScreenshot& t, const PngImage& i) {
+        return t.share(i, 0.68, 0.55, 0.84, 0.85, blue) > 300;
+    });
     EXPECT_GT(share(img, 0.16, 0.22, 0.32, 0.50, [](Rgb p) { return p.r > 200 && p.g > 110 && p.g < 180 && p.b < 90; }), 300)
         << "the orange career card top-left";
     EXPECT_GT(share(img, 0.34, 0.22, 0.49, 0.50, yellow), 15) << "the lock badge on GT stunts";
@@ -83,7 +106,9 @@ TEST_P(MenusScreenshot, TheModePanelShowsEightModesWithLocks) {
 }
 
 TEST_P(MenusScreenshot, TheGarageShowsTheCarOnItsStandWithBarsAndPlay) {
-    const PngImage img = shot("PlayerSelection", 1.6);
+    const PngImage img = shot_when("PlayerSelection", 2.5, "", [](MenusScreenshot& t, const PngImage& i) {
+        return t.share(i, 0.73, 0.83, 0.97, 0.95, green) > 400;
+    });
     EXPECT_GT(share(img, 0.35, 0.40, 0.65, 0.70, red), 100) << "the red starter car on the stand";
     EXPECT_GT(share(img, 0.25, 0.65, 0.80, 0.95, yellow), 40) << "the stand's yellow ring";
     EXPECT_GT(share(img, 0.73, 0.83, 0.97, 0.95, green), 400) << "PLAY";
@@ -92,7 +117,9 @@ TEST_P(MenusScreenshot, TheGarageShowsTheCarOnItsStandWithBarsAndPlay) {
 }
 
 TEST_P(MenusScreenshot, TheCareerGridShowsTheFirstLevelOpenAndTheRestLocked) {
-    const PngImage img = shot("LevelSelection", 1.8);
+    const PngImage img = shot_when("LevelSelection", 2.5, "", [](MenusScreenshot& t, const PngImage& i) {
+        return t.share(i, 0.24, 0.26, 0.33, 0.41, blue) > 300;
+    });
     EXPECT_GT(share(img, 0.24, 0.26, 0.33, 0.41, blue), 300) << "level 1, open";
     EXPECT_GT(share(img, 0.35, 0.26, 0.44, 0.41, [](Rgb p) { return p.r > 200 && p.g > 120 && p.b < 150 && p.r > p.b + 50; }), 150)
         << "level 2 with the next-level picture";
@@ -102,8 +129,9 @@ TEST_P(MenusScreenshot, TheCareerGridShowsTheFirstLevelOpenAndTheRestLocked) {
 }
 
 TEST_P(MenusScreenshot, TheCalendarShowsSevenCardsAndTheClaimButton) {
-    const PngImage img = shot("MainMenu", 1.2, R"([{"t": 0.4, "click": "Canvas/WelcomePanel/Card/Claim"},
-                                                   {"t": 0.5, "click": "Canvas/ProfileAskPanel/Card/Later"}])");
+    const PngImage img = shot_when("MainMenu", 1.5, R"([{"t": 0.4, "click": "Canvas/WelcomePanel/Card/Claim"},
+                                                       {"t": 0.5, "click": "Canvas/ProfileAskPanel/Card/Later"}])",
+                                   [](MenusScreenshot& t, const PngImage& i) { return t.share(i, 0.39, 0.71, 0.61, 0.80, green) > 400; });
     EXPECT_GT(share(img, 0.15, 0.35, 0.25, 0.60, yellow), 300) << "day 1, available";
     EXPECT_GT(share(img, 0.75, 0.42, 0.85, 0.55, yellow), 50) << "the crown of day 7";
     EXPECT_GT(share(img, 0.39, 0.71, 0.61, 0.80, green), 400) << "CLAIM";

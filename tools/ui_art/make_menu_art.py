@@ -284,8 +284,9 @@ def main():
     if not only or "billboard" in only:
         # The garage billboard: the four games stacked, top to bottom, for the scrolling banner.
         rows = []
+        # Each picture upside down: the billboard's face reads its texture from the bottom up.
         for kind in ["tractors", "harbour", "courier", "puzzle"]:
-            rows += paint(None, 256, promo(kind))
+            rows += list(reversed(paint(None, 256, promo(kind))))
         write_png(os.path.join(out, "billboard.png"), 256, 1024, rows)
         print("wrote billboard")
 
