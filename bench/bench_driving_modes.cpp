@@ -20,6 +20,7 @@
 #include "driving/autopilot.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/sdl_presentation.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/vehicle/vehicle_settings.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "driving/rank_manager.hpp"
@@ -128,8 +129,11 @@ bool start_real_race(App& app) {
     gm.CurrentLevel = 5;
     if (!app.scenes().load_now("GamePlay")) return false;
     app.find_by_path("Autopilot")->get_component<Autopilot>()->drive = true;
-    for (int i = 0; i < 60 * 30; ++i) {
+    for (int i = 0; i < 60 * 40; ++i) {
         app.step(1.0 / 60.0);
+        // The race starts from the opponent panel.
+        if (GameObject* next = app.find_by_path("Canvas/OpponentPanel/Card/Next"); next && next->active_in_hierarchy())
+            if (auto* b = next->get_component<Button>(); b && b->interactable) b->on_pointer_click();
         VehicleController* v = VehicleSettings::of(app).active_player.get();
         if (v && v->can_control && v->speed_kmh() > 30.0f) return true;
     }

@@ -47,6 +47,11 @@ Routine OpponentSelection::ShowRacers() {
     if (Button* b = nextBtn.get()) b->set_interactable(true);
 }
 
+void OpponentSelection::Present(std::function<void()> onCountDownComplete) {
+    on_count_down_complete_ = std::move(onCountDownComplete);
+    game_object().set_active(true);
+}
+
 void OpponentSelection::Next() {
     game_object().set_active(false);
     RaceStartCountDown* countdown = raceStartCountDown.get();
@@ -55,8 +60,10 @@ void OpponentSelection::Next() {
         return;
     }
     Handle<VehicleController> car = player;
-    countdown->StartCountDown([car] {
+    std::function<void()> done = on_count_down_complete_;
+    countdown->StartCountDown([car, done] {
         if (VehicleController* v = car.get()) v->SetCanControl(true);
+        if (done) done();
     });
 }
 

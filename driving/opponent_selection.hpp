@@ -1,6 +1,7 @@
 #pragma once
 // The opponent panel of a race: before the start it shows the player's portrait and name beside the first
 // computer opponent's; its next button hides it and starts the race countdown, which lets the player drive.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     Handle<Button> nextBtn;
 
     void start() override;
+    // Shows the panel; its next button then starts the countdown, and `onCountDownComplete` runs at its end.
+    void Present(std::function<void()> onCountDownComplete);
     void Next();
     void Back();
 
@@ -33,6 +36,7 @@ private:
     Routine ShowRacers();
     Handle<VehicleController> player;
     Handle<VehicleController> opponent;
+    std::function<void()> on_count_down_complete_;
 };
 
 }  // namespace sy

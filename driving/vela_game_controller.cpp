@@ -8,6 +8,7 @@
 #include "ads/analytics_logger.hpp"
 #include "ads/my_ads_manager.hpp"
 #include "ads/vela_ads_manager.hpp"
+#include "driving/opponent_selection.hpp"
 #include "core/delayed_counter.hpp"
 #include "core/game_manager.hpp"
 #include "core/helper.hpp"
@@ -396,7 +397,11 @@ void Vela_GameController::onCutScenceComplete() {
     show(CountLights, true);
     SpawnPlayer();
     if (!SFX_Elements.LevelStartVoiceOverSFX.empty()) PlayAudioClip(*pick(SFX_Elements.LevelStartVoiceOverSFX, app()), 0.0f, 1.0f);
-    if (RaceStartCountDown* c = countDownRefScript.get()) c->StartCountDown([this] { OnCountDownComplete(); });
+    // In a race the opponent panel comes first; its next button starts the countdown.
+    OpponentSelection* panel =
+        GameManager::Instance().currentGameMode == GameMode::Hard ? app().find_object_of_type<OpponentSelection>(true) : nullptr;
+    if (panel) panel->Present([this] { OnCountDownComplete(); });
+    else if (RaceStartCountDown* c = countDownRefScript.get()) c->StartCountDown([this] { OnCountDownComplete(); });
     Prefs& prefs = app().prefs();
     if (prefs.has_key("MASTER_VOLUME")) AudioListener::set_volume(prefs.get_float("MASTER_VOLUME"));
     if (AudioSource* bg = SFX_Elements.bgSource.get()) {

@@ -71,6 +71,27 @@ def add_rank_hud(scene):
                                           {"type": "RaceRankText"}]))
 
 
+def opponent_panel():
+    """The panel before a race: the player's portrait and name beside the first opponent's, Back and Race."""
+    p = "Canvas/OpponentPanel"
+    race_button = gs.button("Next", "RACE", "#2b8a3e", (260, -260), (360, 120), [gs.call(p, "Next")])
+    race_button["components"][2]["interactable"] = False  # until both racers are shown
+    racer = lambda side, x: [gs.ui(side + "Avatar", [gs.rt((x, 60), (220, 220)), gs.image("#ffffff", raycast=False)]),
+                             gs.ui(side + "Name", [gs.rt((x, -100), (520, 70)), gs.text("", 42, "#14263f")])]
+    return gs.ui("OpponentPanel", [gs.rt(stretch=True), gs.image("#000000a0"),
+                                   {"type": "OpponentSelection", "raceStartCountDown": "CountDown",
+                                    "playerAvaters": ["textures/menus/avatar_%d.png" % i for i in range(8)],
+                                    "playerAvatarUi": p + "/Card/MeAvatar", "opponentAvatarUi": p + "/Card/ThemAvatar",
+                                    "playerNameUi": p + "/Card/MeName", "opponentNameUi": p + "/Card/ThemName",
+                                    "nextBtn": p + "/Card/Next"}], [
+        gs.ui("Card", [gs.rt((0, 0), (1300, 720)), gs.image("#fffaf0", 40), gs.safe()],
+              [gs.ui("Title", [gs.rt((0, 290), (1000, 100)), gs.text("RACE!", 80, "#e8590c")]),
+               gs.ui("Vs", [gs.rt((0, 60), (200, 120)), gs.text("VS", 90, "#495057")])] + racer("Me", -330) + racer("Them", 330) +
+              [gs.button("Back", "BACK", "#868e96", (-260, -260), (360, 120), [gs.call(p, "Back")]),
+               race_button])],
+        active=False)
+
+
 def gameplay():
     scene = gs.build()
     levels = find(scene["objects"], "Levels")
@@ -80,9 +101,13 @@ def gameplay():
     for parent, folder, field in SETS:
         child(levels, parent)["children"] = track_levels(folder, parent, parent == "Hard")
         gc[field] = level_entries(parent, 15, texts[parent])
+    # Time trial runs on the MegaRamp tracks against the HUD clock; free roam drives them without a goal.
+    gc["levels_array"] = copy.deepcopy(gc["megaRampLevels"])
     scene["objects"].append({"name": "RankManager", "components": [{"type": "RankManager"}]})
     add_environments(scene)
     add_rank_hud(scene)
+    canvas = find(scene["objects"], "Canvas")
+    canvas["children"].insert(len(canvas["children"]) - 1, opponent_panel())
     # Every player car is a racer: its clock and progress feed the ranking.
     for player in find(scene["objects"], "Players")["children"]:
         player["components"].append({"type": "VehicleStats", "racerName": "You"})
@@ -122,12 +147,15 @@ def parking(gameplay_scene):
         gc[field] = []
     gc["parkingLevels"] = [{"LevelObject": "Levels/Parking/Level %d" % (i + 1), "playerSpawnPoint": "Levels/Parking/Level %d/SpawnPoint" % (i + 1),
                             "Objectives": [], "coinsReward": 100 + 20 * i} for i in range(20)]
+    gc["levels_array"] = copy.deepcopy(gc["parkingLevels"])
     gc["parkingEnvironments"] = ["Surroundings/CityLot", "Surroundings/Harbour", "Surroundings/Garden"]
     gc["parkingPanel"] = "Canvas/ParkingPanel"
     gc["parkingFill"] = "Canvas/ParkingPanel/Bar/Fill"
     gc["lifeSprites"] = ["Canvas/Lives/Life%d" % i for i in range(3)]
     scene["objects"].append(surroundings())
     scene["objects"] = [o for o in scene["objects"] if o.get("name") != "RankManager"]
+    canvas_children = find(scene["objects"], "Canvas")["children"]
+    canvas_children[:] = [c for c in canvas_children if c.get("name") != "OpponentPanel"]
     canvas = find(scene["objects"], "Canvas")
     canvas["children"].insert(3, gs.ui("ParkingPanel", [gs.rt((0, -170), (620, 120), (0.5, 1), (0.5, 1)), gs.image("#000000a0", 30, raycast=False)], [
         gs.ui("Caption", [gs.rt((0, 28), (600, 50)), gs.text("HOLD IN THE BAY", 38)]),

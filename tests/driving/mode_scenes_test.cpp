@@ -13,6 +13,7 @@
 #include "driving/track_level.hpp"
 #include "driving/vehicle_stats.hpp"
 #include "driving/vela_game_controller.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/vehicle/vehicle_settings.hpp"
 #include "tests/driving/modes_support.hpp"
@@ -86,6 +87,14 @@ TEST_P(HardModeLevels, TheRaceIsWonInFirstPlaceAndSaved) {
     const int level = GetParam();
     start_level(kHard, level, "GamePlay");
     obj("Autopilot")->get_component<Autopilot>()->drive = true;
+    // The opponent panel comes after the cut-scene; the player starts the race from it.
+    ASSERT_TRUE(step_until([&] {
+        GameObject* next = obj("Canvas/OpponentPanel/Card/Next");
+        return obj("Canvas/OpponentPanel")->active_self() && next->get_component<Button>()->interactable;
+    }, 30.0)) << "no opponent panel";
+    EXPECT_EQ(obj("Canvas/OpponentPanel/Card/MeName")->get_component<Text>()->text, "(No Name) (You)");
+    EXPECT_FALSE(obj("Canvas/OpponentPanel/Card/ThemName")->get_component<Text>()->text.empty());
+    ASSERT_TRUE(click("Canvas/OpponentPanel/Card/Next"));
     VehicleStats* me = nullptr;
     ASSERT_TRUE(step_until([&] {
         if (gm().GameStatus && !me)
