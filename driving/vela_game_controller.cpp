@@ -152,8 +152,6 @@ void Vela_GameController::describe(Describe<Vela_GameController>& d) {
 namespace {
 struct ControllerStatics {
     Handle<GameObject> lastSpawnPoint;
-    bool isRewardedPlayer = false;
-    int rewaredPlayer = 0;
 };
 ControllerStatics& statics() { return App::current().state<ControllerStatics>(); }
 
@@ -181,8 +179,9 @@ GameObject* find_below(GameObject* parent, const std::string& name) { return Hel
 }  // namespace
 
 Handle<GameObject>& Vela_GameController::lastSpawnPoint() { return statics().lastSpawnPoint; }
-bool& Vela_GameController::isRewardedPlayer() { return statics().isRewardedPlayer; }
-int& Vela_GameController::rewaredPlayer() { return statics().rewaredPlayer; }
+// The garage's test-drive offer sets these through the shared controller base.
+bool& Vela_GameController::isRewardedPlayer() { return GameControllerBase::isRewardedPlayer(); }
+int& Vela_GameController::rewaredPlayer() { return GameControllerBase::rewaredPlayer(); }
 
 // ---------------------------------------------------------------------------------------------- set-up
 

@@ -4,6 +4,7 @@
 #include "ads/vela_cross_promotion.hpp"
 #include "ads/my_ads_manager.hpp"
 #include "core/game_controller_base.hpp"
+#include "driving/vela_game_controller.hpp"
 #include "menus/coins_reward_offerwall.hpp"
 #include "menus/rewarded_caronvideo.hpp"
 #include "menus/special_reward_offer_wall.hpp"
@@ -80,6 +81,8 @@ TEST_F(OffersTest, TheTestDriveLendsALockedVehicleForTheNextLevelOnly) {
     watch_to_the_end();
     EXPECT_TRUE(GameControllerBase::isRewardedPlayer());
     EXPECT_EQ(GameControllerBase::rewaredPlayer(), offer->rndm);
+    EXPECT_TRUE(Vela_GameController::isRewardedPlayer()) << "the driving level spawns it";
+    EXPECT_EQ(Vela_GameController::rewaredPlayer(), offer->rndm);
     EXPECT_TRUE(SaveData::Instance().players[static_cast<size_t>(offer->rndm)].Locked) << "lent, not given";
     EXPECT_TRUE(active("Canvas/TestDrive/DriveNow"));
     EXPECT_EQ(text_of("Canvas/Toast"), "Congrats! You have got a new car");
