@@ -665,7 +665,8 @@ def build_level(i, design):
     road = road_points(design)
     route = [(gx, ROAD_Z + ROAD_HALF + 1.0), (gx, ROAD_Z + ROAD_HALF + 6.0), (gx, ROAD_Z + ROAD_HALF + 16.0)]
     children = [
-        box("Ground", (0, -0.02, -2.0), (110, 0.04, 80), th["ground"]),
+        # The ground is the camera's clear colour (in its lit shade), not a plane to draw.
+        {"name": "Ground", "components": [{"type": "LotGround", "color": lit_colour(th["ground"])}]},
         lot_surface(design, theme),
         road_visuals(design, theme),
         dressing(design, theme, i),

@@ -1,5 +1,5 @@
 // The Clear Lot screen really renders in a window (under Xvfb on CI): level 1 with its lot, road, cars,
-// hint and HUD at 1280x720, and a later level at 1920x1080 after a crash, with the fail card over it.
+// hint and HUD at 1280x720, and a later level at 1920x1080 paused, with the pause card over it.
 // With SY_CLEARLOT_SHOTS=DIR it also writes a picture of every level into DIR, to look at.
 #include <gtest/gtest.h>
 
@@ -72,24 +72,24 @@ TEST(ClearLotScreenshot, LevelOneShowsTheLotTheRoadTheCarsAndTheHint) {
     EXPECT_GT(count(img, 250, 590, 1030, 690, white), 3000) << "no hint";
 }
 
-TEST(ClearLotScreenshot, ACrashOnALaterLevelShowsTheFailCardAtFullHd) {
+TEST(ClearLotScreenshot, ALaterLevelPausedShowsItsCardAtFullHd) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
     test::TempDir tmp;
-    // Holding the screen from the start sends a car into the traffic.
-    nlohmann::json timeline = nlohmann::json::array({{{"t", 0.2}, {"touch", "began"}, {"x", 960}, {"y", 400}}});
+    // The pause button, pressed as a player would (a crash depends on timing, which a loaded machine stretches).
+    nlohmann::json timeline = nlohmann::json::array({{{"t", 1.0}, {"click", "Canvas/Hud/PauseButton"}}});
     test::write_text(tmp.file("input.json"), timeline.dump());
-    const std::string png = tmp.file("crash.png");
+    const std::string png = tmp.file("paused.png");
     std::string out;
-    ASSERT_TRUE(shoot(tmp, 13, "1920x1080", " --input " + tmp.file("input.json"), 4.5, png, out)) << out;
+    ASSERT_TRUE(shoot(tmp, 13, "1920x1080", " --input " + tmp.file("input.json"), 2.0, png, out)) << out;
     PngImage img;
     std::string err;
     ASSERT_TRUE(read_png(png, img, err)) << err << "\n" << out;
     ASSERT_EQ(img.width, 1920);
     ASSERT_EQ(img.height, 1080);
-    EXPECT_GT(count(img, 700, 300, 1220, 420, [](Rgb p) { return p.r > 240 && p.g > 240 && p.b > 225; }), 20000) << "no card";
-    EXPECT_GT(count(img, 800, 320, 1120, 420, [](Rgb p) { return p.r > 190 && p.g < 80 && p.b < 80; }), 2000) << "no red title";
-    EXPECT_GT(count(img, 700, 560, 1220, 680, [](Rgb p) { return p.r > 230 && p.g > 100 && p.g < 150 && p.b < 60; }), 10000)
-        << "no Try Again button";
+    EXPECT_GT(count(img, 620, 200, 1300, 260, [](Rgb p) { return p.r > 240 && p.g > 240 && p.b > 225; }), 20000) << "no card";
+    EXPECT_GT(count(img, 760, 260, 1160, 340, [](Rgb p) { return p.r < 80 && p.g < 80 && p.b < 90; }), 2000) << "no title";
+    EXPECT_GT(count(img, 740, 410, 1180, 510, [](Rgb p) { return p.g > p.r + 60 && p.g > p.b + 40; }), 20000)
+        << "no Resume button";
 }
 
 TEST(ClearLotScreenshot, EveryLevelToLookAt) {
