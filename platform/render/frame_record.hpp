@@ -49,6 +49,10 @@ public:
 
     bool same_picture(const FrameRecord& shown) const { return !must_draw_ && !shown.bytes_.empty() && bytes_ == shown.bytes_; }
     std::size_t size() const { return bytes_.size(); }
+    // Whether the first `n` bytes of both are equal.
+    bool same_start(const FrameRecord& other, std::size_t n) const {
+        return n <= bytes_.size() && n <= other.bytes_.size() && std::memcmp(bytes_.data(), other.bytes_.data(), n) == 0;
+    }
 
 private:
     std::vector<unsigned char> bytes_;

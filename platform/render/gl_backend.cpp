@@ -94,6 +94,7 @@ GlBackend::~GlBackend() {
         if (auto rt = tt.owner.lock()) rt->gl_texture = 0;
     }
     free_target(scene_target_);
+    free_target(window_target_);
     for (auto* p : {&lit_, &lit_tex_, &unlit_, &unlit_tex_, &particle_, &sky_, &dome_, &magenta_})
         if (p->id) glDeleteProgram(p->id);
     const GLuint vaos[] = {empty_vao_, stream_vao_};
@@ -283,6 +284,7 @@ void GlBackend::free_target(Target& t) {
 void GlBackend::begin_screen(int drawable_w, int drawable_h, float scale) {
     drawable_w_ = std::max(1, drawable_w);
     drawable_h_ = std::max(1, drawable_h);
+    if (kept_) ensure_target(window_target_, drawable_w_, drawable_h_);
     scaled_ = scale < 0.999f;
     if (scaled_) {
         const int w = std::max(1, static_cast<int>(static_cast<float>(drawable_w_) * scale));
@@ -291,29 +293,61 @@ void GlBackend::begin_screen(int drawable_w, int drawable_h, float scale) {
         glBindFramebuffer(GL_FRAMEBUFFER, scene_target_.fbo);
         target_size_ = {w, h};
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer());
         target_size_ = {drawable_w_, drawable_h_};
     }
 }
 
 void GlBackend::end_screen() {
     if (scaled_) {
+        glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_target_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_framebuffer());
         glBlitFramebuffer(0, 0, scene_target_.w, scene_target_.h, 0, 0, drawable_w_, drawable_h_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer());
     glViewport(0, 0, drawable_w_, drawable_h_);
-    glDisable(GL_SCISSOR_TEST);
+    scissor(nullptr);
 }
 
 void GlBackend::clear_screen() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer());
     glViewport(0, 0, drawable_w_, drawable_h_);
-    glDisable(GL_SCISSOR_TEST);
+    scissor(nullptr);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlBackend::set_clip(const glm::ivec4* clip) {
+    clipped_ = clip != nullptr;
+    if (clip) clip_ = *clip;
+}
+
+void GlBackend::scissor(const glm::ivec4* rect) {
+    if (!rect && !clipped_) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glm::ivec4 r = rect ? *rect : clip_;
+    if (rect && clipped_) {
+        const int x0 = std::max(r.x, clip_.x), y0 = std::max(r.y, clip_.y);
+        const int x1 = std::min(r.x + r.z, clip_.x + clip_.z), y1 = std::min(r.y + r.w, clip_.y + clip_.w);
+        r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, r.y, r.z, r.w);
+}
+
+void GlBackend::present_to_window() {
+    if (!kept_ || !window_target_.fbo) return;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, window_target_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, window_target_.w, window_target_.h, 0, 0, window_target_.w, window_target_.h, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable_w_, drawable_h_);
 }
 
 void GlBackend::begin_texture(const std::shared_ptr<RenderTexture>& target) {
@@ -368,7 +402,7 @@ void GlBackend::draw_sky(const CameraFrame& frame, FrameStats& stats) {
     if (!ready(sky_).id) {
         // Without a sky program the background shows magenta, so the fault is seen.
         glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
-        glDisable(GL_SCISSOR_TEST);
+        scissor(nullptr);
         return;
     }
     glDepthMask(GL_FALSE);
@@ -414,12 +448,7 @@ void GlBackend::draw(const CameraFrame& frame, FrameStats& stats) {
     const glm::ivec4 vp = frame.viewport;
     if (vp.z <= 0 || vp.w <= 0) return;
     glViewport(vp.x, vp.y, vp.z, vp.w);
-    if (frame.partial_viewport) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(vp.x, vp.y, vp.z, vp.w);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    scissor(frame.partial_viewport ? &vp : nullptr);
     glDepthMask(GL_TRUE);
     switch (frame.clear) {
         case CameraClear::Skybox:

@@ -70,6 +70,17 @@ public:
     // Pixel size of the current target.
     glm::ivec2 target_size() const { return target_size_; }
 
+    // Kept picture: the screen pass draws into an off-screen picture of the window's size that stays from
+    // frame to frame, so a frame may redraw only a part of it; present_to_window() copies it to the window.
+    void set_kept_picture(bool on) { kept_ = on; }
+    bool kept_picture() const { return kept_; }
+    // The framebuffer the screen pass ends in (the kept picture's, or the window's).
+    unsigned screen_framebuffer() const { return kept_ ? window_target_.fbo : 0u; }
+    // While set, everything drawn on the screen is clipped to this rectangle (window pixels, x y w h from the
+    // bottom left); the rest of the kept picture stays as it was.
+    void set_clip(const glm::ivec4* clip);
+    void present_to_window();
+
     void draw(const CameraFrame& frame, FrameStats& stats);
     // Frees GL buffers of meshes nobody holds any more.
     void collect_garbage();
@@ -118,6 +129,12 @@ private:
     int quad_ibo_quads_ = 0;
     unsigned white_tex_ = 0, magenta_tex_ = 0;
     Target scene_target_;
+    Target window_target_;
+    bool kept_ = false;
+    bool clipped_ = false;
+    glm::ivec4 clip_{0};
+    // The scissor for a rectangle (or none), cut down to the clip while there is one.
+    void scissor(const glm::ivec4* rect);
     struct TextureTarget {
         std::weak_ptr<RenderTexture> owner;
         Target target;

@@ -277,14 +277,21 @@ void Renderer::render() {
     if (gl_) {
         record_.clear();
         write_record(record_);
+        record_scene_bytes_ = record_.size();
         overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [](const auto& o) { return o.expired(); }), overlays_.end());
         for (const auto& o : overlays_)
             if (auto overlay = o.lock()) overlay->record(record_);
         frame_drawn_ = !on_demand_frames || redraw_requested_ || !record_.same_picture(presented_);
+        const auto parts = frame_drawn_ && !redraw_requested_ ? parts_to_redraw() : std::nullopt;
         redraw_requested_ = false;
         if (frame_drawn_) {
-            draw_frame();
+            // The picture is kept off-screen only while the cameras' part stands still: a moving 3D picture is
+            // drawn straight into the window, as it would gain nothing from the copy.
+            gl_->set_kept_picture(on_demand_frames && part_redraws && same_scene());
+            draw_frame(parts ? &*parts : nullptr);
+            redrawn_areas_ = parts;
             std::swap(record_, presented_);
+            presented_scene_bytes_ = record_scene_bytes_;
             drawn_stats_ = stats_;
             if (++frames_drawn_ % 300 == 0) gl_->collect_garbage();
         } else {
@@ -299,11 +306,92 @@ void Renderer::render() {
     for (auto* l : listeners) l->on_post_render();
 }
 
-void Renderer::draw_frame() {
+namespace {
+long long area_of(const glm::ivec4& r) { return static_cast<long long>(r.z) * r.w; }
+glm::ivec4 joined(const glm::ivec4& a, const glm::ivec4& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.z, b.x + b.z), y1 = std::max(a.y + a.w, b.y + b.w);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+// Rectangles that overlap, or cost no more joined than apart, become one; then the cheapest joins are made
+// until at most four are left (each is a pass over every camera and the UI).
+void merge_rects(std::vector<glm::ivec4>& rects) {
+    for (bool joined_any = true; joined_any;) {
+        joined_any = false;
+        for (std::size_t i = 0; i < rects.size() && !joined_any; ++i)
+            for (std::size_t j = i + 1; j < rects.size() && !joined_any; ++j) {
+                const glm::ivec4 u = joined(rects[i], rects[j]);
+                if (area_of(u) <= area_of(rects[i]) + area_of(rects[j])) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined_any = true;
+                }
+            }
+    }
+    while (rects.size() > 4) {
+        std::size_t bi = 0, bj = 1;
+        long long best = -1;
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const long long growth = area_of(joined(rects[i], rects[j])) - area_of(rects[i]) - area_of(rects[j]);
+                if (best < 0 || growth < best) best = growth, bi = i, bj = j;
+            }
+        rects[bi] = joined(rects[bi], rects[bj]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+}
+}  // namespace
+
+bool Renderer::same_scene() const {
+    return record_scene_bytes_ == presented_scene_bytes_ && record_.same_start(presented_, record_scene_bytes_);
+}
+
+// Parts of the window are redrawn when only overlay items changed since the last drawn frame (the cameras,
+// their lists, the window and the resolution are the same) and what changed covers at most half the window.
+std::optional<std::vector<glm::ivec4>> Renderer::parts_to_redraw() const {
+    if (!on_demand_frames || !part_redraws || !gl_ || !gl_->kept_picture() || resolution_scale() < 0.999f) return std::nullopt;
+    if (record_.needs_drawing() || !same_scene()) return std::nullopt;
+    // Screen units to window pixels, rounded outwards, with two pixels more for smoothed edges.
+    const float sx = static_cast<float>(drawable_w_) / std::max(1.0f, static_cast<float>(app_.device().screen_width()));
+    const float sy = static_cast<float>(drawable_h_) / std::max(1.0f, static_cast<float>(app_.device().screen_height()));
+    std::vector<glm::ivec4> rects;
+    for (const auto& o : overlays_) {
+        auto overlay = o.lock();
+        if (!overlay) continue;
+        const auto areas = overlay->changed_areas();
+        if (!areas) return std::nullopt;
+        if (areas->size() > 256) return std::nullopt;  // a whole screenful of changes
+        for (const glm::vec4& a : *areas) {
+            const int x0 = std::max(0, static_cast<int>(std::floor(a.x * sx)) - 2);
+            const int y0 = std::max(0, static_cast<int>(std::floor(a.y * sy)) - 2);
+            const int x1 = std::min(drawable_w_, static_cast<int>(std::ceil(a.z * sx)) + 2);
+            const int y1 = std::min(drawable_h_, static_cast<int>(std::ceil(a.w * sy)) + 2);
+            if (x1 > x0 && y1 > y0) rects.emplace_back(x0, y0, x1 - x0, y1 - y0);
+        }
+    }
+    if (rects.empty()) return std::nullopt;  // the records differ, yet no overlay says where: draw it all
+    merge_rects(rects);
+    long long covered = 0;
+    for (const auto& r : rects) covered += area_of(r);
+    if (covered * 2 > static_cast<long long>(drawable_w_) * drawable_h_) return std::nullopt;
+    return rects;
+}
+
+void Renderer::draw_frame(const std::vector<glm::ivec4>* parts) {
     stats_.draw_calls = 0;
     stats_.triangles = 0;
     for (auto& p : planned_)
         if (!p.to_screen) draw_planned(p);
+    if (parts)
+        for (const glm::ivec4& clip : *parts) draw_screen(&clip);
+    else
+        draw_screen(nullptr);
+    gl_->present_to_window();
+}
+
+// The screen cameras and the overlays, all of the window or only inside `clip`.
+void Renderer::draw_screen(const glm::ivec4* clip) {
+    gl_->set_clip(clip);
     gl_->begin_screen(drawable_w_, drawable_h_, resolution_scale());
     bool screen_drawn = false;
     for (auto& p : planned_)
@@ -314,13 +402,19 @@ void Renderer::draw_frame() {
     gl_->end_screen();
     // With no camera on the screen the picture is black, not whatever the last frame left there.
     if (!screen_drawn) gl_->clear_screen();
+    OverlayPass pass;
+    pass.framebuffer = gl_->screen_framebuffer();
+    pass.clipped = clip != nullptr;
+    if (clip) pass.clip = *clip;
     for (const auto& o : overlays_)
-        if (auto overlay = o.lock()) overlay->draw();
+        if (auto overlay = o.lock()) overlay->draw(pass);
+    gl_->set_clip(nullptr);
 }
 
 void Renderer::redraw_frame() {
     if (!gl_) return;
     draw_frame();
+    redrawn_areas_.reset();
 }
 
 void Renderer::render_camera_once(Camera& camera) {
@@ -334,7 +428,10 @@ void Renderer::render_camera_once(Camera& camera) {
     redraw_requested_ = true;
     if (p.to_screen) gl_->begin_screen(drawable_w_, drawable_h_, resolution_scale());
     draw_planned(p);
-    if (p.to_screen) gl_->end_screen();
+    if (p.to_screen) {
+        gl_->end_screen();
+        gl_->present_to_window();
+    }
 }
 
 void Renderer::draw_planned(PlannedCamera& p) {

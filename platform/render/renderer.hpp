@@ -37,14 +37,26 @@ class LineRenderer;
 class ParticleSystem;
 class BlobShadow;
 
+// Where the overlay draws: into `framebuffer`, and only inside `clip` (window pixels, x y w h from the
+// bottom left) when `clipped`.
+struct OverlayPass {
+    unsigned framebuffer = 0;
+    bool clipped = false;
+    glm::ivec4 clip{0};
+};
+
 // Something drawn over the 3D picture in the same frame (the UI). The renderer asks it to build and write
 // down its part before deciding whether the frame needs drawing, and has it draw after the cameras.
 class FrameOverlay {
 public:
     virtual ~FrameOverlay() = default;
     virtual void record(FrameRecord& record) = 0;
+    // Where what the last record() built differs from what the last draw() drew: rectangles in screen units
+    // from the bottom left (x0 y0 x1 y1), none when nothing differs; nothing when it cannot tell (the whole
+    // screen may differ).
+    virtual std::optional<std::vector<glm::vec4>> changed_areas() const = 0;
     // Draws what the last record() built; a GL context is current.
-    virtual void draw() = 0;
+    virtual void draw(const OverlayPass& pass) = 0;
 };
 
 // A texture loaded from a PNG file under content/. A missing or broken file gives a magenta placeholder.
@@ -118,6 +130,14 @@ public:
     // The part of the UI (or any overlay) in each frame; held weakly, so an overlay may go first.
     void add_overlay(std::weak_ptr<FrameOverlay> overlay) { overlays_.push_back(std::move(overlay)); }
     std::size_t last_record_size() const { return presented_.size(); }
+    // Part redraws: a drawn frame that differs from the last one only in overlay items that cover a small
+    // part of the screen redraws only there (clear, every camera and the UI, clipped), into a picture kept
+    // off-screen, which is then copied to the window. Needs on-demand frames and full resolution; the
+    // picture is kept only while the cameras' part of the frame stands still.
+    bool part_redraws = true;
+    // The rectangles of window pixels (x y w h from the bottom left) the last drawn frame redrew; nothing:
+    // all of them.
+    const std::optional<std::vector<glm::ivec4>>& last_redrawn_areas() const { return redrawn_areas_; }
 
     // Level of detail by Device::quality_level (0 Low, 1 Medium, 2 High and above).
     float resolution_scale() const;
@@ -162,7 +182,11 @@ private:
     };
     PlannedCamera plan_camera(Camera& camera, bool to_screen);
     void draw_planned(PlannedCamera& p);
-    void draw_frame();
+    void draw_frame(const std::vector<glm::ivec4>* parts = nullptr);
+    void draw_screen(const glm::ivec4* clip);
+    std::optional<std::vector<glm::ivec4>> parts_to_redraw() const;
+    // Whether this frame's cameras write the same as the last drawn frame's.
+    bool same_scene() const;
     void write_record(FrameRecord& r) const;
     void rebuild_static_batches();
 
@@ -186,6 +210,8 @@ private:
     std::vector<PlannedCamera> planned_;
     std::vector<std::weak_ptr<FrameOverlay>> overlays_;
     FrameRecord record_, presented_;  // this frame's, and the last drawn frame's
+    std::size_t record_scene_bytes_ = 0, presented_scene_bytes_ = 0;  // how much of each the cameras wrote
+    std::optional<std::vector<glm::ivec4>> redrawn_areas_;
     bool frame_drawn_ = false;
     bool redraw_requested_ = true;
     long long frames_drawn_ = 0;

@@ -166,7 +166,7 @@ bool UiRenderer::init() {
     return true;
 }
 
-int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen) {
+int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen, unsigned framebuffer, const glm::ivec4* clip, bool upload) {
     if (list.indices.empty()) return 0;
     if (!program_ && (tried_ || !init())) return 0;
     // The whole drawable, which may have more pixels than the screen size on a high-density display.
@@ -177,11 +177,16 @@ int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen) {
         dh = static_cast<int>(screen.y);
     }
     glViewport(0, 0, dw, dh);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
+    if (clip) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip->x, clip->y, clip->z, clip->w);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
@@ -190,10 +195,12 @@ int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
-                 list.indices.data(), GL_STREAM_DRAW);
+    if (upload) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+                     list.indices.data(), GL_STREAM_DRAW);
+    }
     int calls = 0;
     for (const auto& b : list.batches) {
         if (b.index_count == 0) continue;
@@ -206,6 +213,7 @@ int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen) {
     glBindVertexArray(0);
     glUseProgram(0);
     glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
     return calls;
 }
 

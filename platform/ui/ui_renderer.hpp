@@ -6,6 +6,7 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 namespace sy {
 
@@ -23,8 +24,11 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // Returns the number of draw calls made.
-    int draw(const UiDrawList& list, glm::vec2 screen_px);
+    // Draws into `framebuffer` (0: the window), only inside `clip` (pixels x y w h from the bottom left)
+    // when one is given. `upload` false: the list is the one the last call uploaded (another part of the
+    // same frame), so its vertices are not sent again. Returns the number of draw calls made.
+    int draw(const UiDrawList& list, glm::vec2 screen_px, unsigned framebuffer = 0, const glm::ivec4* clip = nullptr,
+             bool upload = true);
     bool ok() const { return program_ != 0 && !placeholder_; }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include <SDL.h>
 #include <glm/common.hpp>
@@ -94,7 +96,8 @@ class UiSystem::Overlay : public FrameOverlay {
 public:
     explicit Overlay(UiSystem& ui) : ui_(ui) {}
     void record(FrameRecord& r) override { ui_.record_frame(r); }
-    void draw() override { ui_.draw_built(); }
+    std::optional<std::vector<glm::vec4>> changed_areas() const override { return ui_.changed_areas(); }
+    void draw(const OverlayPass& pass) override { ui_.draw_built(&pass); }
 
 private:
     UiSystem& ui_;
@@ -474,6 +477,7 @@ int UiSystem::build_draw_list() {
     layout();
     if (!draw_list_) draw_list_ = std::make_unique<UiDrawList>();
     draw_list_->clear();
+    built_uploaded_ = false;
     for (auto& c : layout_->canvases)
         for (auto& it : c.items) it.graphic->populate(*draw_list_, *this, *it.rect, it.alpha);
     quads_ = draw_list_->quad_count();
@@ -495,11 +499,43 @@ void UiSystem::record_frame(FrameRecord& r) {
     }
 }
 
-void UiSystem::draw_built() {
+void UiSystem::draw_built(const OverlayPass* pass) {
     if (!draw_list_) return;
     if (!renderer_) renderer_ = std::make_unique<UiRenderer>(textures(), &app_.log(), shader_filter);
     const glm::vec2 screen{static_cast<float>(app_.device().screen_width()), static_cast<float>(app_.device().screen_height())};
-    draw_calls_ = renderer_->draw(*draw_list_, screen);
+    draw_calls_ = renderer_->draw(*draw_list_, screen, pass ? pass->framebuffer : 0u, pass && pass->clipped ? &pass->clip : nullptr,
+                                  !built_uploaded_);
+    if (built_uploaded_) return;  // another part of the same frame: the list was kept already
+    built_uploaded_ = true;
+    if (!drawn_list_) drawn_list_ = std::make_unique<UiDrawList>();
+    *drawn_list_ = *draw_list_;
+}
+
+// The quads are compared one by one with those last drawn: with the same batches and indices, every pixel
+// that can differ lies under a quad that differs, where it was or where it is now.
+std::optional<std::vector<glm::vec4>> UiSystem::changed_areas() const {
+    if (!draw_list_ || !drawn_list_) return std::nullopt;
+    const UiDrawList& now = *draw_list_;
+    const UiDrawList& was = *drawn_list_;
+    if (now.vertices.size() != was.vertices.size() || now.vertices.size() % 4 != 0 || now.indices != was.indices ||
+        now.batches.size() != was.batches.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < now.batches.size(); ++i) {
+        const UiBatch &a = now.batches[i], &b = was.batches[i];
+        if (a.texture != b.texture || a.first_index != b.first_index || a.index_count != b.index_count) return std::nullopt;
+    }
+    std::vector<glm::vec4> areas;
+    for (std::size_t q = 0; q < now.vertices.size(); q += 4) {
+        if (std::memcmp(&now.vertices[q], &was.vertices[q], 4 * sizeof(UiVertex)) == 0) continue;
+        glm::vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+        for (std::size_t k = q; k < q + 4; ++k)
+            for (const glm::vec2& p : {now.vertices[k].pos, was.vertices[k].pos}) {
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+        areas.emplace_back(lo, hi);
+    }
+    return areas;
 }
 
 void UiSystem::render() {

@@ -8,10 +8,12 @@
 // from the hit upwards that takes it. A click is a release over the element that took the press.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/scene/engine_system.hpp"
 #include "platform/scene/handle.hpp"
@@ -27,6 +29,7 @@ class GameObject;
 class InputField;
 class RectTransform;
 class UiRenderer;
+struct OverlayPass;
 class FontCache;
 class TextureCache;
 class UiDrawList;
@@ -95,7 +98,8 @@ private:
     class Overlay;
     void join_renderer(Renderer& r);
     void record_frame(FrameRecord& r);
-    void draw_built();
+    void draw_built(const OverlayPass* pass = nullptr);
+    std::optional<std::vector<glm::vec4>> changed_areas() const;
     std::shared_ptr<Overlay> overlay_;
     void process_pointer(int finger, int phase, glm::vec2 pos);
     void hover_mouse();
@@ -114,6 +118,8 @@ private:
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<UiRenderer> renderer_;
     std::unique_ptr<UiDrawList> draw_list_;
+    std::unique_ptr<UiDrawList> drawn_list_;  // what the last draw drew
+    bool built_uploaded_ = false;             // the built list's vertices are in the UI renderer's buffers
     Handle<InputField> focused_;
     std::string pending_text_;
     int draw_calls_ = 0;

@@ -12,6 +12,8 @@
 #include "core/delayed_counter.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/gl_api.hpp"
 #include "platform/render/png_io.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/sdl_presentation.hpp"
@@ -122,6 +124,31 @@ protected:
         return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
     }
     GameObject* obj(const std::string& path) { return app_->find_by_path(path, true); }
+    // What the window's back buffer holds now (rows from the bottom).
+    static std::vector<std::uint8_t> window_pixels() {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &w, &h);
+        std::vector<std::uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (epoxy_is_desktop_gl()) glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    }
+    // Steps one frame and checks the picture it left in the window against a whole redraw of the same
+    // frame, pixel for pixel; presents it afterwards. Returns the areas the frame redrew (nothing: all).
+    std::optional<std::vector<glm::ivec4>> frame_equal_to_full_redraw() {
+        presentation_->pump(*app_);
+        app_->step(1.0 / 60.0);
+        const std::optional<std::vector<glm::ivec4>> area = renderer_->last_redrawn_areas();
+        if (renderer_->frame_drawn()) {
+            const std::vector<std::uint8_t> part = window_pixels();
+            renderer_->redraw_frame();
+            EXPECT_TRUE(window_pixels() == part) << "the picture differs from a whole redraw of the same frame";
+        }
+        presentation_->present(*app_, "");
+        return area;
+    }
 
     test::TempDir tmp_;
     std::unique_ptr<Presentation> presentation_;
@@ -189,6 +216,78 @@ TEST_F(OnDemandFrames, AScreenshotOfASkippedFrameShowsThePicture) {
     EXPECT_EQ(at(skipped, 40, 140), glm::ivec3(0xe8, 0xa0, 0x20)) << "panel";
     EXPECT_EQ(skipped.rgba, drawn.rgba) << "the same picture as a drawn frame";
     EXPECT_TRUE(settle()) << "and the frames after it stand still again";
+}
+
+// A pulsing square redraws only around itself, and each such picture equals a whole redraw of its frame;
+// a change elsewhere (a hover far away, the camera's background) is drawn right too.
+TEST_F(OnDemandFrames, AChangeInASmallPartOfTheScreenRedrawsOnlyThatPart) {
+    obj("Canvas/Square")->get_component<Animator>()->play("Pulse");
+    int parts = 0;
+    for (int i = 0; i < 20; ++i) {
+        const auto areas = frame_equal_to_full_redraw();
+        if (!areas) continue;
+        ++parts;
+        // The square sits around (240, 45) of the 320x180 window and is about 33 pixels wide.
+        ASSERT_EQ(areas->size(), 1u);
+        const glm::ivec4 area = areas->front();
+        EXPECT_LE(area.z * area.w, 60 * 60) << "only around the square";
+        EXPECT_LE(area.x, 240);
+        EXPECT_GE(area.x + area.z, 240);
+        EXPECT_LE(area.y, 45);
+        EXPECT_GE(area.y + area.w, 45);
+    }
+    EXPECT_GE(parts, 15) << "the frames of a pulse redraw a part of the screen";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool part;     // whether the frame redraws only parts
+        size_t rects;  // how many, when it matters
+    };
+    const Case cases[] = {
+        {"a hover far from the square", [this] { app_->input().mouse_move({240, 135}); }, true, 2},
+        {"the hover ends", [this] { app_->input().mouse_move({5, 5}); }, true, 0},
+        {"the camera's background", [this] { obj("Cam")->get_component<Camera>()->backgroundColor = Color{0.9f, 0.1f, 0.1f, 1.0f}; }, false, 0},
+        {"the panel slides", [this] { app_->system<Tweens>().move(*obj("Canvas/Panel"), {200, 100, 0}, 0.1f); }, true, 0},
+        {"the panel grows over most of the screen", [this] { app_->system<Tweens>().scale(*obj("Canvas/Panel"), 3.0f, 0.001f); }, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const auto areas = frame_equal_to_full_redraw();
+        if (c.part) EXPECT_TRUE(areas.has_value()) << "a part of the screen";
+        if (areas && c.rects) EXPECT_EQ(areas->size(), c.rects) << "the square and the button, each on its own";
+        if (!c.part) EXPECT_FALSE(areas.has_value()) << "a change of the 3D picture or of a large area redraws it all";
+        for (int i = 0; i < 8; ++i) frame_equal_to_full_redraw();
+    }
+}
+
+// A screenshot of a frame that redrew only a part writes the whole right picture.
+TEST_F(OnDemandFrames, AScreenshotOfAPartRedrawShowsTheWholePicture) {
+    obj("Canvas/Square")->get_component<Animator>()->play("Pulse");
+    for (int i = 0; i < 5; ++i) frame_equal_to_full_redraw();
+    // A late window event from the X server may make a frame draw in whole: shoot again until one redrew parts.
+    PngImage img = shot("part.png");
+    for (int i = 0; i < 30 && !renderer_->last_redrawn_areas(); ++i) img = shot("part.png");
+    ASSERT_TRUE(last_shot_drawn_);
+    ASSERT_TRUE(renderer_->last_redrawn_areas().has_value()) << "the frame redrew a part";
+    renderer_->redraw_frame();
+    const std::vector<std::uint8_t> full = window_pixels();
+    ASSERT_EQ(img.width, 320);
+    ASSERT_EQ(full.size(), img.rgba.size());
+    // The file's rows go from the top, the window's from the bottom; the window has no transparency.
+    bool same = true;
+    for (int y = 0; y < img.height && same; ++y)
+        for (int x = 0; x < img.width && same; ++x)
+            for (int k = 0; k < 3; ++k) {
+                const size_t f = (static_cast<size_t>(y) * 320 + static_cast<size_t>(x)) * 4 + static_cast<size_t>(k);
+                const size_t w = (static_cast<size_t>(img.height - 1 - y) * 320 + static_cast<size_t>(x)) * 4 + static_cast<size_t>(k);
+                same = same && img.rgba[f] == full[w];
+            }
+    EXPECT_TRUE(same) << "the screenshot equals a whole redraw of its frame";
+    EXPECT_EQ(at(img, 5, 5), glm::ivec3(0x20, 0x30, 0x40)) << "background";
+    EXPECT_EQ(at(img, 40, 140), glm::ivec3(0xe8, 0xa0, 0x20)) << "panel";
+    EXPECT_EQ(at(img, 240, 180 - 45), glm::ivec3(0x40, 0xa0, 0xff)) << "the square";
 }
 
 // A window stand-in around the real one: counts presented frames, so the loop's rate shows.
