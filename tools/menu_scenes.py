@@ -565,14 +565,14 @@ def garage_stage():
          "children": [{"name": "Ring", "position": [0, 0.02, 0], "components": [
              {"type": "ProceduralMesh", "shape": "Cylinder", "radius": 3.45, "height": 0.2, "segments": 48},
              {"type": "MeshRenderer", "material": {"color": "#ffd43b"}}]}]},
-        {"name": "Billboard", "position": [11, 3.4, 22], "rotation": [0, 20, 0], "components": [
+        {"name": "Billboard", "position": [10, 2.4, 22], "rotation": [0, 20, 0], "components": [
             {"type": "ProceduralMesh", "shape": "Box", "size": [5, 5, 0.2]},
             {"type": "MeshRenderer", "material": {"shader": "Unlit", "color": "#ffffff", "texture": "textures/menus/billboard.png", "textureScale": [0.2, 0.05], "fog": False}},
             {"type": "BannerControl", "stayTime": 6, "waitPeriod": 2}],
          "children": [{"name": "Frame", "position": [0, 0, 0.15], "components": [
              {"type": "ProceduralMesh", "shape": "Box", "size": [5.4, 5.4, 0.1]}, {"type": "MeshRenderer", "material": {"color": "#ffd43b"}}]},
-             {"name": "Post", "position": [0, -3.6, 0.3], "components": [
-                 {"type": "ProceduralMesh", "shape": "Cylinder", "radius": 0.18, "height": 2.6}, {"type": "MeshRenderer", "material": {"color": "#868e96"}}]}]},
+             {"name": "Post", "position": [0, -3.1, 0.3], "components": [
+                 {"type": "ProceduralMesh", "shape": "Cylinder", "radius": 0.18, "height": 1.4}, {"type": "MeshRenderer", "material": {"color": "#868e96"}}]}]},
         {"name": "Turntable", "position": [0, 1.05, 0], "rotation": [0, 150, 0],
          "components": [{"type": "Animator", "defaultState": "Turn", "states": [{"name": "Turn", "clip": "Rotate", "amplitude": 22, "axis": [0, 1, 0]}]}]},
     ]
