@@ -92,7 +92,7 @@ bool VehicleCatalog::parse(const std::string& body, const std::string& file_labe
     json root;
     try {
         root = json::parse(body);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too big to hold
         error = file_label + ": not valid JSON: " + e.what();
         return false;
     }

@@ -717,7 +717,7 @@ bool build_track_text(const std::string& text, const std::string& file_label, Tr
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too big to hold
         error = file_label + ": not valid JSON: " + e.what();
         return false;
     }

@@ -177,7 +177,7 @@ std::optional<LevelData> ParseLevelData(const std::string& text, const std::stri
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too big to hold
         error = where + "not valid JSON (" + e.what() + ")";
         return std::nullopt;
     }

@@ -226,8 +226,14 @@ void Renderer::rebuild_static_batches() {
         const GameObject& go = r->game_object();
         const glm::mat4 m = go.world_matrix();
         const Bounds wb = f->mesh->bounds().transformed(m);
-        const auto cx = static_cast<int>(std::floor(wb.center().x / kCell));
-        const auto cz = static_cast<int>(std::floor(wb.center().z / kCell));
+        // A mesh far out (or with bounds that are not finite) goes to the outermost cell instead of
+        // overflowing the cell number.
+        const auto cell = [](float v) {
+            const float c = std::floor(v / kCell);
+            return std::isfinite(c) ? static_cast<int>(std::clamp(c, -1.0e6f, 1.0e6f)) : 0;
+        };
+        const int cx = cell(wb.center().x);
+        const int cz = cell(wb.center().z);
         const auto key = std::make_tuple(r->material.get(), go.layer, cx, cz);
         auto it = index.find(key);
         if (it == index.end()) {

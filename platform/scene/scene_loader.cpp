@@ -18,7 +18,7 @@ json read_json_file(const std::string& path) {
     ss << in.rdbuf();
     try {
         return json::parse(ss.str());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too big to hold
         throw SceneError(path + ": not valid JSON: " + e.what());
     }
 }

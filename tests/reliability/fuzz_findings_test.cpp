@@ -4,6 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/save_data.hpp"
+#include "core/vehicle_catalog.hpp"
+#include "driving/track_builder.hpp"
+#include "parkingjam/level_data.hpp"
+#include "platform/scene/scene_loader.hpp"
 #include "core/vela_save_load.hpp"
 #include "platform/device/device.hpp"
 #include "platform/device/prefs.hpp"
@@ -81,6 +85,38 @@ TEST_F(FuzzFindingsTest, ASaveWithARefusedValueIsWrittenAgainFromTheRecord) {
     Vela_SaveLoad::LoadProgress();
     EXPECT_EQ(log().count_level(LogLevel::Warning), 0);
     EXPECT_TRUE(log_has("Game Load Successful"));
+}
+
+// A number too big for the JSON reader (1e999) is not a syntax error but an out-of-range one; the readers
+// that took only syntax errors let it through, and the game ended. Each now refuses the file with its name.
+TEST_F(FuzzFindingsTest, ANumberTooBigToHoldIsARefusedFileNotACrash) {
+    const std::string huge = R"({"name": "x", "coinsReward": 1e999, "pieces": []})";
+    std::string error;
+    TrackBuild track;
+    EXPECT_FALSE(build_track_text(huge, "level_01.json", track, error));
+    EXPECT_NE(error.find("level_01.json"), std::string::npos) << error;
+
+    error.clear();
+    const LevelTemplateCounts counts{11, 5, 2, 3};
+    EXPECT_FALSE(ParseLevelData(R"({"totalMoves": 1e999})", "level_02.json", 2, counts, error));
+    EXPECT_NE(error.find("level_02.json"), std::string::npos) << error;
+
+    error.clear();
+    VehicleCatalog cat;
+    EXPECT_FALSE(VehicleCatalog::parse(R"({"vehicles": [{"price": 1e999}]})", "vehicles.json", cat, error));
+    EXPECT_NE(error.find("vehicles.json"), std::string::npos) << error;
+
+    test::write_text(data_.file("Huge.json"), R"({"objects": [], "_note": 1e999})");
+    EXPECT_THROW(read_json_file(data_.file("Huge.json")), SceneError);
+}
+
+// A static mesh far out gave a batch cell number beyond int (undefined behaviour, caught by the sanitizer run).
+TEST_F(FuzzFindingsTest, AStaticMeshFarOutStillRenders) {
+    ASSERT_TRUE(load_scene_json(R"({"objects": [{"name": "Far", "position": [1e30, 0, -3e38], "components": [
+        {"type": "ProceduralMesh", "shape": "Box", "size": [1, 1, 1]},
+        {"type": "MeshRenderer", "material": {"shader": "Lit", "color": "#ffffff"}, "isStatic": true}]}]})"));
+    step(2);
+    EXPECT_EQ(log().count_level(LogLevel::Error), 0);
 }
 
 }  // namespace
