@@ -1,7 +1,7 @@
 // Driving game costs. Figures (medians unless named):
 //  - LevelLoad: the largest MegaRamp level, piece list to meshes, colliders, triggers and pickups;
-//  - PhysicsStep: one 0.02 s step (two Bullet substeps) with the player car driving, 10 loose crates and the
-//    largest level's track (its triangle count is a counter);
+//  - PhysicsStep: one 0.02 s step (two Bullet substeps) with the player car driving, 10 loose crates, the
+//    largest level's track and a dense sea floor, about 30k static collider triangles (a counter);
 //  - HeadlessLevel: the GamePlay scene driven by the autopilot from the loading screen to the completion
 //    dialog, headless: wall time, game time, frame median while driving, and the speed-up over real time;
 //  - RenderedFrame: GamePlay while the autopilot drives, 1280x720 in a real window (run under
@@ -109,6 +109,23 @@ void BM_PhysicsStep(benchmark::State& state) {
            "suspensionStiffness": 200, "suspensionCompression": 8.5, "suspensionDamping": 14.1, "maxSuspensionForce": 300000,
            "wheelFriction": 2.0, "rollInfluence": 0.1, "airAutoLevel": true, "trackGravity": true}]})" + crates + "]}"),
                               "Bench");
+    // The largest level has about 6k collider triangles; a dense sea floor under it (a 110 x 110 grid,
+    // 24,200 triangles) brings the world's static collider triangles to about 30k.
+    {
+        GameObject* floor = app->create_object("SeaFloor");
+        auto* mc = floor->add_component<MeshCollider>();
+        const auto& b = app->find_by_path("Level")->get_component<TrackLevel>()->build().bounds;
+        const int n = 110;
+        for (int z = 0; z <= n; ++z)
+            for (int x = 0; x <= n; ++x)
+                mc->vertices.push_back({b.min.x + (b.max.x - b.min.x) * x / n, b.min.y - 15.0f, b.min.z + (b.max.z - b.min.z) * z / n});
+        for (int z = 0; z < n; ++z)
+            for (int x = 0; x < n; ++x) {
+                const int a = z * (n + 1) + x;
+                mc->indices.insert(mc->indices.end(), {a, a + n + 1, a + 1, a + 1, a + n + 1, a + n + 2});
+            }
+        mc->rebuild();
+    }
     GameObject* car = app->find_by_path("Car");
     GameObject* spawn = app->find_by_path("Level/SpawnPoint");
     car->set_position(spawn->position());
@@ -137,7 +154,8 @@ void BM_PhysicsStep(benchmark::State& state) {
         }
     }
     state.counters["median_us"] = median(us);
-    state.counters["track_triangles"] = app->find_by_path("Level")->get_component<TrackLevel>()->build().triangle_count();
+    state.counters["track_triangles"] = app->find_by_path("Level")->get_component<TrackLevel>()->build().road_collider.triangle_count() +
+                                        app->find_by_path("Level")->get_component<TrackLevel>()->build().loop_collider.triangle_count() + 2 * 110 * 110;
 }
 BENCHMARK(BM_PhysicsStep)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 

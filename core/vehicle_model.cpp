@@ -222,12 +222,12 @@ Body build_body(const VehicleSpec& v) {
 
 }  // namespace
 
-VehicleModel build_vehicle_model(App& app, GameObject& parent, const VehicleSpec& spec) {
+VehicleModel build_vehicle_model(App& app, GameObject& parent, const VehicleSpec& entry) {
     VehicleModel out;
     VehicleMaterials& mats = materials(app);
     GameObject* root = app.create_object("Model", &parent);
     out.root = root;
-    Body body = build_body(spec);
+    Body body = build_body(entry);
     part(app, *root, "Body", std::move(body.shape.mesh), mats.body);
 
     Mesh head, tail;
@@ -237,7 +237,7 @@ VehicleModel build_vehicle_model(App& app, GameObject& parent, const VehicleSpec
     out.brake_lights.push_back(part(app, *root, "Taillights", std::move(tail), mats.tail));
 
     static const char* kWheelNames[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
-    const Mesh wheel = wheel_mesh(body.wheel_radius, body.wheel_width, spec.style == "monster");
+    const Mesh wheel = wheel_mesh(body.wheel_radius, body.wheel_width, entry.style == "monster");
     for (int i = 0; i < 4; ++i) {
         GameObject* w = part(app, *root, kWheelNames[i], wheel, mats.body);
         glm::vec3 p = kVehicleWheelPositions[static_cast<size_t>(i)];
@@ -259,16 +259,16 @@ void VehicleModelBuilder::Rebuild() {
         app().destroy(old);
     }
     const VehicleCatalog& cat = VehicleCatalog::shipped(app());
-    const VehicleSpec& spec = cat.at(vehicleIndex);
-    model_ = build_vehicle_model(app(), self, spec);
+    const VehicleSpec& entry = cat.at(vehicleIndex);
+    model_ = build_vehicle_model(app(), self, entry);
     // On a drivable car the catalog also sets how it drives.
     if (auto* car = self.get_component<VehicleController>()) {
         car->wheel_models.clear();
         for (GameObject* w : model_.wheels) car->wheel_models.push_back(Handle<GameObject>(w));
-        car->maxspeed = spec.topSpeed;
+        car->maxspeed = entry.topSpeed;
         const auto* body = self.get_component<Rigidbody>();
-        car->engine_force = (body ? body->mass : 1200.0f) * spec.acceleration;
-        car->steer_angle = 24.0f + 2.0f * spec.handling;
+        car->engine_force = (body ? body->mass : 1200.0f) * entry.acceleration;
+        car->steer_angle = 24.0f + 2.0f * entry.handling;
     }
 }
 

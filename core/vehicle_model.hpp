@@ -41,7 +41,7 @@ struct VehicleModel {
     std::vector<GameObject*> brake_lights;
 };
 
-VehicleModel build_vehicle_model(App& app, GameObject& parent, const VehicleSpec& spec);
+VehicleModel build_vehicle_model(App& app, GameObject& parent, const VehicleSpec& entry);
 
 // Builds the model of catalog entry `vehicleIndex` under its object when the object wakes, replacing a
 // "Model" child left from the object it was copied from. On an object with a VehicleController it also

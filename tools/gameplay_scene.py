@@ -365,7 +365,7 @@ def cutscenes():
     return {"name": "Cutscenes", "children": [drop, exit_scene]}
 
 
-def car_template(i, spec):
+def car_template(i, vehicle):
     return {"name": "Player %d" % i, "tag": "Player", "active": False, "components": [
         {"type": "Rigidbody", "mass": 1200, "angularDrag": 0.1, "constraints": 126,
          "centerOfMass": [0, -0.3, 0]},

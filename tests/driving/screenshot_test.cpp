@@ -33,7 +33,7 @@ TEST(GamePlayScreenshot, CountdownDrivingAndCompletionDialog) {
     test::write_text(tmp.file("data/autopilot.json"), R"({"drive": true})");
     const std::string count_png = tmp.file("countdown.png"), drive_png = tmp.file("drive.png"), done_png = tmp.file("done.png");
     std::string out;
-    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene GamePlay --seconds 45 --screenshot 9.5:" + count_png +
+    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene GamePlay --window 640x360 --seconds 45 --screenshot 7.6:" + count_png +
                                          " --screenshot 22:" + drive_png + " --screenshot 44:" + done_png + " --data-dir " + tmp.file("data"),
                                      out);
     ASSERT_EQ(rc, 0) << out;
@@ -42,22 +42,24 @@ TEST(GamePlayScreenshot, CountdownDrivingAndCompletionDialog) {
     ASSERT_TRUE(read_png(count_png, c, err)) << err << "\n" << out;
     ASSERT_TRUE(read_png(drive_png, d, err)) << err;
     ASSERT_TRUE(read_png(done_png, f, err)) << err << "\n" << out;
-    ASSERT_EQ(c.width, 1280);
-    ASSERT_EQ(c.height, 720);
+    // A small window keeps the long real-time run light beside the other tests; the layout scales with it.
+    ASSERT_EQ(c.width, 640);
+    ASSERT_EQ(c.height, 360);
 
-    // The countdown: a big number disc in the middle with its white digit.
-    EXPECT_GT(count(c, 500, 160, 780, 440, warm), 15000) << "no countdown number";
-    EXPECT_GT(count(c, 590, 250, 690, 380, white), 1500) << "no digit";
+    // The countdown ("3" stands from the end of either cut-scene and its fade to the first camera cut):
+    // a big number disc in the middle with its white digit.
+    EXPECT_GT(count(c, 250, 80, 390, 220, warm), 3750) << "no countdown number";
+    EXPECT_GT(count(c, 295, 125, 345, 190, white), 375) << "no digit";
 
     // Driving: sky above, the road ahead, the gas pedal bottom right, the instruction on top.
-    EXPECT_GT(count(d, 0, 0, 1280, 200, sky), 100000) << "no sky";
-    EXPECT_GT(count(d, 450, 500, 830, 700, asphalt), 20000) << "no road";
-    EXPECT_GT(count(d, 1090, 520, 1245, 680, green), 5000) << "no gas pedal";
-    EXPECT_GT(count(d, 430, 40, 850, 100, white), 800) << "no instruction";
+    EXPECT_GT(count(d, 0, 0, 640, 100, sky), 25000) << "no sky";
+    EXPECT_GT(count(d, 225, 250, 415, 350, asphalt), 5000) << "no road";
+    EXPECT_GT(count(d, 545, 260, 622, 340, green), 1250) << "no gas pedal";
+    EXPECT_GT(count(d, 215, 20, 425, 50, white), 200) << "no instruction";
 
     // The completion dialog: the card and its green next button.
-    EXPECT_GT(count(f, 360, 80, 920, 300, cream), 40000) << "no dialog card\n" << out;
-    EXPECT_GT(count(f, 740, 575, 875, 640, green), 4000) << "no next button";
+    EXPECT_GT(count(f, 180, 40, 460, 150, cream), 10000) << "no dialog card\n" << out;
+    EXPECT_GT(count(f, 370, 287, 437, 320, green), 1000) << "no next button";
 }
 
 }  // namespace
