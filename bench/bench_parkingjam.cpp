@@ -69,11 +69,17 @@ double load_level_30(App& app, int* frames = nullptr) {
     return ready(app) ? total : -1;
 }
 
+// Arg 0: a fresh run, so every template is read from its file first; arg 1: the level built again in the
+// same run (the templates are cached by then, as for every level after the first).
 void BM_GenerateLargestLevel(benchmark::State& state) {
     std::vector<double> work;
     for (auto _ : state) {
         auto app = make_app(true);
         int frames = 0;
+        if (state.range(0) == 1) {
+            load_level_30(*app);
+            app->step_frames(10);
+        }
         const double total = load_level_30(*app, &frames);
         if (total < 0) {
             state.SkipWithError("level 30 never became ready");
@@ -92,7 +98,7 @@ void BM_GenerateLargestLevel(benchmark::State& state) {
     std::sort(work.begin(), work.end());
     state.counters["median_work_ms"] = work[work.size() / 2];
 }
-BENCHMARK(BM_GenerateLargestLevel)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateLargestLevel)->Arg(0)->Arg(1)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void BM_PhysicsStep20Vehicles4Walkers(benchmark::State& state) {
     auto app = make_app(true);
