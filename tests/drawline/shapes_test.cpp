@@ -20,9 +20,11 @@ TEST_F(DrawLineShapes, TheWholeLevelStaysInViewWhileTheWindowChangesShape) {
         step(1);
         Camera* cam = Camera::main(app());
         ASSERT_NE(cam, nullptr);
+        // clang 14 cannot capture structured bindings, so the lambda takes plain copies.
+        const int sw = w, sh = h;
         auto on_screen = [&](glm::vec3 world) {
             const glm::vec3 p = cam->world_to_screen_point(world);
-            return p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h;
+            return p.x >= 0 && p.x <= sw && p.y >= 0 && p.y <= sh;
         };
         // Both ends of the level's ground, the car and the finish flag's top.
         EXPECT_TRUE(on_screen({-14.0f, -2.0f, 0}));
