@@ -363,5 +363,23 @@ TEST_F(Physics2DTest, WheelJointMotorDrivesTheCarRight) {
     EXPECT_NEAR(body->get_velocity().x, 0.0f, 0.5f);
 }
 
+// A box scaled flat or placed beyond what a float holds used to abort inside Box2D; it collides with nothing.
+TEST_F(Physics2DTest, ABoxWithNoAreaCollidesWithNothingInsteadOfEndingTheGame) {
+    ground();
+    const glm::vec3 cases[] = {{0.0f, 1.0f, 1.0f}, {1.0f, 0.0f, 1.0f}, {1e-9f, 1e-9f, 1.0f}, {3e38f, 3e38f, 1.0f}};
+    for (const glm::vec3& scale : cases) {
+        GameObject* g = spawn("Flat", {0, 3});
+        g->local_scale = scale;
+        g->add_component<BoxCollider2D>()->size = {1, 1};
+        g->set_active(true);
+    }
+    GameObject* far = spawn("Far", {3e38f, 3e38f});
+    far->add_component<BoxCollider2D>()->size = {1e38f, 1e38f};
+    far->set_active(true);
+    GameObject* b = ball({0, 3});
+    step(10);
+    EXPECT_LT(b->position().y, 3.0f) << "the ball falls through the flat boxes";
+}
+
 }  // namespace
 }  // namespace sy
