@@ -27,9 +27,10 @@ for d in tests/*/; do
   targets+=("test_$n")
 done
 if ! cmake --build "$BUILD_DIR" -j"$(nproc)" --target "${targets[@]}"; then
-  # Two engine files of one batch that define the same name in an unnamed namespace break the batch;
-  # rename one of them (platform/CMakeLists.txt). Meanwhile build file by file.
-  echo "sanitize: the unity build of the engine failed; building file by file (slower)" >&2
+  # Two engine files of one batch that define the same name in an unnamed namespace break the batch
+  # (rename one of them); a compile error elsewhere fails again below. Code must build with clang 14 too:
+  # it cannot capture a structured binding in a lambda, for one.
+  echo "sanitize: the build failed; trying once more with the engine file by file (slower)" >&2
   cmake -S . -B "$BUILD_DIR" -DSY_UNITY_PLATFORM=OFF >/dev/null
   cmake --build "$BUILD_DIR" -j"$(nproc)" --target "${targets[@]}"
 fi
