@@ -5,7 +5,7 @@
 #include "menus/rewarded_caronvideo.hpp"
 #include "menus/vela_offer_wall.hpp"
 #include "menus/settings_window.hpp"
-#include "menus/special_reward_offer_wall.hpp"
+#include "menus/bonus_reward_offer_wall.hpp"
 #include "menus/vela_daily_rewards.hpp"
 #include "menus/vela_level_selection.hpp"
 #include "menus/vela_main_menu.hpp"

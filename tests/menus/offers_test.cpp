@@ -7,7 +7,7 @@
 #include "driving/vela_game_controller.hpp"
 #include "menus/coins_reward_offerwall.hpp"
 #include "menus/rewarded_caronvideo.hpp"
-#include "menus/special_reward_offer_wall.hpp"
+#include "menus/bonus_reward_offer_wall.hpp"
 #include "platform/device/device.hpp"
 #include "platform/services/ad_networks.hpp"
 #include "platform/services/ad_overlay.hpp"

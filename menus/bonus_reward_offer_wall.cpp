@@ -1,4 +1,4 @@
-#include "menus/special_reward_offer_wall.hpp"
+#include "menus/bonus_reward_offer_wall.hpp"
 
 #include "ads/my_ads_manager.hpp"
 #include "ads/vela_ads_manager.hpp"
