@@ -31,6 +31,10 @@ void InterstitialRewardedWork::start() { start_routine(StartSequence()); }
 
 void InterstitialRewardedWork::on_destroy() { unsubscribe(); }
 
+// A screen closed while its offer counts down stops listening: a later skip or reward of the manager's would
+// otherwise try to start a routine on the hidden panel.
+void InterstitialRewardedWork::on_disable() { unsubscribe(); }
+
 void InterstitialRewardedWork::set_count(const char* text) {
     if (Text* t = countDownText.get()) t->set_text(text);
 }

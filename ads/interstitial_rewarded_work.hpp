@@ -30,6 +30,7 @@ public:
 
     void start() override;
     void on_destroy() override;
+    void on_disable() override;
 
     void onSkipButtonClick();
     void onRewaredInterstitialComplete();

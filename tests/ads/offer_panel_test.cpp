@@ -113,6 +113,20 @@ TEST_F(OfferPanelTest, CountdownThenWatchedToTheEndGrantsTheRewardOnce) {
     EXPECT_GE(nets().count("Admob rewarded_interstitial load "), 2) << "reloaded after the reward";
 }
 
+TEST_F(OfferPanelTest, AScreenClosedDuringTheCountdownStopsListening) {
+    start();
+    open_offer();
+    ASSERT_EQ(mgr().onRewardedInterstitialSkippedEvent.count(), 1);
+    obj("Complete")->set_active(false);
+    step(1);
+    EXPECT_EQ(mgr().onRewardedInterstitialCompleteEvent.count(), 0);
+    EXPECT_EQ(mgr().onRewardedInterstitialSkippedEvent.count(), 0);
+    step_seconds(4);
+    EXPECT_EQ(nets().count("Admob show Rewarded Interstitial"), 0) << "the countdown stopped with its screen";
+    EXPECT_EQ(app().log().count_level(LogLevel::Error), 0);
+    EXPECT_EQ(coins(), 0);
+}
+
 TEST_F(OfferPanelTest, SkipAtTwoStopsTheCountdownAndShowsAPlainInterstitial) {
     start();
     open_offer();
