@@ -25,6 +25,8 @@ import math
 import os
 import subprocess
 import sys
+from scene_ui import image, rt, ui
+from scene_ui import text as text_c
 
 ROAD_Z = 1.7            # centre of the road's lane in front of the gate
 ROAD_HALF = 1.45        # half the road's width
@@ -688,38 +690,6 @@ def build_level(i, design):
 
 
 # ---- Screen --------------------------------------------------------------------------------------------
-def rt(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False):
-    if stretch:
-        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def ui(name, components, children=None, active=True):
-    o = {"name": name, "layer": "UI", "components": components}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
-
-
-def image(color, radius=0, raycast=True, **extra):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if radius:
-        c["cornerRadius"] = radius
-    c.update(extra)
-    return c
-
-
-def text_c(value, size, color="#ffffff", bold=True, **extra):
-    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "raycastTarget": False}
-    if bold:
-        c["fontStyle"] = "Bold"
-    c.update(extra)
-    return c
-
-
 def label(value, size, color="#ffffff", bold=True):
     return ui("Label", [rt(stretch=True), text_c(value, size, color, bold)])
 

@@ -13,6 +13,7 @@ draw it through the input path. Run from the repository root: python3 tools/draw
 import json
 import math
 import os
+from scene_ui import image, rt, ui
 
 START_TOP = -2.0
 LEFT, RIGHT = -14.0, 14.0
@@ -389,30 +390,6 @@ def car_prefab():
 
 
 # ---- Screen ------------------------------------------------------------------------------------------
-def rt(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False):
-    if stretch:
-        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def ui(name, components, children=None, active=True):
-    o = {"name": name, "layer": "UI", "components": components}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
-
-
-def image(color, radius=0, raycast=True, **extra):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if radius:
-        c["cornerRadius"] = radius
-    c.update(extra)
-    return c
-
-
 def text(value, size, color="#ffffff", bold=True, name="Label", **extra):
     c = {"type": "Text", "text": value, "fontSize": size, "color": color, "raycastTarget": False}
     if bold:

@@ -10,6 +10,7 @@ Run from the repository root: python3 tools/parkingjam_scene.py
 import json
 import math
 import os
+from scene_ui import image, rt, text, ui
 
 CELL = 2.5
 F = 3.0            # distance of the road's centre line beyond the lot edge (the vehicles' exit points)
@@ -396,38 +397,6 @@ def camera_pose(cols, rows):
 
 
 # ---- scene ----------------------------------------------------------------------------------------------
-def rt(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False):
-    if stretch:
-        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def ui(name, components, children=None, active=True):
-    o = {"name": name, "layer": "UI", "components": components}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
-
-
-def image(color, radius=0, raycast=True, **extra):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if radius:
-        c["cornerRadius"] = radius
-    c.update(extra)
-    return c
-
-
-def text(value, size, color="#ffffff", bold=True, **extra):
-    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "raycastTarget": False}
-    if bold:
-        c["fontStyle"] = "Bold"
-    c.update(extra)
-    return c
-
-
 SM = "SwipeManager"
 
 
