@@ -118,6 +118,35 @@ def opponent_panel():
         active=False)
 
 
+def time_trial_dialog():
+    """The time trial's result: the time, and home, retry and the track list. It pays and saves nothing."""
+    path = "Canvas/Dialogs/TimeTrialComplete/Card"
+    return gs.ui("TimeTrialComplete", [gs.rt(stretch=True), {"type": "BackKey", "onBack": [gs.gc_call("MainMenu")]}], [gs.dim(), gs.card((820, 640), [
+        gs.title("Time Trial", "#1971c2", 220, 90),
+        gs.ui("Caption", [gs.rt((0, 90), (700, 60)), gs.text("Your time", 40, "#495057", bold=False)]),
+        gs.ui("Time", [gs.rt((0, 0), (700, 120)), gs.text("00:00.00", 96, "#e67700")]),
+        gs.ui("Buttons", [gs.rt((0, -200), (760, 120))], [
+            gs.button("Home", "Home", "#339af0", (-250, 0), (220, 110), [gs.gc_call("MainMenu")], 44),
+            gs.button("Retry", "Retry", "#fd7e14", (0, 0), (220, 110), [gs.gc_call("RetryLevel")], 44),
+            gs.button("Next", "Tracks", "#40c057", (250, 0), (220, 110), [gs.gc_call("NextLevel")], 44)])])], active=False)
+
+
+def add_free_roam(scene, gc):
+    """Free roam's open map, built from content/levels/free/ when it is played."""
+    levels = find(scene["objects"], "Levels")
+    levels["children"].append({"name": "Free", "children": [
+        {"name": "Level 1", "active": False, "components": [{"type": "FreeRoamLevel", "file": "levels/free/stunt_park.json"}],
+         "children": [{"name": "SpawnPoint"}]}]})
+    gc["freeModeLevels"] = [{"LevelObject": "Levels/Free/Level 1", "playerSpawnPoint": "Levels/Free/Level 1/SpawnPoint", "Objectives": []}]
+
+
+def add_time_trial(scene, gc):
+    dialogs = child(find(scene["objects"], "Canvas"), "Dialogs")
+    dialogs["children"].append(time_trial_dialog())
+    gc["Game_Elements"]["timeTrialComplete"] = "Canvas/Dialogs/TimeTrialComplete"
+    gc["Game_Elements"]["timeTrialTimeText"] = "Canvas/Dialogs/TimeTrialComplete/Card/Time"
+
+
 def gameplay():
     scene = gs.build()
     levels = find(scene["objects"], "Levels")
@@ -127,8 +156,10 @@ def gameplay():
     for parent, folder, field in SETS:
         child(levels, parent)["children"] = track_levels(folder, parent, parent == "Hard")
         gc[field] = level_entries(parent, 15, texts[parent])
-    # Time trial runs on the MegaRamp tracks against the HUD clock; free roam drives them without a goal.
+    # Time trial runs on the MegaRamp tracks against the HUD clock; free roam has its own open map.
     gc["levels_array"] = copy.deepcopy(gc["megaRampLevels"])
+    add_free_roam(scene, gc)
+    add_time_trial(scene, gc)
     scene["objects"].append({"name": "RankManager", "components": [{"type": "RankManager"}]})
     add_environments(scene)
     add_rank_hud(scene)
@@ -169,7 +200,7 @@ def parking(gameplay_scene):
     child(levels, "Parking")["children"] = [{"prefab": "ParkingLevel%02d" % (i + 1), "name": "Level %d" % (i + 1), "active": False}
                                              for i in range(20)]
     gc = controller_of(scene)
-    for field in ("megaRampLevels", "gtStuntsLevels", "ChallegeLevels", "HardLevels"):
+    for field in ("megaRampLevels", "gtStuntsLevels", "ChallegeLevels", "HardLevels", "freeModeLevels"):
         gc[field] = []
     gc["parkingLevels"] = [{"LevelObject": "Levels/Parking/Level %d" % (i + 1), "playerSpawnPoint": "Levels/Parking/Level %d/SpawnPoint" % (i + 1),
                             "Objectives": [], "coinsReward": 100 + 20 * i} for i in range(20)]
