@@ -14,6 +14,10 @@
 // (its alpha; a plain 3D object has none to fade), pulse scales by 1 + amplitude, wobble rocks about
 // `axis` by amplitude degrees, slide moves by `axis` × amplitude over the clip, rotate turns about
 // `axis` at amplitude degrees per second, bob moves up and down along `axis` by amplitude.
+//
+// A looping clip may play only a few cycles ("cycles": 3) and then rest in its starting pose until the state
+// is entered again (the object shown anew, `Play`, a transition): a button that asks for attention when its
+// screen opens, without redrawing an idle screen for ever.
 #include <map>
 #include <string>
 #include <vector>
@@ -44,6 +48,7 @@ struct AnimState {
     float duration = 1.0f;   // seconds of one cycle
     float amplitude = 1.0f;
     bool loop = true;
+    int cycles = 0;          // a looping clip rests after this many cycles; 0: it never rests
     glm::vec3 axis{0.0f, 1.0f, 0.0f};
     std::string next;        // state entered when a clip that does not loop ends
     static void describe(Describer<AnimState, AnimState>& d);
@@ -91,6 +96,8 @@ public:
     float state_time() const { return time_; }
     // True when the current state's clip has run to its end (never for a looping clip).
     bool finished() const;
+    // True when the current state's looping clip has played its cycles and rests.
+    bool resting() const;
 
     // Operations for event lists and scene bindings.
     void op_set_trigger(const std::string& name) { set_trigger(name); }
