@@ -41,6 +41,7 @@
 #include "driving/sounds_continuer.hpp"
 #include "driving/speed_indicator.hpp"
 #include "driving/track_race_path.hpp"
+#include "driving/free_roam_level.hpp"
 #include "platform/scene/type_registry.hpp"
 
 namespace sy {
@@ -88,6 +89,7 @@ void register_driving_modes_types(TypeRegistry& types) {
     types.add<OpponentsStart>("OpponentsStart");
     types.add<OpponentSelection>("OpponentSelection");
     types.add<RaceRankText>("RaceRankText");
+    types.add<FreeRoamLevel>("FreeRoamLevel");
 }
 
 }  // namespace sy

@@ -103,7 +103,7 @@ def hard_level(n):
             p += [ramp(60, 6, speed=26), straight(40, nitro=True, speed=30)]
     p += [finish("Finish first!")]
     return {"name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 14,
-            "spawn": {"piece": 0, "at": 10}, "pieces": p}
+            "spawn": {"piece": 0, "at": 22}, "pieces": p}
 
 
 def main():
