@@ -581,8 +581,9 @@ def garage_stage():
              {"type": "ProceduralMesh", "shape": "Box", "size": [5.4, 5.4, 0.1]}, {"type": "MeshRenderer", "material": {"color": "#ffd43b"}}]},
              {"name": "Post", "position": [0, -3.1, 0.3], "components": [
                  {"type": "ProceduralMesh", "shape": "Cylinder", "radius": 0.18, "height": 1.4}, {"type": "MeshRenderer", "material": {"color": "#868e96"}}]}]},
+        # The turntable turns the car for five seconds when the garage opens (and the arrows turn the next car), then stops.
         {"name": "Turntable", "position": [0, 1.05, 0], "rotation": [0, 150, 0],
-         "components": [{"type": "Animator", "defaultState": "Turn", "states": [{"name": "Turn", "clip": "Rotate", "duration": 6, "amplitude": 60, "axis": [0, 1, 0], "cycles": 1}]}]},
+         "components": [{"type": "Animator", "defaultState": "Turn", "states": [{"name": "Turn", "clip": "Rotate", "duration": 5, "amplitude": 22, "axis": [0, 1, 0], "cycles": 1}]}]},
     ]
 
 

@@ -163,9 +163,11 @@ void Animator::update() {
     const float dt = useUnscaledTime ? app().time().unscaled_delta_time : app().time().delta_time;
     time_ += dt * speed;
     if (resting()) {
-        // The last cycle ends exactly where the clip started: the object stands as it was.
         time_ = s->duration * static_cast<float>(s->cycles);
-        restore_pose();
+        // A turn stops where it got to; every other clip's cycle ends where it started, so the object
+        // stands exactly as it was.
+        if (s->clip == AnimClip::Rotate) apply_clip();
+        else restore_pose();
         return;
     }
     if (!s->loop && time_ >= s->duration) {

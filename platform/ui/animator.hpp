@@ -15,9 +15,9 @@
 // `axis` by amplitude degrees, slide moves by `axis` × amplitude over the clip, rotate turns about
 // `axis` at amplitude degrees per second, bob moves up and down along `axis` by amplitude.
 //
-// A looping clip may play only a few cycles ("cycles": 3) and then rest in its starting pose until the state
-// is entered again (the object shown anew, `Play`, a transition): a button that asks for attention when its
-// screen opens, without redrawing an idle screen for ever.
+// A looping clip may play only a few cycles ("cycles": 3) and then rest until the state is entered again
+// (the object shown anew, `Play`, a transition): in its starting pose, or, for a turn, where it got to. A
+// button asks for attention when its screen opens without redrawing an idle screen for ever.
 #include <map>
 #include <string>
 #include <vector>

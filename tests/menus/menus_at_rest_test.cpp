@@ -81,8 +81,8 @@ TEST_F(MenusAtRest, TheHubWithItsFirstLaunchWindowsTheCalendarAndTheModePanel) {
 TEST_F(MenusAtRest, TheGarageAndTheLevelGrid) {
     ASSERT_TRUE(load_scene("PlayerSelection")) << app().scenes().last_error();
     // The billboard by the road scrolls to its next picture every few seconds (an advert, as in a real
-    // showroom): its first scroll ends 10.5 s in, the next starts at 16.5 s. The turntable shows the car all
-    // round once, in its first 6 s.
+    // showroom): its first scroll ends 10.5 s in, the next starts at 16.5 s. The turntable turns the car for
+    // its first 5 s.
     expect_rest("the garage", 10.7);
     ASSERT_TRUE(click("Canvas/Next"));
     EXPECT_GT(frames(1.0), 30) << "the next car turns on the turntable";

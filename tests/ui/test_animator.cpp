@@ -17,7 +17,8 @@ const char* kScene = R"({"objects": [{"name": "Canvas", "components": [{"type": 
                 {"name": "Walk", "clip": "Bob", "duration": 1, "amplitude": 10},
                 {"name": "Hit", "clip": "Wobble", "duration": 0.4, "amplitude": 15, "axis": [0, 0, 1], "loop": false, "next": "Idle"},
                 {"name": "Pulse", "clip": "Pulse", "duration": 1, "amplitude": 0.2},
-                {"name": "Attention", "clip": "Pulse", "duration": 0.5, "amplitude": 0.2, "cycles": 2}],
+                {"name": "Attention", "clip": "Pulse", "duration": 0.5, "amplitude": 0.2, "cycles": 2},
+                {"name": "Turn", "clip": "Rotate", "duration": 0.5, "amplitude": 90, "axis": [0, 0, 1], "cycles": 1}],
      "transitions": [{"parameter": "Trigger", "to": "Hit"},
                      {"parameter": "front", "to": "Hit"},
                      {"parameter": "Move", "when": "True", "to": "Walk"},
@@ -176,6 +177,10 @@ TEST_F(AnimatorTest, AClipWithCyclesPlaysThemAndThenRestsInItsPoseUntilPlayedAga
     anim->play("Pulse");
     step(240);
     EXPECT_FALSE(anim->resting()) << "a looping clip without cycles never rests";
+    anim->play("Turn");
+    step(60);
+    EXPECT_TRUE(anim->resting());
+    EXPECT_NEAR(glm::degrees(glm::angle(go->local_rotation)), 45.0f, 0.5f) << "a turn stops where it got to";
 }
 
 TEST_F(AnimatorTest, OperationsReachableByNameFromEventLists) {
