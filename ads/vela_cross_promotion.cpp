@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <string_view>
+
 #include "platform/device/device.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/ui/image.hpp"
@@ -48,29 +50,67 @@ void Vela_CrossPromotion::start() {
     if (GameObject* f = FramePanel.get()) f->set_active(PromoType == Promo::Frame);
 }
 
+namespace {
+std::string trimmed(const char* text) {
+    std::string_view s(text);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return std::string(s);
+}
+
+// A bundle id becomes part of the icon's file name and of the store page's address, so it holds only what
+// bundle ids are made of: letters, digits, '.', '_' and '-'.
+bool plain_bundle_id(const std::string& id) {
+    if (id.empty() || id.front() == '.') return false;
+    for (char c : id) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void Vela_CrossPromotion::GetGames() {
     const std::string studio = enum_name(Developr);
     const std::string file = app().content_path(DeveloperFile.empty() ? "CrossPromotion/Developers/" + studio + ".xml" : DeveloperFile);
+    // pugixml skips a DTD and expands only the built-in and numeric character references, so the list can
+    // name no other file.
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_file(file.c_str());
-    if (!result) {
-        app().log().error("Cross promotion list " + file + " cannot be read: " + result.description());
-    } else {
-        int number = 0;
-        for (pugi::xml_node game : doc.document_element().children()) {
-            if (game.type() != pugi::node_element) continue;
-            ++number;
-            const pugi::xml_node name = game.child("name"), bundle = game.child("bundleid"), app_id = game.child("appid");
-            // A game without all three entries would open a broken store page; it is left out.
-            if (!name || !bundle || !app_id) {
-                app().log().warning("Cross promotion list " + file + ": game " + std::to_string(number) + " lacks name, bundleid or appid");
-                continue;
-            }
-            const std::string id = bundle.text().as_string();
-            PromoGames().push_back({name.text().as_string(), "CrossPromotion/Icons/" + studio + "/" + id + ".png", id, app_id.text().as_string()});
-        }
-    }
     Initialized() = true;
+    if (!result) {
+        app().log().error("Cross promotion list " + file + " cannot be read: " + result.description() +
+                          (result.status == pugi::status_file_not_found || result.status == pugi::status_io_error
+                               ? std::string()
+                               : " at byte " + std::to_string(result.offset)));
+        return;
+    }
+    const size_t before = PromoGames().size();
+    int number = 0;
+    for (pugi::xml_node game : doc.document_element().children()) {
+        if (game.type() != pugi::node_element) continue;
+        ++number;
+        const pugi::xml_node name = game.child("name"), bundle = game.child("bundleid"), app_id = game.child("appid");
+        const std::string where = "Cross promotion list " + file + ": game " + std::to_string(number);
+        // A game left out is named once; the others still show.
+        if (!name || !bundle || !app_id) {
+            app().log().warning(where + " lacks name, bundleid or appid");
+            continue;
+        }
+        Games g{trimmed(name.text().get()), "", trimmed(bundle.text().get()), trimmed(app_id.text().get())};
+        if (g.Name.empty() || g.BundleID.empty()) {
+            app().log().warning(where + " has an empty name or bundleid");
+            continue;
+        }
+        if (!plain_bundle_id(g.BundleID)) {
+            app().log().warning(where + " has a bundleid with characters other than letters, digits, '.', '_' and '-'");
+            continue;
+        }
+        g.Icon = "CrossPromotion/Icons/" + studio + "/" + g.BundleID + ".png";
+        PromoGames().push_back(std::move(g));
+    }
+    if (PromoGames().size() == before) app().log().error("Cross promotion list " + file + " holds no game to show");
 }
 
 void Vela_CrossPromotion::RepeatPromo() {

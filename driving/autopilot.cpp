@@ -8,12 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "core/game_manager.hpp"
+#include "driving/moving_platform.hpp"
 #include "driving/track_level.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/timeline.hpp"
 #include "platform/physics3d/rigidbody.hpp"
 #include "platform/scene/app.hpp"
+#include "platform/ui/animator.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "platform/vehicle/vehicle_settings.hpp"
 
@@ -68,6 +70,14 @@ void Autopilot::update() {
     const auto& line = level->build().line;
     if (line.size() < 2) return;
     GameObject& go = car->game_object();
+    // Caught by a moving platform: hands off, handbrake on, until the deck has stopped on the far side.
+    if (GameObject* deck = go.parent(); deck && deck->get_component<MovingPlatform>()) {
+        const Animator* ride = deck->get_component_in_parent<Animator>();
+        if (ride && ride->enabled() && !ride->finished()) {
+            want({"LeftShift"});
+            return;
+        }
+    }
     const glm::vec3 pos = go.position();
     // Progress: the nearest line point a little behind to well ahead of the last one.
     int best = index_;
@@ -96,7 +106,28 @@ void Autopilot::update() {
     int t = index_;
     // Through the air the aim point is the first point back on the road.
     while (t + 1 < n && (line[static_cast<size_t>(t)].distance - here.distance < ahead || line[static_cast<size_t>(t)].airborne)) ++t;
-    const glm::vec3 local = go.inverse_transform_point(line[static_cast<size_t>(t)].position);
+    // In a race it keeps clear of the other cars: it moves off the line, away from a car alongside or to
+    // pass a slower one ahead, and back onto the line when the road is clear.
+    glm::vec3 aim = line[static_cast<size_t>(t)].position;
+    if (gm.currentGameMode == GameMode::Hard) {
+        float want = 0.0f;
+        for (VehicleController* other : app().find_objects_of_type<VehicleController>()) {
+            if (other == car) continue;
+            const glm::vec3 o = go.inverse_transform_point(other->game_object().position());
+            const bool alongside = std::abs(o.z) < 5.0f, closing = o.z >= 5.0f && o.z < 6.0f + std::max(0.0f, v - other->forward_speed()) * 3.0f;
+            if (std::abs(o.x) > 3.4f || !(alongside || closing)) continue;
+            const float away = o.x > 0.0f ? -1.0f : 1.0f;
+            want += away * (3.4f - std::abs(o.x));
+        }
+        const float limit = std::max(0.0f, here.width * 0.5f - 1.5f);
+        const float lateral = glm::dot(pos - here.position, glm::normalize(glm::cross(here.up, here.forward)));
+        want = want == 0.0f ? 0.0f : std::clamp(lateral + want, -limit, limit);  // nothing near: back to the line
+        const float rate = 3.0f * app().time().delta_time;
+        offset_ += std::clamp(want - offset_, -rate, rate);
+        const auto& at = line[static_cast<size_t>(t)];
+        aim += glm::normalize(glm::cross(at.up, at.forward)) * offset_;
+    }
+    const glm::vec3 local = go.inverse_transform_point(aim);
     const float ld2 = std::max(1.0f, local.x * local.x + local.z * local.z);
     const float wanted = std::atan(2.0f * 2.65f * local.x / ld2);
     const float lock = car->steer_lock_now();
@@ -105,13 +136,17 @@ void Autopilot::update() {
     if (desired > 0.01f && now < desired) keys.insert("Right");
     else if (desired < -0.01f && now > desired) keys.insert("Left");
 
-    // Speed: the lowest target within braking distance.
+    // Speed: the lowest target within braking distance. In a race it brakes as late as the tyres allow:
+    // each point ahead asks only for the speed from which the car can still slow to that point's target.
+    const bool race = gm.currentGameMode == GameMode::Hard;
     const float brake_window = v * v / (2.0f * 6.0f) + 6.0f;
     float target = here.speed;
     // Up to the next jump only: what lies beyond the landing is braked for after it.
     for (int i = index_; i < n && line[static_cast<size_t>(i)].distance - here.distance < brake_window; ++i) {
-        if (line[static_cast<size_t>(i)].airborne) break;
-        target = std::min(target, line[static_cast<size_t>(i)].speed);
+        const TrackLinePoint& p = line[static_cast<size_t>(i)];
+        if (p.airborne) break;
+        const float gap = std::max(0.0f, p.distance - here.distance - 4.0f);
+        target = std::min(target, race ? std::sqrt(p.speed * p.speed + 2.0f * 5.5f * gap) : p.speed);
     }
     // Throttle only on (nearly) all wheels: gas on two wheels after a landing lifts the nose.
     if (v < target - 0.1f && car->wheels_on_ground() >= 3) keys.insert("Up");

@@ -39,6 +39,7 @@ private:
     float max_lateral_ = 0.0f;
     float next_press_at_ = -1.0f;
     double last_air_ = -10.0;
+    float offset_ = 0.0f;  // metres right of the line, to keep clear of other cars in a race
 };
 
 }  // namespace sy

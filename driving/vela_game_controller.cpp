@@ -1,6 +1,7 @@
 #include "driving/vela_game_controller.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <random>
@@ -17,6 +18,7 @@
 #include "core/screen_fader.hpp"
 #include "core/star_fx_controller.hpp"
 #include "core/vela_save_load.hpp"
+#include "driving/free_roam_level.hpp"
 #include "driving/race_start_count_down.hpp"
 #include "driving/track_level.hpp"
 #include "platform/audio/audio_listener.hpp"
@@ -68,6 +70,8 @@ void Game_Dialogues::describe(Describer<Game_Dialogues, Game_Dialogues>& d) {
         .field("freeModeRewardIndicator", &Game_Dialogues::freeModeRewardIndicator)
         .field("pickedCoins", &Game_Dialogues::pickedCoins)
         .field("coinsTextMountainClimbMode", &Game_Dialogues::coinsTextMountainClimbMode)
+        .field("timeTrialComplete", &Game_Dialogues::timeTrialComplete)
+        .field("timeTrialTimeText", &Game_Dialogues::timeTrialTimeText)
         .field("LoadingScreen", &Game_Dialogues::LoadingScreen)
         .field("FillBar", &Game_Dialogues::FillBar)
         .field("pecentageText", &Game_Dialogues::pecentageText)
@@ -132,6 +136,7 @@ void Vela_GameController::describe(Describe<Vela_GameController>& d) {
         .field("PickUpCoinBar", &Vela_GameController::PickUpCoinBar)
         .field("countDownRefScript", &Vela_GameController::countDownRefScript)
         .field("levels_array", &Vela_GameController::levels_array)
+        .field("freeModeLevels", &Vela_GameController::freeModeLevels)
         .op("onCutScenceComplete", &Vela_GameController::onCutScenceComplete)
         .op("onskipClick", &Vela_GameController::onskipClick)
         .op("ShowInstruction", &Vela_GameController::ShowInstruction)
@@ -176,6 +181,14 @@ void set_camera_on(const Handle<GameObject>& rig, bool on) {
 }
 
 GameObject* find_below(GameObject* parent, const std::string& name) { return Helper::FindChildByName(parent, name); }
+
+// A run's time as the HUD clock shows it: minutes, seconds and hundredths ("01:07.25").
+std::string lap_time(float seconds) {
+    const int hundredths = static_cast<int>(std::max(0.0f, seconds) * 100.0f);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d.%02d", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
+    return buf;
+}
 }  // namespace
 
 Handle<GameObject>& Vela_GameController::lastSpawnPoint() { return statics().lastSpawnPoint; }
@@ -187,8 +200,15 @@ int& Vela_GameController::rewaredPlayer() { return GameControllerBase::rewaredPl
 
 void Vela_GameController::start() {
     app().time().target_frame_rate = 60;
-    GameManager::Instance().GameStatus.reset();
+    GameManager& gm = GameManager::Instance();
+    gm.GameStatus.reset();
     app().time().time_scale = 1.0f;
+    // The parking scene holds parking levels only. Opened first (no menu chose a mode) it would otherwise play
+    // the stunt mode's empty level list with a cut-scene and no level around the car.
+    if (app().scenes().active_name() == "ParkingMode" && gm.currentGameMode != GameMode::Parking) {
+        app().log().warning("Vela_GameController: the parking scene plays the Parking mode");
+        gm.currentGameMode = GameMode::Parking;
+    }
     start_routine(SetupSequence());
 }
 
@@ -219,7 +239,8 @@ Routine Vela_GameController::SetupSequence() {
     show(Game_Elements.freeModeRewardIndicator, false);
     for (auto* h : {&Game_Elements.megaRampMode_LevelComplete, &Game_Elements.challengeMode_LevelComplete,
                     &Game_Elements.gtStuntsMode_LevelComplete, &Game_Elements.HardModeLevelComplete, &Game_Elements.FinalComplete,
-                    &Game_Elements.LevelFailed, &Game_Elements.GameExit, &Game_Elements.PauseMenu, &Game_Elements.HelpScreen})
+                    &Game_Elements.LevelFailed, &Game_Elements.GameExit, &Game_Elements.PauseMenu, &Game_Elements.HelpScreen,
+                    &Game_Elements.timeTrialComplete})
         show(*h, false);
     co_await wait_seconds(constantDelay);
     // 5
@@ -280,6 +301,7 @@ std::vector<Level_Data>& Vela_GameController::mode_levels() {
         case GameMode::GT_STUNTS: return gtStuntsLevels;
         case GameMode::Challege: return ChallegeLevels;
         case GameMode::Parking: return parkingLevels;
+        case GameMode::FREE: return freeModeLevels.empty() ? megaRampLevels : freeModeLevels;
         default: return megaRampLevels;
     }
 }
@@ -306,9 +328,16 @@ void Vela_GameController::ActivateLevel() {
         case GameMode::Parking: row = Row{&parkingLevels, parkinPlayableLevels, {}, "parkingmode_start_"}; break;
         default: currentModePlayableLevels = 0; break;
     }
-    // A level number outside the list (a stale or broken choice) plays level 1 instead of failing.
-    std::vector<Level_Data>& list = row ? *row->list : levels_array;
-    if (currentLevel < 1 || currentLevel > static_cast<int>(list.size())) {
+    // Free roam plays its open map when the scene has one.
+    const bool free_map = gm.currentGameMode == GameMode::FREE && !freeModeLevels.empty();
+    std::vector<Level_Data>& list = row ? *row->list : free_map ? freeModeLevels : levels_array;
+    if (currentLevel == 0 && !list.empty()) {
+        // No level chosen yet in this run: the scene was opened first, without the menus.
+        app().log().warning("Vela_GameController: no level chosen; playing level 1");
+        currentLevel = 1;
+        gm.CurrentLevel = 1;
+    } else if (currentLevel < 1 || currentLevel > static_cast<int>(list.size())) {
+        // A level number outside the list (a stale or broken choice) plays level 1 instead of failing.
         app().log().error("Vela_GameController: level " + std::to_string(currentLevel) + " does not exist in this mode; playing level 1");
         currentLevel = 1;
         gm.CurrentLevel = 1;
@@ -326,8 +355,10 @@ void Vela_GameController::ActivateLevel() {
         level->set_active(true);
         // A level built from a piece list brings its own spawn point, finish objective and reward.
         if (auto* track = level->get_component<TrackLevel>()) track->fill_level_data(entry);
+        if (auto* map = level->get_component<FreeRoamLevel>()) map->fill_level_data(entry);
     }
     if (row) levels_array = *row->list;
+    if (free_map) levels_array = freeModeLevels;
     if (!entry.Objectives.empty())
         if (Text* t = Game_Elements.InstructionText.get()) t->set_text(entry.Objectives.front().Instruction);
 }
@@ -414,6 +445,12 @@ void Vela_GameController::OnCountDownComplete() {
     show(Hud, true);
     show(PickUpCoinBar, true);
     show(skipButton, false);
+    // The time-trial clock counts the drive from "GO!", not the loading screen and the cut-scene before it.
+    if (GameManager::Instance().currentGameMode == GameMode::TIME_TRIAL) {
+        levelElapsedTime = 0.0f;
+        TimerPaused = false;
+        show(Game_Elements.Timer, true);
+    }
 }
 
 void Vela_GameController::SpawnPlayer() {
@@ -472,6 +509,9 @@ void Vela_GameController::update() {
     GameManager& gm = GameManager::Instance();
     if (!TimerPaused && gm.currentGameMode == GameMode::TIME_TRIAL && gm.GameStatus != "Loose" && gm.GameStatus != "Complete")
         levelElapsedTime += app().time().delta_time;
+    if (gm.currentGameMode == GameMode::TIME_TRIAL)
+        if (Text* t = Game_Elements.Timer_txt.get(); t && t->game_object().active_in_hierarchy())
+            t->set_text(lap_time(levelElapsedTime));
     if (async_)
         if (Image* bar = Game_Elements.FillBar.get()) bar->set_fill_amount(std::clamp(async_->progress, 0.0f, 1.0f));
 }
@@ -681,7 +721,14 @@ Routine Vela_GameController::OnLevelStatus() {
         case GameMode::Parking: row = Row{&Game_Elements.ParkingModeLevelComplete, "parking_level_complete_", &parkingLevels}; break;
         default: break;
     }
-    if (!row) co_return;  // free and time-trial levels show, save and grant nothing
+    if (!row) {
+        // Free and time-trial levels save and grant nothing; a time trial shows its time and the way on.
+        if (gm.currentGameMode == GameMode::TIME_TRIAL) {
+            if (Text* t = Game_Elements.timeTrialTimeText.get()) t->set_text(lap_time(levelElapsedTime));
+            show(Game_Elements.timeTrialComplete, true);
+        }
+        co_return;
+    }
     UpdateLevel();
     const std::string name = row->event + std::to_string(currentLevel);
     AnalyticsLogger::Event(name, name, "completed");

@@ -57,6 +57,9 @@ struct Game_Dialogues {
     Handle<Text> InstructionText;
     Handle<GameObject> freeModeRewardIndicator, pickedCoins;
     Handle<DelayedCounter> coinsTextMountainClimbMode;
+    // The time trial's result: the run's time and the way on (it grants and saves nothing).
+    Handle<GameObject> timeTrialComplete;
+    Handle<Text> timeTrialTimeText;
     Handle<GameObject> LoadingScreen;
     Handle<Image> FillBar;
     Handle<Text> pecentageText, tipTextOnLoading;
@@ -106,6 +109,9 @@ public:
     Handle<GameObject> vehicleCam, vehicleCanvas, CountLights, Hud, skipButton, PickUpCoinBar;
     Handle<RaceStartCountDown> countDownRefScript;
     std::vector<Level_Data> levels_array;
+    // The open map free roam plays, with its spawn point; when empty, free roam drives the configured
+    // levels_array as the other timed modes do.
+    std::vector<Level_Data> freeModeLevels;
 
     // Run-time state other Parts read.
     Handle<GameObject> player;

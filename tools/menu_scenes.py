@@ -596,7 +596,10 @@ def player_selection():
         button("Play", "PLAY", "#40c057", (-40, 40), (460, 150), [call(ps, "Play")], anchor=(1, 0), pivot=(1, 0),
                caption_size=70, icon="play", pulse=True, extra=[SAFE]),
         button("FreeRide", "FREE RIDE", "#15aabf", (-40, -170), (380, 100), [call(ps, "SelectFreeMode"), call(ps, "Play")], anchor=(1, 1), pivot=(1, 1),
-               caption_size=40, icon="steering", extra=[SAFE])]
+               caption_size=40, icon="steering", extra=[SAFE]),
+        # The career tracks against the clock, from the level grid.
+        button("TimeTrial", "TIME TRIAL", "#7950f2", (-40, -280), (380, 100), [call(ps, "SelectTimeTrialMode"), call(ps, "Play")],
+               anchor=(1, 1), pivot=(1, 1), caption_size=40, icon="play", extra=[SAFE])]
     arrows = [round_button("Prev", "back", "#339af0", (60, 60), 140, [call(ps, "Previous")], anchor=(0, 0.5), pivot=(0, 0.5), extra=[SAFE]),
               round_button("Next", "back", "#339af0", (-60, 60), 140, [call(ps, "Next")], anchor=(1, 0.5), pivot=(1, 0.5), extra=[SAFE])]
     arrows[1]["children"][1]["rotation"] = [0, 0, 180]

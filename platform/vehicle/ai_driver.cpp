@@ -2,12 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include <glm/geometric.hpp>
+
+#include "platform/physics3d/rigidbody.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "platform/vehicle/waypoint_path.hpp"
 
 namespace sy {
+
+namespace {
+constexpr float kWheelBase = 2.65f;
+constexpr float kCarSpan = 2.4f;      // lateral distance below which two cars would touch, with a little air
+constexpr float kKerb = 1.3f;         // a lane keeps this far inside the road's edge
+constexpr float kLaneRate = 2.5f;     // m/s of sideways drift when changing lane
+
+glm::vec3 right_of(const glm::vec3& dir) {
+    glm::vec3 r = glm::cross(glm::vec3(0, 1, 0), dir);
+    r.y = 0.0f;
+    const float l = glm::length(r);
+    return l > 1e-5f ? r / l : glm::vec3(1, 0, 0);
+}
+}  // namespace
 
 void AIDriver::start() {
     car_ = game_object().get_component<VehicleController>();
@@ -15,40 +33,269 @@ void AIDriver::start() {
     if (!path) path = Handle<WaypointPath>(app().find_object_of_type<WaypointPath>());
 }
 
-void AIDriver::fixed_update() {
-    if (!car_) return;
+bool AIDriver::load_path() {
     WaypointPath* p = path.get();
-    if (!p || !drive || !car_->can_control) {
-        car_->set_inputs(0.0f, 0.0f, 0.0f, true);
+    if (!p) return false;
+    pts_ = p->waypoints();
+    if (p->loop && pts_.size() > 2) pts_.push_back(pts_.front());
+    if (pts_.empty()) return false;
+    along_.assign(pts_.size(), 0.0f);
+    for (size_t i = 1; i < pts_.size(); ++i) along_[i] = along_[i - 1] + glm::length(pts_[i] - pts_[i - 1]);
+    half_width_ = p->halfWidth > 0.0f ? p->halfWidth : 4.5f;
+    loaded_ = p;
+    plan_speeds();
+    if (!placed_) {
+        project(game_object().position(), -1, seg_, s_, d_);
+        if (lane_from_start) lane = d_;
+        lane_now_ = d_;
+        placed_ = true;
+    }
+    return true;
+}
+
+void AIDriver::plan_speeds() {
+    const WaypointPath* p = loaded_;
+    const size_t n = pts_.size();
+    float cap = target_speed / 3.6f;
+    if (car_) cap = std::min(cap, car_->maxspeed / 3.6f);
+    const float k_skill = std::clamp(skill, 0.05f, 1.5f);
+    planned_speeds_.assign(n, cap);
+    for (size_t i = 0; i < n; ++i) {
+        float v = cap;
+        if (p && i < p->speeds.size() && p->speeds[i] > 0.0f) v = std::min(v, p->speeds[i] * k_skill);
+        // Corner speed from the bend at this point: its turn over the mean length of its two segments.
+        if (i > 0 && i + 1 < n) {
+            glm::vec3 a = pts_[i] - pts_[i - 1], b = pts_[i + 1] - pts_[i];
+            a.y = b.y = 0.0f;
+            const float la = glm::length(a), lb = glm::length(b);
+            if (la > 1e-3f && lb > 1e-3f) {
+                const float turn = std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f));
+                const float curvature = turn / (0.5f * (la + lb));
+                if (curvature > 1e-4f) v = std::min(v, std::sqrt(corner_grip * k_skill / curvature));
+            }
+        }
+        planned_speeds_[i] = std::max(3.0f, v);
+    }
+    // Braking in time: no point asks for more than the car can shed before the next one.
+    for (size_t i = n - 1; i-- > 0;) {
+        const float len = along_[i + 1] - along_[i];
+        planned_speeds_[i] = std::min(planned_speeds_[i], std::sqrt(planned_speeds_[i + 1] * planned_speeds_[i + 1] + 2.0f * brake_decel * len));
+    }
+}
+
+void AIDriver::project(const glm::vec3& p, int hint, int& seg, float& s, float& d) const {
+    const int segs = static_cast<int>(pts_.size()) - 1;
+    if (segs < 1) {
+        seg = 0, s = 0.0f;
+        d = pts_.empty() ? 0.0f : glm::dot(p - pts_[0], glm::vec3(1, 0, 0));
         return;
     }
-    const auto points = p->waypoints();
-    if (points.empty()) return;
-    if (current_ >= static_cast<int>(points.size())) {
-        if (p->loop) current_ = 0;
-        else {
+    const int from = hint < 0 ? 0 : std::max(0, hint - 3);
+    const int to = hint < 0 ? segs - 1 : std::min(segs - 1, hint + 8);
+    float best = std::numeric_limits<float>::max();
+    for (int i = from; i <= to; ++i) {
+        const glm::vec3 a = pts_[static_cast<size_t>(i)], ab = pts_[static_cast<size_t>(i) + 1] - a;
+        const float l2 = glm::dot(ab, ab);
+        const float t = l2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / l2, 0.0f, 1.0f) : 0.0f;
+        const glm::vec3 q = a + ab * t;
+        const float dist = glm::dot(p - q, p - q);
+        if (dist < best) {
+            best = dist;
+            seg = i;
+            s = along_[static_cast<size_t>(i)] + t * std::sqrt(l2);
+            d = glm::dot(p - q, right_of(ab));
+        }
+    }
+}
+
+glm::vec3 AIDriver::point_at(float s, glm::vec3* dir) const {
+    const size_t n = pts_.size();
+    if (n == 1) {
+        if (dir) *dir = glm::vec3(0, 0, 1);
+        return pts_[0];
+    }
+    s = std::clamp(s, 0.0f, along_.back());
+    size_t i = static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin());
+    i = std::clamp<size_t>(i, 1, n - 1) - 1;
+    const float len = along_[i + 1] - along_[i];
+    const float t = len > 1e-4f ? (s - along_[i]) / len : 0.0f;
+    const glm::vec3 ab = pts_[i + 1] - pts_[i];
+    if (dir) *dir = len > 1e-4f ? ab / len : glm::vec3(0, 0, 1);
+    return pts_[i] + ab * t;
+}
+
+float AIDriver::speed_at(float s) const {
+    const size_t n = planned_speeds_.size();
+    if (n == 1) return planned_speeds_[0];
+    s = std::clamp(s, 0.0f, along_.back());
+    size_t i = static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin());
+    i = std::clamp<size_t>(i, 1, n - 1) - 1;
+    const float len = along_[i + 1] - along_[i];
+    const float t = len > 1e-4f ? (s - along_[i]) / len : 0.0f;
+    return planned_speeds_[i] + (planned_speeds_[i + 1] - planned_speeds_[i]) * t;
+}
+
+void AIDriver::fixed_update() {
+    if (!car_) return;
+    if (loaded_ != path.get() || pts_.empty())
+        if (!load_path()) {
+            car_->set_inputs(0.0f, 0.0f, 0.0f, true);
+            return;
+        }
+    GameObject& me = game_object();
+    const float dt = app().time().fixed_delta_time;
+    project(me.position(), seg_, seg_, s_, d_);
+    const float v = car_->forward_speed();
+    if (!drive || !car_->can_control) {
+        car_->set_inputs(0.0f, 0.0f, 0.0f, true);
+        stuck_ = off_ = flipped_ = 0.0f;
+        planned_ = 0.0f;
+        return;
+    }
+    const int n = static_cast<int>(pts_.size());
+    current_ = std::min(n, seg_ + 1);
+    if (s_ >= along_.back() - reach_radius || n == 1) {
+        if (loaded_->loop && n > 2) {
+            seg_ = 0;
+            s_ = 0.0f;
+        } else {
             finished_ = true;
+            current_ = n;
+            planned_ = 0.0f;
             car_->set_inputs(0.0f, 0.0f, 0.0f, true);
             return;
         }
     }
-    GameObject& me = game_object();
-    glm::vec3 target = points[static_cast<size_t>(current_)];
-    glm::vec3 to = target - me.position();
-    to.y = 0.0f;
-    if (glm::length(to) < reach_radius) {
-        ++current_;
-        return;
+
+    float target = speed_at(s_);
+    look_at_traffic(dt, v, target);
+    planned_ = target;
+
+    // Pure pursuit on a point ahead in the lane.
+    glm::vec3 dir;
+    const float ahead = std::clamp(v * 0.5f, 6.0f, 18.0f);
+    const glm::vec3 aim = point_at(s_ + ahead, &dir) + right_of(dir) * lane_now_;
+    const glm::vec3 local = me.inverse_transform_point(aim);
+    float steer;
+    if (local.z < 1.0f) {
+        steer = local.x >= 0.0f ? 1.0f : -1.0f;  // facing away: turn round at walking pace
+        target = std::min(target, 5.0f);
+    } else {
+        const float ld2 = std::max(1.0f, local.x * local.x + local.z * local.z);
+        const float wanted = std::atan(2.0f * kWheelBase * local.x / ld2) * look_ahead;
+        steer = std::clamp(wanted / std::max(0.05f, car_->steer_lock_now()), -1.0f, 1.0f);
     }
-    const glm::vec3 local = me.inverse_transform_direction(glm::normalize(to));
-    // Angle to the target, positive to the right.
-    const float angle = std::atan2(local.x, local.z);
-    const float steer = std::clamp(angle * look_ahead * 2.0f, -1.0f, 1.0f);
-    const float speed = car_->speed_kmh();
-    const float wanted = target_speed * (1.0f - 0.5f * std::min(1.0f, std::abs(angle)));
-    const float throttle = speed < wanted ? 1.0f : 0.0f;
-    const float brake = speed > wanted * 1.15f ? 0.5f : 0.0f;
+    const float err = target - v;
+    const float throttle = err > 0.0f ? std::clamp(0.3f + 0.4f * err, 0.0f, 1.0f) : 0.0f;
+    const float brake = err < -0.8f ? std::clamp(-0.2f * err, 0.0f, 1.0f) : 0.0f;
     car_->set_inputs(throttle, brake, steer, false);
+    recover(dt, v);
+}
+
+void AIDriver::look_at_traffic(float dt, float v, float& speed_cap) {
+    others_age_ += dt;
+    if (others_age_ > 1.0f) {  // cars come and go rarely; a second-old list is fresh enough
+        others_.clear();
+        for (VehicleController* c : app().find_objects_of_type<VehicleController>())
+            if (c != car_) others_.push_back(c);
+        others_age_ = 0.0f;
+    }
+    const float limit = std::max(0.0f, half_width_ - kKerb);
+    const float home = std::clamp(lane, -limit, limit);
+    std::vector<Other> near;
+    near.reserve(others_.size());
+    for (VehicleController* c : others_) {
+        if (!c || !c->game_object().active_in_hierarchy()) continue;
+        int seg = seg_;
+        float s = 0.0f, d = 0.0f;
+        project(c->game_object().position(), seg_, seg, s, d);
+        const float ds = s - s_;
+        if (ds < -10.0f || ds > 60.0f) continue;
+        near.push_back({ds, d, c->forward_speed()});
+    }
+    // How far ahead a car in a lane matters: the further, the faster we close on it.
+    auto horizon = [v](const Other& o) { return 8.0f + std::max(0.0f, v - o.speed) * 3.0f; };
+    // A lane is free when nobody in it is ahead within reach and, for a lane we would move into, nobody is
+    // alongside or coming up from behind fast enough to be there when we are.
+    auto lane_free = [&](float l, bool beside_too) {
+        for (const Other& o : near) {
+            const float behind = beside_too ? 6.0f + std::max(0.0f, o.speed - v) * 2.5f : 0.0f;
+            if (std::abs(o.dd - l) < kCarSpan && o.ds < horizon(o) && o.ds > -behind) return false;
+        }
+        return true;
+    };
+    float want = lane_now_;
+    if (lane_free(home, std::abs(home - lane_now_) > 0.5f)) want = home;
+    else if (!lane_free(lane_now_, false)) {
+        // Blocked: pass the nearest car in the way on the free side nearer to us, or follow it.
+        const Other* block = nullptr;
+        for (const Other& o : near)
+            if (std::abs(o.dd - lane_now_) < kCarSpan && o.ds >= 0.0f && o.ds < horizon(o) && (!block || o.ds < block->ds)) block = &o;
+        bool found = false;
+        float best = 0.0f;
+        if (block)
+            for (float side : {-1.0f, 1.0f}) {
+                const float l = std::clamp(block->dd + side * (kCarSpan + 0.8f), -limit, limit);
+                if (std::abs(l - block->dd) < kCarSpan || !lane_free(l, true)) continue;
+                if (!found || std::abs(l - lane_now_) < std::abs(best - lane_now_)) best = l, found = true;
+            }
+        if (found) want = best;
+        else if (block) speed_cap = std::min(speed_cap, std::max(0.0f, block->speed + (block->ds - 8.0f) * 0.5f));
+    }
+    // Never drift into a car alongside; edge away from one that is too close.
+    for (const Other& o : near)
+        if (std::abs(o.ds) < 5.0f && std::abs(o.dd - d_) < kCarSpan + 0.4f) {
+            const float towards = o.dd > d_ ? 1.0f : -1.0f;
+            if ((want - lane_now_) * towards > 0.0f) want = lane_now_;
+            if (std::abs(o.dd - d_) < kCarSpan) want = lane_now_ - towards;
+        }
+    want = std::clamp(want, -limit, limit);
+    const float step = kLaneRate * dt;
+    lane_now_ += std::clamp(want - lane_now_, -step, step);
+}
+
+void AIDriver::recover(float dt, float v) {
+    const glm::vec3 here = point_at(s_);
+    const glm::vec3 pos = game_object().position();
+    stuck_ = std::abs(v) < 1.0f ? stuck_ + dt : 0.0f;
+    off_ = (std::abs(d_) > half_width_ + 2.0f || pos.y < here.y - 3.0f) ? off_ + dt : 0.0f;
+    flipped_ = game_object().up().y < 0.3f ? flipped_ + dt : 0.0f;
+    if (stuck_ > recover_after || off_ > recover_after * 0.3f || flipped_ > recover_after * 0.5f) put_back();
+}
+
+void AIDriver::put_back() {
+    const float s = std::max(0.0f, s_ - 4.0f);
+    glm::vec3 dir;
+    const glm::vec3 base = point_at(s, &dir);
+    const glm::vec3 right = right_of(dir);
+    const float limit = std::max(0.0f, half_width_ - kKerb);
+    // The first lane with no car near the spot.
+    float chosen = std::clamp(lane, -limit, limit);
+    for (float l : {lane, 0.0f, -limit, limit, -0.5f * limit, 0.5f * limit}) {
+        const glm::vec3 spot = base + right * std::clamp(l, -limit, limit);
+        bool clear = true;
+        for (VehicleController* c : others_)
+            if (c && glm::length(c->game_object().position() - spot) < 6.0f) clear = false;
+        if (clear) {
+            chosen = std::clamp(l, -limit, limit);
+            break;
+        }
+    }
+    GameObject& me = game_object();
+    me.set_position(base + right * chosen + glm::vec3(0.0f, 1.0f, 0.0f));
+    me.look_at(me.position() + dir);
+    if (auto* rb = me.get_component<Rigidbody>()) {
+        rb->set_velocity(dir * 4.0f);
+        rb->set_angular_velocity(glm::vec3(0.0f));
+    }
+    seg_ = std::clamp(static_cast<int>(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin()) - 1, 0,
+                      std::max(0, static_cast<int>(pts_.size()) - 2));
+    s_ = s;
+    d_ = chosen;
+    lane_now_ = chosen;
+    stuck_ = off_ = flipped_ = 0.0f;
+    ++recoveries_;
+    app().log().log(me.name + ": put back on the path " + std::to_string(static_cast<int>(s)) + " m along");
 }
 
 }  // namespace sy

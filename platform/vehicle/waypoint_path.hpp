@@ -1,5 +1,7 @@
 #pragma once
 // An ordered path along a track: the positions of its child objects, or listed points when it has none.
+// A race track's path may also say how fast each point may be driven (`speeds`, m/s, one per point; none
+// or 0: no limit there) and how far either side of the points the road reaches (`halfWidth`; 0: unknown).
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -10,9 +12,16 @@ namespace sy {
 
 class WaypointPath : public Behaviour {
 public:
-    static void describe(Describe<WaypointPath>& d) { d.field("points", &WaypointPath::points).field("loop", &WaypointPath::loop); }
+    static void describe(Describe<WaypointPath>& d) { 
+        d.field("points", &WaypointPath::points)
+            .field("loop", &WaypointPath::loop)
+            .field("speeds", &WaypointPath::speeds)
+            .field("halfWidth", &WaypointPath::halfWidth);
+    }
     std::vector<glm::vec3> points;  // world positions, used when the object has no children
     bool loop = false;
+    std::vector<float> speeds;
+    float halfWidth = 0.0f;
 
     std::vector<glm::vec3> waypoints() const;
     int count() const { return static_cast<int>(waypoints().size()); }

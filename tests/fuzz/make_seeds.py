@@ -201,6 +201,35 @@ def timeline_seeds():
     write("input_timeline", "bad.json", json.dumps([{"t": -1, "touch": "sideways"}, {"t": "x"}, 3]))
 
 
+def cross_promotion_seeds():
+    folder = os.path.join(CONTENT, "CrossPromotion", "Developers")
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if name.endswith(".xml"):
+            with open(os.path.join(folder, name), "rb") as f:
+                write("cross_promotion", name, f.read())
+    # The cases of tests/ads/cross_promotion_list_test.cpp.
+    game = "<game><name>%s</name><bundleid>%s</bundleid><appid>%s</appid></game>"
+    cases = {
+        "outer_names.xml": "<list><a><name>One</name><bundleid>com.studio.one</bundleid><appid>1</appid></a>"
+                           "<b><appid>2</appid><bundleid>com.studio.two</bundleid><name>Two</name></b></list>",
+        "comments.xml": "<?xml version=\"1.0\"?><!-- studio --><games>stray text<!-- x --><?pi y?>" + game % ("One", "com.studio.one", "1") + "</games>",
+        "padded.xml": "<games><game>\n  <name>\n    Tom &amp; Jerry's &#x1F697;\n  </name>\n  <bundleid> com.studio.tj </bundleid>"
+                      "<appid>7</appid></game></games>",
+        "missing.xml": "<games><game><name>Lost</name><appid>1</appid></game>" + game % ("Two", "com.studio.two", "2") + "</games>",
+        "empty_values.xml": "<games>" + game % ("", "com.a", "1") + game % ("B", "  ", "2") + game % ("C", "com.c", "") + "</games>",
+        "bad_ids.xml": "<games>" + game % ("A", "../../../../etc/passwd", "1") + game % ("B", "com.b&amp;referrer=x", "2")
+                       + game % ("C", ".hidden", "3") + game % ("D", "com.d_e-f.G9", "4") + "</games>",
+        "no_game.xml": "<games><!-- none yet --></games>",
+        "cut.xml": "<games><game><name>One</name><bundleid>com.studio",
+        "two_roots.xml": "<games>" + game % ("One", "com.one", "1") + "</games><more>" + game % ("Two", "com.two", "2") + "</more>",
+        "entity.xml": "<!DOCTYPE games [<!ENTITY e \"x\">]><games>" + game % ("&e;&bogus;", "com.a", "1") + "</games>",
+        "cdata.xml": "<games><game><name><![CDATA[<b>Bold</b>]]></name><bundleid>com.cd</bundleid><appid>1</appid></game></games>",
+    }
+    for name, text in cases.items():
+        write("cross_promotion", name, text)
+    write("cross_promotion", "utf16.xml", ("\ufeff<games>%s</games>" % (game % ("Wide", "com.wide", "1"))).encode("utf-16-le"))
+
+
 if __name__ == "__main__":
     shutil.rmtree(OUT, ignore_errors=True)
     save_seeds()
@@ -214,5 +243,6 @@ if __name__ == "__main__":
     driving_track_seeds()
     autopilot_seeds()
     parkingjam_level_seeds()
+    cross_promotion_seeds()
     for t in sorted(os.listdir(OUT)):
         print(t, len(os.listdir(os.path.join(OUT, t))))

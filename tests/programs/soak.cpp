@@ -73,6 +73,17 @@ struct Figures {
     std::string save_problem;
 };
 
+// Into the driving screens the way a new player gets there from the hub: a mode that screen plays (career
+// for the vehicle, level and driving screens, parking for the parking screen) and its first level. Used for
+// a jump and for the scene a soak starts in.
+void choose_first_level_for(const std::string& scene) {
+    GameManager& gm = GameManager::Instance();
+    if (scene == "PlayerSelection" || scene == "LevelSelection" || scene == "GamePlay") gm.currentGameMode = GameMode::MegaRamp;
+    else if (scene == "ParkingMode") gm.currentGameMode = GameMode::Parking;
+    else return;
+    gm.CurrentLevel = 1;
+}
+
 // Someone playing without looking: one action every few frames.
 class Monkey {
 public:
@@ -113,12 +124,7 @@ public:
             ++f.keys;
         } else if (r < 0.1302) {
             const std::string& next = scenes_[static_cast<size_t>(uniform(0, static_cast<double>(scenes_.size()) - 0.001))];
-            // Into the driving screens the way a new player gets there from the hub: career mode, its first
-            // level (the one every build has).
-            if (next == "PlayerSelection" || next == "LevelSelection" || next == "GamePlay" || next == "ParkingMode") {
-                GameManager::Instance().currentGameMode = GameMode::MegaRamp;
-                GameManager::Instance().CurrentLevel = 1;
-            }
+            choose_first_level_for(next);
             app.scenes().load(next);
             last_action = "load " + next;
             ++f.scene_changes;
@@ -162,9 +168,7 @@ struct KnownError {
     const char* contains;
     const char* why;
 };
-const KnownError kKnownErrors[] = {
-    {"Vela_GameController: level ", " does not exist in this mode",
-     "driving modes the hub offers have no level files yet, and the driving scene opened first has no level chosen"},
+const std::vector<KnownError> kKnownErrors = {
 };
 
 const KnownError* known_error(const std::string& text) {
@@ -200,6 +204,7 @@ Figures soak(const std::string& scene, double seconds, double warmup, unsigned s
     while (elapsed() < seconds) {
         auto app = std::make_unique<App>(options_for(data.string()));
         register_all_types(app->types());
+        if (f.restarts == 0) choose_first_level_for(scene);
         if (!app->scenes().load_now(f.restarts == 0 ? scene : "Consent")) {
             f.errors.push_back("the scene does not load: " + app->scenes().last_error());
             break;

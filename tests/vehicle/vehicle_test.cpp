@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+
 #include "platform/physics3d/rigidbody.hpp"
 #include "platform/vehicle/ai_driver.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
@@ -132,6 +138,38 @@ TEST_F(VehicleTest, AComputerDriverFollowsThePath) {
     EXPECT_NEAR(obj("Rival")->position().x, 80.0f, 10.0f);
     EXPECT_NEAR(obj("Rival")->position().z, 80.0f, 10.0f);
     EXPECT_EQ(VehicleSettings::of(app()).active_player.get(), car());  // a computer car never takes the player's place
+}
+
+// Two computer cars on a straight road 60 m to the side of the player: each keeps the lane it starts in,
+// and the faster one swings out to pass the slower one ahead instead of running into it.
+std::string rival(const std::string& name, float x, float z, float kmh) {
+    return R"(, {"name": ")" + name + R"(", "position": [)" + std::to_string(x) + ", 1.0, " + std::to_string(z) + R"(], "components": [
+        {"type": "Rigidbody", "mass": 1200, "centerOfMass": [0, 0.3, 0]},
+        {"type": "BoxCollider", "size": [1.8, 0.8, 4.0], "center": [0, 0.7, 0]},
+        {"type": "VehicleController", "isPlayer": false}, {"type": "AIDriver", "targetSpeed": )" + std::to_string(kmh) + "}]}";
+}
+
+TEST_F(VehicleTest, ComputerCarsKeepTheirLanesAndAFasterOnePassesASlowerOne) {
+    ASSERT_TRUE(load(R"(,
+        {"name": "Path", "components": [{"type": "WaypointPath", "halfWidth": 7,
+            "points": [[60, 0, -20], [60, 0, 20], [60, 0, 60], [60, 0, 100], [60, 0, 140], [60, 0, 180]]}]})" +
+                     rival("Side", 63.0f, 0.0f, 60.0f) + rival("Slow", 60.0f, 20.0f, 30.0f) + rival("Fast", 60.0f, -10.0f, 90.0f)))
+        << app().scenes().last_error();
+    auto* side = obj("Side")->get_component<AIDriver>();
+    auto* slow = obj("Slow")->get_component<AIDriver>();
+    auto* fast = obj("Fast")->get_component<AIDriver>();
+    float closest = 1e9f, side_drift = 0.0f;
+    step_seconds(0.5);
+    ASSERT_TRUE(step_until([&] {
+        closest = std::min(closest, glm::length(obj("Fast")->position() - obj("Slow")->position()));
+        if (side->progress() > 40.0f && !side->finished()) side_drift = std::max(side_drift, std::abs(side->lateral() - 3.0f));
+        return fast->finished();
+    }, 30.0));
+    EXPECT_NEAR(side->lane, 3.0f, 0.2f);
+    EXPECT_LT(side_drift, 1.0f);
+    EXPECT_GT(fast->progress(), slow->progress() + 10.0f);
+    EXPECT_GT(closest, 2.0f) << "the fast car touched the slow one";
+    EXPECT_EQ(fast->recoveries() + slow->recoveries() + side->recoveries(), 0);
 }
 
 TEST_F(VehicleTest, TheChaseCameraStaysBehindTheCarAndStopsWhenItLosesTheTarget) {
