@@ -11,8 +11,12 @@
 // through the levels). Stats for tests: max_lateral_error(), airborne_time().
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/scene/behaviour.hpp"
+#include "platform/scene/handle.hpp"
+#include "driving/track_level.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
 
 namespace sy {
 
@@ -35,7 +39,7 @@ public:
 
 private:
     void want(const std::set<std::string>& keys);
-    TrackLevel* track() const;
+    TrackLevel* track();
     // The fastest speed up to `cruise` at which the car crosses the next swinging hammer's path while the
     // head is out of the way; 0 when none is safe yet (the car then waits short of the swing).
     float hammer_speed(const TrackLevel& level, float distance, float v, float cruise) const;
@@ -45,6 +49,9 @@ private:
     float next_press_at_ = -1.0f;
     double last_air_ = -10.0;
     float offset_ = 0.0f;  // metres right of the line, to keep clear of other cars in a race
+    Handle<TrackLevel> track_;
+    std::vector<Handle<VehicleController>> cars_;
+    double cars_at_ = -10.0;
 };
 
 }  // namespace sy
