@@ -8,12 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "core/game_manager.hpp"
+#include "driving/moving_platform.hpp"
 #include "driving/track_level.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/timeline.hpp"
 #include "platform/physics3d/rigidbody.hpp"
 #include "platform/scene/app.hpp"
+#include "platform/ui/animator.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "platform/vehicle/vehicle_settings.hpp"
 
@@ -68,6 +70,14 @@ void Autopilot::update() {
     const auto& line = level->build().line;
     if (line.size() < 2) return;
     GameObject& go = car->game_object();
+    // Caught by a moving platform: hands off, handbrake on, until the deck has stopped on the far side.
+    if (GameObject* deck = go.parent(); deck && deck->get_component<MovingPlatform>()) {
+        const Animator* ride = deck->get_component_in_parent<Animator>();
+        if (ride && ride->enabled() && !ride->finished()) {
+            want({"LeftShift"});
+            return;
+        }
+    }
     const glm::vec3 pos = go.position();
     // Progress: the nearest line point a little behind to well ahead of the last one.
     int best = index_;

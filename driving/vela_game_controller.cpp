@@ -200,8 +200,15 @@ int& Vela_GameController::rewaredPlayer() { return GameControllerBase::rewaredPl
 
 void Vela_GameController::start() {
     app().time().target_frame_rate = 60;
-    GameManager::Instance().GameStatus.reset();
+    GameManager& gm = GameManager::Instance();
+    gm.GameStatus.reset();
     app().time().time_scale = 1.0f;
+    // The parking scene holds parking levels only. Opened first (no menu chose a mode) it would otherwise play
+    // the stunt mode's empty level list with a cut-scene and no level around the car.
+    if (app().scenes().active_name() == "ParkingMode" && gm.currentGameMode != GameMode::Parking) {
+        app().log().warning("Vela_GameController: the parking scene plays the Parking mode");
+        gm.currentGameMode = GameMode::Parking;
+    }
     start_routine(SetupSequence());
 }
 

@@ -335,7 +335,8 @@ def cutscenes():
 
 
 def car_template(i, vehicle):
-    return {"name": "Player %d" % i, "tag": "Player", "active": False, "components": [
+    # On the "Player" layer (number 8), the one moving platforms catch.
+    return {"name": "Player %d" % i, "tag": "Player", "layer": "Player", "active": False, "components": [
         {"type": "Rigidbody", "mass": 1200, "angularDrag": 0.1, "constraints": 126,
          "centerOfMass": [0, -0.3, 0]},
         {"type": "BoxCollider", "size": [1.8, 0.7, 4.0], "friction": 0.4},
@@ -346,7 +347,10 @@ def car_template(i, vehicle):
          "engineSound": "Players/Player %d/Engine" % i, "skidSound": "Players/Player %d/Skid" % i},
         {"type": "VehicleModelBuilder", "vehicleIndex": i},
         {"type": "VehicleNitro", "forceValue": 10, "maxVelocity": 50,
-         "AfterBurnerEffects": ["Players/Player %d/FlameL" % i, "Players/Player %d/FlameR" % i], "nitroAudioSource": "Players/Player %d/Boost" % i}],
+         "AfterBurnerEffects": ["Players/Player %d/FlameL" % i, "Players/Player %d/FlameR" % i], "nitroAudioSource": "Players/Player %d/Boost" % i},
+        {"type": "BarrelRoller"},
+        # Turns the car for the landing when a jump's trigger asks; the roads are on the default layer.
+        {"type": "EnforcedAntiRoll", "groundLayer": 1, "fixAutomatically": False, "airTimeRequiredForActivation": 0.6}],
         "children": [
             {"name": "Engine", "components": [{"type": "AudioSource", "clip": "engine_loop.wav", "loop": True, "volume": 0.5,
                                                "playOnAwake": False, "output": "Engines"}]},

@@ -187,6 +187,7 @@ void Animator::apply_clip() {
     case AnimClip::Slide: g.local_position = base_.position + axis * (s->amplitude * (1.0f - phase)); break;
     case AnimClip::Rotate: g.local_rotation = base_.rotation * glm::angleAxis(glm::radians(s->amplitude * time_), axis); break;
     case AnimClip::Bob: g.local_position = base_.position + axis * (s->amplitude * std::sin(2 * pi * phase)); break;
+    case AnimClip::Move: g.local_position = base_.position + axis * (s->amplitude * phase * phase * (3.0f - 2.0f * phase)); break;
     }
 }
 

@@ -96,7 +96,8 @@ TEST_P(ClipTable, ClipMovesTheObjectFromItsOwnPose) {
         {"name": "SlideIn", "clip": "Slide", "duration": 0.5, "amplitude": 4, "axis": [1, 0, 0], "loop": false},
         {"name": "Bob", "clip": "Bob", "duration": 1, "amplitude": 2},
         {"name": "Rock", "clip": "Wobble", "duration": 1, "amplitude": 30, "axis": [0, 0, 1]},
-        {"name": "Beat", "clip": "Pulse", "duration": 1, "amplitude": 0.5}]}]}]})"));
+        {"name": "Beat", "clip": "Pulse", "duration": 1, "amplitude": 0.5},
+        {"name": "Ferry", "clip": "Move", "duration": 1, "amplitude": 6, "axis": [0, 0, 1], "loop": false}]}]}]})"));
     auto& anim = comp<Animator>("Prop");
     GameObject& go = object("Prop");
     anim.play(c.state);
@@ -123,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"Rock", 15, {1, 2, 3}, 30, 1},
         ClipCase{"Rock", 45, {1, 2, 3}, -30, 1},
         // Pulse is largest halfway through the cycle.
-        ClipCase{"Beat", 30, {1, 2, 3}, 0, 1.5f}),
+        ClipCase{"Beat", 30, {1, 2, 3}, 0, 1.5f},
+        // Move eases along the axis, halfway at half time, and stays at the far end.
+        ClipCase{"Ferry", 30, {1, 2, 6}, 0, 1},
+        ClipCase{"Ferry", 120, {1, 2, 9}, 0, 1}),
     [](const ::testing::TestParamInfo<ClipCase>& p) { return std::string(p.param.state) + std::to_string(p.param.frames); });
 
 TEST_F(AnimatorTest, BlinkFadesTheElementAndSpeedScalesTime) {
