@@ -35,9 +35,15 @@ void Autopilot::awake() {
     }
 }
 
-TrackLevel* Autopilot::track() const {
+TrackLevel* Autopilot::track() {
+    // The level stays for the scene's life; the search over the scene runs only until one is found.
+    if (TrackLevel* t = track_.get(); t && t->built() && t->game_object().active_in_hierarchy()) return t;
+    track_.reset();
     for (TrackLevel* t : app().find_objects_of_type<TrackLevel>())
-        if (t->built()) return t;
+        if (t->built()) {
+            track_ = Handle<TrackLevel>(t);
+            return t;
+        }
     return nullptr;
 }
 
@@ -111,8 +117,15 @@ void Autopilot::update() {
     glm::vec3 aim = line[static_cast<size_t>(t)].position;
     if (gm.currentGameMode == GameMode::Hard) {
         float want = 0.0f;
-        for (VehicleController* other : app().find_objects_of_type<VehicleController>()) {
-            if (other == car) continue;
+        // The cars of a race are placed once; a list a second old is fresh enough.
+        if (app().time().time - cars_at_ > 1.0 || app().time().time < cars_at_) {
+            cars_.clear();
+            for (VehicleController* c : app().find_objects_of_type<VehicleController>()) cars_.emplace_back(c);
+            cars_at_ = app().time().time;
+        }
+        for (const Handle<VehicleController>& h : cars_) {
+            VehicleController* other = h.get();
+            if (!other || other == car || !other->game_object().active_in_hierarchy()) continue;
             const glm::vec3 o = go.inverse_transform_point(other->game_object().position());
             const bool alongside = std::abs(o.z) < 5.0f, closing = o.z >= 5.0f && o.z < 6.0f + std::max(0.0f, v - other->forward_speed()) * 3.0f;
             if (std::abs(o.x) > 3.4f || !(alongside || closing)) continue;

@@ -9,8 +9,12 @@
 // through the levels). Stats for tests: max_lateral_error(), airborne_time().
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/scene/behaviour.hpp"
+#include "platform/scene/handle.hpp"
+#include "driving/track_level.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
 
 namespace sy {
 
@@ -33,13 +37,16 @@ public:
 
 private:
     void want(const std::set<std::string>& keys);
-    TrackLevel* track() const;
+    TrackLevel* track();
     std::set<std::string> held_;
     int index_ = 0;
     float max_lateral_ = 0.0f;
     float next_press_at_ = -1.0f;
     double last_air_ = -10.0;
     float offset_ = 0.0f;  // metres right of the line, to keep clear of other cars in a race
+    Handle<TrackLevel> track_;
+    std::vector<Handle<VehicleController>> cars_;
+    double cars_at_ = -10.0;
 };
 
 }  // namespace sy
