@@ -25,6 +25,11 @@ inline std::string data_folder() {
                                                                                            : std::filesystem::temp_directory_path();
         const auto d = base / ("stuntyard-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d, ec);
+        // Gone again when the run ends (libFuzzer ends a timed run through exit()).
+        std::atexit([] {
+            std::error_code e;
+            std::filesystem::remove_all(std::filesystem::path(data_folder()), e);
+        });
         return d.string();
     }();
     return dir;
