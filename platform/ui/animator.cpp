@@ -16,6 +16,7 @@ void AnimState::describe(Describer<AnimState, AnimState>& d) {
         .field("duration", &AnimState::duration)
         .field("amplitude", &AnimState::amplitude)
         .field("loop", &AnimState::loop)
+        .field("cycles", &AnimState::cycles)
         .field("axis", &AnimState::axis)
         .field("next", &AnimState::next);
 }
@@ -125,6 +126,11 @@ bool Animator::finished() const {
     return s && !s->loop && time_ >= s->duration;
 }
 
+bool Animator::resting() const {
+    const AnimState* s = find_state(current_);
+    return s && s->loop && s->cycles > 0 && time_ >= s->duration * static_cast<float>(s->cycles);
+}
+
 void Animator::evaluate_transitions() {
     for (const auto& t : transitions) {
         if (!t.from.empty() && t.from != current_) continue;
@@ -153,9 +159,17 @@ void Animator::evaluate_transitions() {
 void Animator::update() {
     evaluate_transitions();
     const AnimState* s = find_state(current_);
-    if (!s) return;
+    if (!s || resting()) return;
     const float dt = useUnscaledTime ? app().time().unscaled_delta_time : app().time().delta_time;
     time_ += dt * speed;
+    if (resting()) {
+        time_ = s->duration * static_cast<float>(s->cycles);
+        // A turn stops where it got to; every other clip's cycle ends where it started, so the object
+        // stands exactly as it was.
+        if (s->clip == AnimClip::Rotate) apply_clip();
+        else restore_pose();
+        return;
+    }
     if (!s->loop && time_ >= s->duration) {
         time_ = s->duration;
         apply_clip();

@@ -16,6 +16,10 @@
 // `axis` at amplitude degrees per second, bob moves up and down along `axis` by amplitude, move travels
 // `axis` × amplitude from the start pose, easing in and out, and stays there when it does not loop (a lift,
 // a ferry deck, a piston stroke).
+//
+// A looping clip may play only a few cycles ("cycles": 3) and then rest until the state is entered again
+// (the object shown anew, `Play`, a transition): in its starting pose, or, for a turn, where it got to. A
+// button asks for attention when its screen opens without redrawing an idle screen for ever.
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +50,7 @@ struct AnimState {
     float duration = 1.0f;   // seconds of one cycle
     float amplitude = 1.0f;
     bool loop = true;
+    int cycles = 0;          // a looping clip rests after this many cycles; 0: it never rests
     glm::vec3 axis{0.0f, 1.0f, 0.0f};
     std::string next;        // state entered when a clip that does not loop ends
     static void describe(Describer<AnimState, AnimState>& d);
@@ -93,6 +98,8 @@ public:
     float state_time() const { return time_; }
     // True when the current state's clip has run to its end (never for a looping clip).
     bool finished() const;
+    // True when the current state's looping clip has played its cycles and rests.
+    bool resting() const;
 
     // Operations for event lists and scene bindings.
     void op_set_trigger(const std::string& name) { set_trigger(name); }
