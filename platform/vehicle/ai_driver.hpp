@@ -10,11 +10,11 @@
 #include <glm/vec3.hpp>
 
 #include "platform/scene/behaviour.hpp"
+#include "platform/vehicle/waypoint_path.hpp"
 
 namespace sy {
 
 class VehicleController;
-class WaypointPath;
 
 class AIDriver : public Behaviour {
 public:
