@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/scene/scene_manager.hpp"
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/animator.hpp"
+#include "tests/render/shown_window.hpp"
 #include "tests/support/app_fixture.hpp"
 
 namespace sy {
@@ -133,22 +135,45 @@ protected:
         if (epoxy_is_desktop_gl()) glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the window has no transparency
         return px;
     }
-    // Steps one frame and checks the picture it left in the window against a whole redraw of the same
-    // frame, pixel for pixel; presents it afterwards. Returns the areas the frame redrew (nothing: all).
+    // Steps and presents one frame, then checks what the window was given against a whole redraw of the
+    // same frame, pixel for pixel: the window keeps its last picture where a frame presented only parts.
+    // Where the X server can show the window (no other test's window over it), what it shows is checked
+    // too. Returns the areas the frame redrew (nothing: all).
     std::optional<std::vector<glm::ivec4>> frame_equal_to_full_redraw() {
+        if (given_.empty()) renderer_->request_redraw();  // start from a whole picture
         presentation_->pump(*app_);
         app_->step(1.0 / 60.0);
         const std::optional<std::vector<glm::ivec4>> area = renderer_->last_redrawn_areas();
-        if (renderer_->frame_drawn()) {
-            const std::vector<std::uint8_t> part = window_pixels();
-            renderer_->redraw_frame();
-            EXPECT_TRUE(window_pixels() == part) << "the picture differs from a whole redraw of the same frame";
+        const std::optional<std::vector<glm::ivec4>> parts = renderer_->presented_areas();
+        const bool drawn = renderer_->frame_drawn();
+        if (drawn) {
+            const std::vector<std::uint8_t> back = window_pixels();
+            if (!parts) given_ = back;
+            else
+                for (const glm::ivec4& r : *parts)
+                    for (int y = r.y; y < r.y + r.w; ++y)
+                        std::copy_n(back.begin() + (y * 320 + r.x) * 4, r.z * 4, given_.begin() + (y * 320 + r.x) * 4);
         }
+        presented_parts_ += parts ? 1 : 0;
         presentation_->present(*app_, "");
+        if (drawn) {
+            const std::vector<std::uint8_t> shown = test::shown_window_pixels(SDL_GL_GetCurrentWindow());
+            renderer_->redraw_frame();
+            const std::vector<std::uint8_t> full = window_pixels();
+            EXPECT_TRUE(given_ == full) << "the window was given other pixels than a whole redraw of the same frame";
+            if (!shown.empty()) {
+                ++seen_on_screen_;
+                EXPECT_TRUE(shown == full) << "the window shows other pixels than a whole redraw of the same frame";
+            }
+        }
         return area;
     }
+    std::vector<std::uint8_t> given_;  // what the window was given so far (rows from the bottom)
+    int seen_on_screen_ = 0;           // frames whose picture was read back from the X server
+    int presented_parts_ = 0;  // frames that showed only the parts they redrew
 
     test::TempDir tmp_;
     std::unique_ptr<Presentation> presentation_;
@@ -237,6 +262,7 @@ TEST_F(OnDemandFrames, AChangeInASmallPartOfTheScreenRedrawsOnlyThatPart) {
         EXPECT_GE(area.y + area.w, 45);
     }
     EXPECT_GE(parts, 15) << "the frames of a pulse redraw a part of the screen";
+    EXPECT_EQ(presented_parts_, parts) << "and show only that part (GLX_MESA_copy_sub_buffer, which Mesa has under X)";
 
     struct Case {
         const char* what;
