@@ -143,6 +143,7 @@ public:
     // with set_presents_parts). The rest of the window's back buffer is then stale, which nothing shows.
     bool part_presents = true;
     void set_presents_parts(bool can) { presents_parts_ = can; }
+    bool presents_parts() const { return presents_parts_; }
     // The rectangles this frame put in the window's back buffer, for the presentation to show instead of
     // swapping; nothing: the whole window (swap).
     const std::optional<std::vector<glm::ivec4>>& presented_areas() const { return presented_areas_; }
