@@ -40,7 +40,8 @@
 // On a road piece: "falling" (1..8 crates hang over it and drop when the car reaches the piece, each landing
 // just behind a car that keeps the piece's speed), "grip" ({"linear": 0..1, "angular": 0..1}: the car's
 // steering helpers from the piece's start on, for the rest of the level), "hammers" (1..4 pendulums swing
-// across the road once the car comes within 40 m; "swing" their period in seconds, 2..8, default 4).
+// across the road once the car comes within 40 m of the first; "swing" their period in seconds, 2..8,
+// default 4; the wake trigger wakes every hammer of the level, so a level has one stretch of them).
 // Every piece may also carry: "speed" (the driving line's target speed there), "coins" (a row of coin
 // items; on a gap they follow the flight), "star" (true), "nitro" (true: a nitro pickup), "boost" (true: a
 // boost pad), "checkpoint" (true: a checkpoint at the piece's start), "offset" (sideways place of those

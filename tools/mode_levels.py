@@ -111,6 +111,9 @@ def ch_level(n):
         p += modules[(k + start) % len(modules)](k + n)
         if k == count // 2 and n >= 5:
             p += platform_crossing(8 + n)
+        if k == count - 1 and n >= 8:
+            # Hammers swing across the road: one, two from level 12, swinging faster level by level.
+            p += [straight(30), straight(60, hammers=1 + (n >= 12), swing=round(max(3.0, 5.0 - (n - 8) * 0.25), 2)), straight(20)]
     p += [finish("Keep to the beams and reach the finish!")]
     return {"name": CH_NAMES[n - 1], "coinsReward": 150 + 25 * n, "giveReward": True,
             "spawn": {"piece": 0, "at": 6}, "pieces": p}

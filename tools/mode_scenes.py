@@ -40,7 +40,7 @@ OPPONENTS = [("OpponentCar", 0.92, 1), ("OpponentCar2", 0.97, 2), ("OpponentCar3
 
 
 def race_pace(n):
-    return round(0.86 + 0.005 * (n - 1), 3)
+    return round(0.86 + 0.0065 * (n - 1), 3)
 
 
 def opponent_template(name, skill, vehicle):

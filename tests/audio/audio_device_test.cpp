@@ -228,7 +228,8 @@ namespace sy::test {
 namespace {
 
 // SDL's disk driver writes the device output to a file: what the player would hear, sample for sample.
-// Plays `clip` looped at `pitch` until a quarter second of it went out; returns the device's samples.
+// Plays `clip` looped at `pitch` until half a second of it went out (more than one pass of the clips
+// played here); returns the device's samples.
 std::vector<std::int16_t> captured(const std::string& clip, float pitch, int& rate) {
     TempDir dir;
     const std::string raw = dir.file("out.raw");
@@ -250,7 +251,7 @@ std::vector<std::int16_t> captured(const std::string& clip, float pitch, int& ra
         EXPECT_TRUE(app.scenes().load_json_now(nlohmann::json::parse(scene), "T"));
         app.step(0.0);  // the voice reaches the device at the clip's very start
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (audio.backend().rendered_frames() < rate / 4 && std::chrono::steady_clock::now() < deadline) {
+        while (audio.backend().rendered_frames() < rate / 2 && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             app.step(1.0 / 60.0);
         }
