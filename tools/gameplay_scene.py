@@ -189,8 +189,9 @@ def hud():
                 ui("BarR", [rt((17, 0), (20, 56)), image("#495057", 6, raycast=False)])])
     instruction = ui("Instruction", [rt((0, -50), (640, 90), (0.5, 1), (0.5, 1)), image("#00000055", 45, raycast=False)],
                      [ui("Text", [rt(stretch=True), text("", 40)])])
-    timer = ui("Timer", [rt((0, -150), (260, 80), (0.5, 1), (0.5, 1)), image("#00000055", 40, raycast=False)],
-               [ui("Text", [rt(stretch=True), text("00:00", 44)])], active=False)
+    # Below the nitro bar: the time trial's clock.
+    timer = ui("Timer", [rt((0, -215), (280, 80), (0.5, 1), (0.5, 1)), image("#00000055", 40, raycast=False)],
+               [ui("Text", [rt(stretch=True), text("00:00.00", 44)])], active=False)
     stars_row = ui("PickedCoins", [rt((-40, -160), (300, 90), (1, 1), (1, 1)), image("#00000040", 45, raycast=False)], [
         ui("Icon", [rt((-95, 0), (64, 64)), image("#8ce99a", raycast=False, sprite="textures/ui/coin.png")]),
         ui("Count", [rt((40, 0), (170, 90)), text("0", 50, "#ffe066", alignment="MiddleLeft"),

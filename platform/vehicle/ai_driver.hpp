@@ -67,7 +67,7 @@ private:
     float speed_at(float s) const;
     void look_at_traffic(float dt, float v, float& speed_cap);
     void recover(float dt, float v);
-    void put_back();
+    void put_back(const char* why);
 
     VehicleController* car_ = nullptr;
     WaypointPath* loaded_ = nullptr;

@@ -1,6 +1,6 @@
-// Free roam really renders in a window (under Xvfb on CI): from the garage's free-ride button into the open
-// map, a picture while the car rolls towards the first kicker: the tiled ground around the car, the kicker's
-// stripes ahead, a striped loop to the left and the HUD line on top.
+// Free roam and the time trial really render in a window (under Xvfb on CI), started from the garage's
+// buttons. Free roam: a picture while the car rolls towards the first kicker — the tiled ground around the
+// car, the kicker's stripes ahead, a striped loop to the left and the HUD line on top.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -52,6 +52,36 @@ TEST(FreeRoamScreenshot, TheOpenMapWithItsRampsAndLoops) {
     EXPECT_GT(loop_red, 300) << "no loop on the left";
     EXPECT_GT(loop_white, 300) << "no loop stripes";
     EXPECT_GT(hud, 150) << "no HUD line";
+}
+
+bool cream(Rgb p) { return p.r > 240 && p.g > 240 && p.b > 225; }
+bool amber(Rgb p) { return p.r > 200 && p.g > 90 && p.g < 170 && p.b < 60; }
+
+// A time trial from the garage's time-trial button and the first track of the grid, driven by the
+// autopilot: the HUD clock under the nitro bar while driving, and the time on its card at the finish.
+TEST(TimeTrialScreenshot, TheHudClockWhileDrivingAndTheTimeAtTheFinish) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    test::TempDir tmp;
+    std::filesystem::create_directories(tmp.file("data"));
+    test::write_text(tmp.file("data/autopilot.json"), R"({"drive": true})");
+    test::write_text(tmp.file("input.json"),
+                     R"([{"t": 1.5, "click": "Canvas/TimeTrial"}, {"t": 3.5, "click": "Canvas/MegaRmapModeLevels/Card/Scroller/1"}])");
+    const std::string drive_png = tmp.file("drive.png"), done_png = tmp.file("done.png");
+    std::string out;
+    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene PlayerSelection --window 640x360 --seconds 40.5 --input " +
+                                         tmp.file("input.json") + " --screenshot 27:" + drive_png + " --screenshot 40:" + done_png +
+                                         " --data-dir " + tmp.file("data"),
+                                     out);
+    ASSERT_EQ(rc, 0) << out;
+    std::string err;
+    PngImage d, f;
+    ASSERT_TRUE(read_png(drive_png, d, err)) << err << "\n" << out;
+    ASSERT_TRUE(read_png(done_png, f, err)) << err << "\n" << out;
+    const int clock = count(d, 275, 75, 365, 100, white), card = count(f, 190, 80, 450, 280, cream), time = count(f, 240, 160, 400, 200, amber);
+    std::printf("time trial pictures: clock %d, card %d, time %d pixels\n", clock, card, time);
+    EXPECT_GT(clock, 150) << "no clock under the nitro bar\n" << out;
+    EXPECT_GT(card, 15000) << "no result card";
+    EXPECT_GT(time, 600) << "no time on the card";
 }
 
 }  // namespace

@@ -197,6 +197,8 @@ TEST_P(HardModeLevels, TheRaceIsWonInFirstPlaceAndSaved) {
     for (AIDriver* a : opponents) recoveries += a->recoveries();
     std::printf("hard level %d: first, the nearest opponent %.0f m and %s%.1f s behind; %d passes among the opponents, %d put back\n", level,
                 metres, arrived ? "" : "more than ", seconds, overtakes, recoveries);
+    for (const auto& line : app().log().lines())
+        if (line.text.find("put back on the path") != std::string::npos) std::printf("  %s\n", line.text.c_str());
     EXPECT_GT(metres, 0.0f);
     check_saved(kHard, level, build.coinsReward);
 }
