@@ -14,25 +14,25 @@
 
 namespace {
 
-// One audio buffer (1024 frames) for every one of the 32 channels, at a pitch that needs interpolation.
+// One audio buffer (512 samples, 23 ms at 22050 Hz) for every one of the 32 channels, at a pitch that needs interpolation.
 void BM_RenderAllChannels(benchmark::State& state) {
-    std::vector<std::int16_t> clip(2 * 44100);
+    std::vector<std::int16_t> clip(22050);
     for (size_t i = 0; i < clip.size(); ++i) clip[i] = static_cast<std::int16_t>(10000 * std::sin(static_cast<double>(i) * 0.01));
     std::vector<sy::ChannelVoice> voices(32);
     for (auto& v : voices) {
         v.samples = clip.data();
-        v.frames = 44100;
+        v.frames = 22050;
         v.voice = 1;
         v.loop = true;
         v.step = 1.37;
         v.gain = v.target_gain = 0.8f;
     }
-    std::vector<std::int16_t> out(2 * 1024);
+    std::vector<std::int16_t> out(512);
     for (auto _ : state) {
-        for (auto& v : voices) sy::render_voice(v, out.data(), 1024);
+        for (auto& v : voices) sy::render_voice(v, out.data(), 512);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(state.iterations() * 32 * 1024);
+    state.SetItemsProcessed(state.iterations() * 32 * 512);
 }
 BENCHMARK(BM_RenderAllChannels);
 

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +23,7 @@
 #include "platform/render/sdl_presentation.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/vehicle/vehicle_settings.hpp"
+#include "platform/vehicle/ai_driver.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "driving/rank_manager.hpp"
 #include "platform/physics3d/physics3d.hpp"
@@ -37,6 +39,12 @@ std::string temp_dir() {
     auto p = std::filesystem::temp_directory_path() / "stuntyard-bench-driving-modes";
     std::filesystem::create_directories(p);
     return p.string();
+}
+
+double process_cpu_ms() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
 }
 
 std::unique_ptr<App> make_app() {
@@ -96,8 +104,13 @@ void BM_PhysicsStepFiveCarsOn30kTriangles(benchmark::State& state) {
     Physics3D& physics = app->system<Physics3D>();
     for (auto _ : state) physics.physics_step(0.02f);
     state.counters["cars"] = 5;
+    int on_track = 0;
+    for (VehicleController* v : app->find_objects_of_type<VehicleController>()) on_track += v->wheels_on_ground() > 0 ? 1 : 0;
+    state.counters["cars_on_track"] = on_track;
 }
-BENCHMARK(BM_PhysicsStepFiveCarsOn30kTriangles)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// 250 steps (5 s) a repetition: the cars are still on the grid at the end; left to run for thousands of
+// steps they would drive off its edge and fall, and a car in the void costs nothing.
+BENCHMARK(BM_PhysicsStepFiveCarsOn30kTriangles)->Unit(benchmark::kMicrosecond)->Iterations(250)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_RankUpdateFiveRacers(benchmark::State& state) {
     auto app = race_scene();
@@ -120,9 +133,10 @@ void BM_RaceHeadlessSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceHeadlessSpeed)->Unit(benchmark::kMillisecond);
 
-// A real race: GamePlay in Hard level 5 with three opponents (four racers with the bot), the autopilot
-// driving, past the cut-scene and the countdown.
+// A real race: GamePlay in Hard level 5 with its three opponents and a fourth added on the grid (five
+// racers with the bot), the autopilot driving, past the cut-scene and the countdown.
 bool start_real_race(App& app) {
+    bool fourth = false;
     GameManager& gm = GameManager::Instance();
     gm.Initialized = true;
     gm.currentGameMode = GameMode::Hard;
@@ -131,9 +145,21 @@ bool start_real_race(App& app) {
     app.find_by_path("Autopilot")->get_component<Autopilot>()->drive = true;
     for (int i = 0; i < 60 * 40; ++i) {
         app.step(1.0 / 60.0);
-        // The race starts from the opponent panel.
+        // The race starts from the opponent panel; the extra opponent takes the grid's next slot, two rows
+        // behind the player on the left.
         if (GameObject* next = app.find_by_path("Canvas/OpponentPanel/Card/Next"); next && next->active_in_hierarchy())
-            if (auto* b = next->get_component<Button>(); b && b->interactable) b->on_pointer_click();
+            if (auto* b = next->get_component<Button>(); b && b->interactable) {
+                VehicleController* me = VehicleSettings::of(app).active_player.get();
+                if (!fourth && me) {
+                    GameObject* car = app.instantiate_prefab("OpponentCar2");
+                    if (!car) return false;
+                    const GameObject& p = me->game_object();
+                    car->set_position(p.position() - p.forward() * 16.0f - p.right() * 3.5f);
+                    car->set_rotation(p.rotation());
+                    fourth = true;
+                }
+                b->on_pointer_click();
+            }
         VehicleController* v = VehicleSettings::of(app).active_player.get();
         if (v && v->can_control && v->speed_kmh() > 30.0f) return true;
     }
@@ -155,6 +181,7 @@ void BM_RealHardRaceHeadlessSpeed(benchmark::State& state) {
         simulated += 1.0;
     }
     state.counters["x_real_time"] = simulated / real;
+    state.counters["opponents"] = static_cast<double>(app->find_objects_of_type<AIDriver>().size());
 }
 BENCHMARK(BM_RealHardRaceHeadlessSpeed)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -183,6 +210,7 @@ void BM_RealHardRaceRenderedFrame(benchmark::State& state) {
         return;
     }
     std::vector<double> ms;
+    const double cpu0 = process_cpu_ms();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         app->step(1.0 / 60.0);
@@ -198,6 +226,9 @@ void BM_RealHardRaceRenderedFrame(benchmark::State& state) {
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     state.counters["triangles"] = static_cast<double>(app->system<Renderer>().last_frame().triangles);
+    // CPU time of the whole process (the game and the rasteriser's threads) per frame, presents included:
+    // steadier than the wall clock on a loaded machine.
+    state.counters["cpu_ms_per_frame"] = (process_cpu_ms() - cpu0) / static_cast<double>(ms.size());
     app.reset();
     presentation.reset();
 }

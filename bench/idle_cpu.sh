@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CPU time the game spends on a screen over 10 s, all threads, read from /proc (user + system ticks), after
-# 2 s to settle. Run under an X server, e.g.:
+# 2 s to settle (IDLE_SETTLE=S to wait longer, e.g. until the screen's opening animations are over). Run under
+# an X server, e.g.:
 #   xvfb-run -a -s '-screen 0 1280x720x24' bash bench/idle_cpu.sh MainMenu
 # Prints the share of one core. Extra arguments go to the game.
 set -euo pipefail
@@ -8,9 +9,10 @@ scene="${1:-MainMenu}"; shift || true
 bin="${STUNTYARD:-$(dirname "$0")/../build/app/stuntyard}"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
-"$bin" --data-dir "$data" --start-scene "$scene" --seconds 14 "$@" >/dev/null 2>&1 &
+settle="${IDLE_SETTLE:-2}"
+"$bin" --data-dir "$data" --start-scene "$scene" --seconds "$(awk -v s="$settle" 'BEGIN { print s + 12 }')" "$@" >/dev/null 2>&1 &
 pid=$!
-sleep 2
+sleep "$settle"
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)
 t0=$(ticks); s0=$(date +%s.%N)

@@ -11,7 +11,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/render/mesh_builder.hpp"
 
 namespace sy {
 
@@ -30,7 +29,8 @@ std::uint32_t rgb(std::uint32_t c) { return 0xff000000u | ((c & 0xff) << 16) | (
 const std::uint32_t kTileA = rgb(0x596270), kTileB = rgb(0x646e7c), kKerbRed = rgb(0xd8302f), kKerbWhite = rgb(0xf2f2f2),
                     kCliffTop = rgb(0x8a6a48), kCliffBottom = rgb(0x6b4f36), kRampA = rgb(0xf59f00), kRampB = rgb(0x343a40),
                     kTableA = rgb(0x1c7ed6), kTableB = rgb(0xe7f5ff), kPipeA = rgb(0x37b24d), kPipeB = rgb(0xd3f9d8),
-                    kSide = rgb(0x495057), kLoopA = rgb(0xe03131), kLoopB = rgb(0xf8f9fa);
+                    kSide = rgb(0x495057), kLoopA = rgb(0xe03131), kLoopB = rgb(0xf8f9fa), kRailColour = rgb(0xffd43b);
+constexpr float kRail = 0.3f, kRailHeight = 0.9f;  // the loops' side rails: thickness and height
 
 // Reads one object's fields; every read marks the key as known, so unknown keys can be reported.
 class Fields {
@@ -141,6 +141,50 @@ Mesh profile_block(const std::vector<glm::vec2>& s, float width, std::uint32_t t
     const glm::vec2 first = s.front(), last = s.back();
     if (first.y > 0.01f) quad(m, {-hw, 0, first.x}, {hw, 0, first.x}, {hw, first.y, first.x}, {-hw, first.y, first.x}, {0, 0, -1}, kSide);
     if (last.y > 0.01f) quad(m, {-hw, 0, last.x}, {hw, 0, last.x}, {hw, last.y, last.x}, {-hw, last.y, last.x}, {0, 0, 1}, kSide);
+    m.changed();
+    return m;
+}
+
+// A vertical loop standing on y = 0, entered at the origin heading +z and left `shift` to the right (+x),
+// heading +z again. Its centre line is a helix of constant pitch round a horizontal axis: a car that rolls
+// in straight follows it round and out without steering, as a wheel follows the straightest line on a
+// cylinder. The whole band is turned so that the helix meets the ground heading +z. A slab `width` wide
+// and a metre thick, its driving face towards the axis, striped every three metres.
+Mesh loop_band(float radius, float width, float shift) {
+    Mesh m;
+    const int n = std::max(48, static_cast<int>(std::ceil(2.0f * kPi * radius / 1.0f)));
+    const float hw = width * 0.5f, thick = 1.0f;
+    const float lead = shift / (2.0f * kPi * radius);  // sideways metres per metre round
+    const glm::mat3 turn = glm::mat3(glm::rotate(glm::mat4(1.0f), -std::atan(lead), kUp));
+    struct Section {
+        glm::vec3 p, r, u;
+    };
+    std::vector<Section> sec;
+    for (int i = 0; i <= n; ++i) {
+        const float phi = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+        const glm::vec3 p(shift * phi / (2.0f * kPi), radius * (1.0f - std::cos(phi)), radius * std::sin(phi));
+        const glm::vec3 f = glm::normalize(glm::vec3(lead, std::sin(phi), std::cos(phi)));
+        const glm::vec3 u(0.0f, std::cos(phi), -std::sin(phi));  // towards the axis, square to f already
+        sec.push_back({turn * p, turn * glm::normalize(glm::cross(u, f)), turn * u});
+    }
+    for (int i = 0; i < n; ++i) {
+        const Section &a = sec[static_cast<size_t>(i)], &b = sec[static_cast<size_t>(i + 1)];
+        const float along = static_cast<float>(i) * 2.0f * kPi * radius / static_cast<float>(n);
+        const std::uint32_t c = static_cast<int>(along / 3.0f) % 2 ? kLoopA : kLoopB;
+        auto at = [](const Section& s, float x, float y) { return s.p + s.r * x + s.u * y; };
+        quad(m, at(a, -hw, 0), at(a, hw, 0), at(b, hw, 0), at(b, -hw, 0), (a.u + b.u) * 0.5f, c);  // driving face
+        quad(m, at(a, -hw, -thick), at(a, hw, -thick), at(b, hw, -thick), at(b, -hw, -thick), -(a.u + b.u) * 0.5f, c);
+        quad(m, at(a, hw, 0), at(a, hw, -thick), at(b, hw, -thick), at(b, hw, 0), (a.r + b.r) * 0.5f, kSide);
+        quad(m, at(a, -hw, 0), at(a, -hw, -thick), at(b, -hw, -thick), at(b, -hw, 0), -(a.r + b.r) * 0.5f, kSide);
+        // Rails along both edges keep a car that slips sideways in the band, as a toy track's walls do.
+        for (float side : {-1.0f, 1.0f}) {
+            const float x0 = side * hw, x1 = side * (hw + kRail);
+            const glm::vec3 in = -(a.r + b.r) * 0.5f * side;
+            quad(m, at(a, x0, 0), at(a, x0, kRailHeight), at(b, x0, kRailHeight), at(b, x0, 0), in, kRailColour);
+            quad(m, at(a, x1, 0), at(a, x1, kRailHeight), at(b, x1, kRailHeight), at(b, x1, 0), -in, kRailColour);
+            quad(m, at(a, x0, kRailHeight), at(a, x1, kRailHeight), at(b, x1, kRailHeight), at(b, x0, kRailHeight), (a.u + b.u) * 0.5f, kRailColour);
+        }
+    }
     m.changed();
     return m;
 }
@@ -305,12 +349,10 @@ private:
             info.length = s.back().x, info.height = top;
         } else if (type == "loop") {
             const float r = f.num("radius", 6.0f, 16.0f), w = f.num("width", 5.0f, 14.0f, 8.0f), shift = f.num("shift", w + 0.5f, 40.0f, w + 2.0f);
-            Mesh loop = mesh_builder::loop(r, w, 0.5f, shift, 72);
-            // Stripes round the loop so its climb reads from far away.
-            for (Vertex& v : loop.vertices) v.color = static_cast<int>(std::floor(v.uv.y / 3.0f)) % 2 ? kLoopA : kLoopB;
-            on_ground(f, m, w * 0.5f + shift, -r, r);
+            const Mesh loop = loop_band(r, w, shift);
+            on_ground(f, m, w * 0.5f + shift, -r - 1.0f, r + 1.0f);
             Mesh placed;
-            placed.append(loop, glm::translate(m, {0.0f, 0.02f, 0.0f}));
+            placed.append(loop, glm::translate(m, {0.0f, 0.01f, 0.0f}));
             out_.loops.append(placed, glm::mat4(1.0f));
             add_collider(out_.loop_collider, placed);
             info.length = 2.0f * r, info.height = 2.0f * r;

@@ -11,7 +11,11 @@ void RaceRankText::update() {
     auto* text = game_object().get_component<Text>();
     RankManager* ranks = RankManager::Instance();
     if (!text) return;
-    GameObject* player = app().find_with_tag("Player");
+    GameObject* player = player_.get();
+    if (!player || !player->active_in_hierarchy()) {
+        player = app().find_with_tag("Player");
+        player_ = Handle<GameObject>(player);
+    }
     VehicleStats* me = player ? player->get_component<VehicleStats>() : nullptr;
     if (!ranks || !me || me->rank <= 0) {
         text->set_text("");

@@ -32,6 +32,7 @@
 #include "driving/opponents_start.hpp"
 #include "driving/parking_complete.hpp"
 #include "driving/parking_fail.hpp"
+#include "driving/parking_surroundings_dressing.hpp"
 #include "driving/particle_effect.hpp"
 #include "driving/race_rank_text.hpp"
 #include "driving/radio.hpp"
@@ -57,6 +58,7 @@ void register_driving_modes_types(TypeRegistry& types) {
     types.add<GravityActivator>("GravityActivator");
     types.add<MechanicController>("MechanicController");
     types.add<MovingPlatform>("MovingPlatform");
+    types.add<ParkingSurroundingsDressing>("ParkingSurroundingsDressing");
     types.add<RollTrigger>("RollTrigger");
     types.add<VehicleValuesChanger>("VehicleValuesChanger");
     types.add<Radio>("Radio");

@@ -35,7 +35,7 @@ std::uint32_t hex(std::uint32_t rgb) { return 0xff000000u | ((rgb & 0xff) << 16)
 const std::uint32_t kAsphalt = hex(0x3b3f47), kKerbRed = hex(0xd8302f), kKerbWhite = hex(0xf2f2f2), kLine = hex(0xf5f1e0),
                     kUnder = hex(0x2a2d33), kPillar = hex(0x9aa3ad), kLoopRoad = hex(0x4d5566), kLoopKerbA = hex(0xffc61a),
                     kLoopKerbB = hex(0x1d1d1d), kRail = hex(0xe8e8e8), kGateA = hex(0x111111), kGateB = hex(0xfafafa),
-                    kGatePost = hex(0xe84a2f);
+                    kGatePost = hex(0xe84a2f), kGripA = hex(0x22b8cf), kGripB = hex(0xf8f9fa);
 
 std::uint32_t side_colour(const std::string& type) {
     if (type == "ramp" || type == "kicker" || type == "megaramp") return hex(0xf39c12);
@@ -97,6 +97,10 @@ public:
         if (!has(key)) return fallback;
         if (!j_.at(key).is_string()) fail(key, "expected a text, got " + j_.at(key).dump());
         return j_.at(key).get<std::string>();
+    }
+    const json& raw(const std::string& key) {
+        known_.insert(key);
+        return j_.at(key);
     }
     void check_unknown() const {
         for (const auto& [k, _] : j_.items())
@@ -192,6 +196,15 @@ public:
 
 private:
     glm::vec3 fwd_h() const { return {std::sin(yaw_), 0.0f, std::cos(yaw_)}; }
+    static glm::vec3 fwd_h_at(float yaw) { return {std::sin(yaw), 0.0f, std::cos(yaw)}; }
+    static glm::vec3 right_h_at(float yaw) { return {std::cos(yaw), 0.0f, -std::sin(yaw)}; }
+    float lip_yaw() const { return yaw_; }  // a gap flies straight on
+    static std::string fmt1(float x) {
+        std::ostringstream s;
+        s.precision(2);
+        s << x;
+        return s.str();
+    }
     glm::vec3 right_h() const { return {std::cos(yaw_), 0.0f, -std::sin(yaw_)}; }
 
     void piece(Fields& f, bool last) {
@@ -240,6 +253,9 @@ private:
             if (piece_ == 0) f.fail("type", "a level cannot start with a gap");
             const float len = f.num("length", 3.0f, 80.0f);
             speed = f.num("speed", 10.0f, 60.0f);
+            lip_ = pos_;
+            lip_pitch_ = pitch_;
+            gap_reach_ = len + 6.0f;
             frames = gap(f, len, speed, w);
         } else if (type == "megaramp") {
             const float drop = f.num("drop", 10.0f, 80.0f);
@@ -270,6 +286,20 @@ private:
             const float bw = f.num("width", 2.0f, 6.0f, 2.6f);
             frames = straight(len, bw);
             speed = 13.0f;
+        } else if (type == "platform") {
+            if (piece_ == 0) f.fail("type", "a level cannot start with a platform");
+            const float len = f.num("length", 6.0f, 40.0f);
+            const float rise = f.num("rise", -10.0f, 10.0f, 0.0f);
+            const float ride = f.num("ride", 1.5f, 12.0f, std::max(1.5f, len / 4.0f));
+            frames = platform(len, rise, ride, w);
+            speed = 6.0f;
+        } else if (type == "timedgap") {
+            if (piece_ == 0) f.fail("type", "a level cannot start with a timed gap");
+            const float len = f.num("length", 3.0f, 12.0f);
+            const float away = f.num("away", 0.8f, 4.0f, 1.5f);
+            const float bridged = f.num("bridged", 1.0f, 6.0f, 2.5f);
+            frames = shuttle(len, away, bridged, w);
+            speed = 12.0f;
         } else if (type == "finish") {
             const float len = f.num("length", 16.0f, 60.0f, 30.0f);
             frames = straight(len, w + 4.0f);
@@ -284,9 +314,17 @@ private:
         speed = f.num("speed", 5.0f, 60.0f, speed);
         piece_types_.push_back(type);
 
-        if (type != "gap") add_road(frames, type == "loop", type == "bridge");
+        const bool gravity_road = type == "loop";
+        if (type != "gap" && type != "platform" && type != "timedgap") add_road(frames, gravity_road, type == "bridge");
         // The driving line through this piece.
-        for (const Frame& fr : frames) add_line_point(fr, speed, false, type == "loop");
+        for (const Frame& fr : frames) add_line_point(fr, speed, false, gravity_road);
+        if (type == "platform")
+            for (size_t k = line_start; k < out_.line.size(); ++k) out_.line[k].platform = static_cast<int>(out_.platforms.size()) - 1;
+        if (type == "timedgap" && out_.line.size() > line_start) {
+            // The void's first point is the road's last one, which the line already holds.
+            out_.shuttles.back().at_out = out_.line.back().distance;
+            out_.shuttles.back().at_in = out_.shuttles.back().at_out - out_.shuttles.back().deck_size.z;
+        }
         if (type == "gap" && line_start > 0)  // the run-up to a jump (up to 60 m, not through turns) runs at its speed
             for (size_t k = line_start; k-- > 0;) {
                 const std::string& t = piece_types_[static_cast<size_t>(out_.line[k].piece)];
@@ -297,6 +335,7 @@ private:
             }
         piece_frames_[piece_] = {line_start, out_.line.size()};
         items(f, type, line_start);
+        stunts(f, type, line_start, speed);
         if (type == "finish") finish(frames);
         if (!frames.empty()) {
             pos_ = frames.back().p;
@@ -304,6 +343,218 @@ private:
             if (type != "loop" && type != "kicker") yaw_ = std::atan2(fh.x, fh.z);
         }
         if (type != "kicker") pitch_ = 0.0f;
+    }
+
+    // A deck that waits at the road's end, its ride over the void, and the fail zone below. Returns the
+    // driving line's frames: across the deck, then along the ride to the road beyond.
+    std::vector<Frame> platform(float len, float rise, float ride, float w) {
+        constexpr float kDeck = 10.0f;
+        flush_strip();
+        const glm::vec3 fh = fwd_h(), rh = right_h();
+        const glm::quat rot = glm::quat_cast(glm::mat3(rh, kUp, fh));
+        TrackPlatform pl;
+        pl.piece = piece_;
+        pl.deck = {pos_ + fh * (kDeck * 0.5f), rot};
+        pl.deck_size = {w, kThickness, kDeck};
+        // The car is caught once it is wholly on the deck: from 4.6 m in (a 4 m car's tail is then on it).
+        const float z0 = 4.6f - kDeck * 0.5f, z1 = kDeck * 0.5f - 0.5f;
+        pl.catcher.pose.position = {0.0f, 1.5f, (z0 + z1) * 0.5f};
+        pl.catcher.size = {w - 0.6f, 3.0f, z1 - z0};
+        pl.travel = fh * len + kUp * rise;
+        pl.ride = ride;
+        out_.platforms.push_back(pl);
+        TrackBox box;
+        box.size = {w + 30.0f, 3.0f, len + 2.0f};
+        box.pose.position = pos_ + fh * (kDeck + len * 0.5f) + kUp * (std::min(0.0f, rise) - 8.0f);
+        box.pose.rotation = rot;
+        box.piece = piece_;
+        out_.fail_zones.push_back(box);
+        std::vector<Frame> out;
+        const float total = kDeck + len;
+        const int n = std::max(2, static_cast<int>(std::ceil(total / kStep)));
+        for (int i = 0; i <= n; ++i) {
+            const float d = total * static_cast<float>(i) / static_cast<float>(n);
+            const float lift = d <= kDeck ? 0.0f : rise * (d - kDeck) / len;
+            out.push_back({pos_ + fh * d + kUp * lift, fh, kUp, w});
+        }
+        return out;
+    }
+
+    // A deck across a void that slides off to the right and back; the fail zone below. Returns the line's
+    // frames across the void.
+    std::vector<Frame> shuttle(float len, float away, float bridged, float w) {
+        flush_strip();
+        const glm::vec3 fh = fwd_h(), rh = right_h();
+        const glm::quat rot = glm::quat_cast(glm::mat3(rh, kUp, fh));
+        TrackShuttle sh;
+        sh.deck = {pos_ + fh * (len * 0.5f), rot};
+        sh.deck_size = {w, kThickness, len};
+        sh.slide = rh * (w + 2.0f);
+        sh.away = away;
+        sh.bridged = bridged;
+        out_.shuttles.push_back(sh);
+        TrackBox box;
+        box.size = {w + 30.0f, 3.0f, len + 2.0f};
+        box.pose.position = pos_ + fh * (len * 0.5f) + kUp * -8.0f;
+        box.pose.rotation = rot;
+        box.piece = piece_;
+        out_.fail_zones.push_back(box);
+        return straight(len, w);
+    }
+
+    static TrackPose facing(const glm::vec3& at, const glm::vec3& forward) {
+        const glm::vec3 f = glm::normalize(forward);
+        const glm::vec3 r = glm::normalize(glm::cross(kUp, f));
+        return {at, glm::quat_cast(glm::mat3(r, glm::cross(f, r), f))};
+    }
+
+    // A box across the road at a line point, standing on it.
+    TrackBox gate(const TrackLinePoint& p, float width, float height, float depth) const {
+        const glm::vec3 r = glm::normalize(glm::cross(p.up, p.forward));
+        TrackBox b;
+        b.pose = {p.position + p.up * (height * 0.5f), glm::quat_cast(glm::mat3(r, p.up, p.forward))};
+        b.size = {width, height, depth};
+        b.piece = piece_;
+        return b;
+    }
+
+    // The stunt fields of a piece: barrel rolls, slow motion and the landing fix at a jump's lip; falling
+    // crates, grip changes and hammers on the road.
+    void stunts(Fields& f, const std::string& type, size_t line_start, float speed) {
+        const int rolls = f.whole("rolls", 1, 3, 0);
+        const std::string roll_dir = f.text("rollDirection", "left");
+        const float roll_speed = f.num("rollSpeed", 5.0f, 60.0f, 12.0f);
+        const bool slow = f.flag("slowMotion", false), fix = f.flag("fixRotation", false);
+        const bool on_gap = type == "gap";
+        if (!on_gap) {
+            for (const char* key : {"rolls", "rollDirection", "rollSpeed", "slowMotion", "fixRotation"})
+                if (f.has(key)) f.fail(key, "only a gap can hold it");
+        } else {
+            if ((f.has("rollDirection") || f.has("rollSpeed")) && rolls == 0) f.fail("rolls", "missing: rollDirection and rollSpeed need it");
+            if (roll_dir != "left" && roll_dir != "right") f.fail("rollDirection", "expected \"left\" or \"right\", got \"" + roll_dir + "\"");
+            const glm::vec3 fh = fwd_h_at(lip_yaw());
+            const glm::quat rot = glm::quat_cast(glm::mat3(right_h_at(lip_yaw()), kUp, fh));
+            auto flight_at = [&](float x) {
+                const float th = lip_pitch_, c = std::cos(th);
+                return lip_ + fh * x + kUp * (x * std::tan(th) - kGravity * x * x / (2.0f * speed * speed * c * c));
+            };
+            if (rolls > 0) {
+                // The roll starts with the car clear of the lip and must be over before it lands.
+                constexpr float kStartAt = 5.5f;
+                const float flight = (gap_reach_ - kStartAt) / (speed * std::cos(lip_pitch_));
+                const float roll_time = speed / 30.0f;
+                if (flight < roll_time + 0.2f)
+                    f.fail("rolls", "the flight after the lip (" + fmt1(flight) + " s) is too short for a roll of " + fmt1(roll_time) +
+                                        " s and the car's levelling: make the gap longer or the jump higher");
+                if (roll_speed > speed - 2.0f) f.fail("rollSpeed", "must lie at least 2 m/s under the gap's speed, so the car rolls");
+                TrackRoll r;
+                r.trigger.pose = {flight_at(kStartAt) + kUp * 0.6f, rot};
+                r.trigger.size = {width_ + 4.0f, 6.0f, 1.2f};
+                r.trigger.piece = piece_;
+                r.rolls = rolls;
+                r.direction = roll_dir == "left" ? 1 : -1;
+                r.minVelocity = roll_speed;
+                out_.rolls.push_back(r);
+            }
+            if (slow) {
+                TrackSlowMotion m;
+                m.trigger.pose = {flight_at(2.0f) + kUp * 0.6f, rot};
+                m.trigger.size = {width_ + 4.0f, 6.0f, 1.2f};
+                m.trigger.piece = piece_;
+                // The chase rig looks at the car from about 8 m behind and 1.8 m above.
+                const glm::vec3 car{0.0f, -1.8f, 7.7f};
+                for (const glm::vec3& at : {glm::vec3(7.5f, -1.2f, 8.5f), glm::vec3(-3.0f, -1.0f, 17.0f), glm::vec3(-5.0f, 4.0f, 3.0f)})
+                    m.views.push_back(facing(at, car - at));
+                out_.slow_motions.push_back(m);
+            }
+            if (fix) {
+                TrackBox b;
+                b.pose = {flight_at(3.5f) + kUp * 0.6f, rot};
+                b.size = {width_ + 4.0f, 6.0f, 1.2f};
+                b.piece = piece_;
+                out_.fix_rotations.push_back(b);
+            }
+        }
+
+        const bool road = type == "straight" || type == "bridge" || type == "beam" || type == "ramp" || type == "curve" || type == "bank" ||
+                          type == "finish";
+        const bool flat = type == "straight" || type == "bridge" || type == "beam";
+        const int falling = f.whole("falling", 1, 8, 0);
+        const int hammers = f.whole("hammers", 1, 4, 0);
+        const float swing = f.num("swing", 2.0f, 8.0f, 4.0f);
+        if (f.has("swing") && hammers == 0) f.fail("hammers", "missing: swing needs it");
+        if ((falling || hammers) && !flat) f.fail(falling ? "falling" : "hammers", "only a straight, a bridge or a beam can hold it");
+        if (f.has("grip") && !road) f.fail("grip", "only a road piece can hold it");
+        const size_t end = out_.line.size();
+        if (end <= line_start) return;
+        const TrackLinePoint& first = out_.line[line_start];
+        const float d0 = first.distance, d1 = out_.line[end - 1].distance;
+        auto point_at = [&](float d) {
+            size_t k = line_start;
+            while (k + 1 < end && out_.line[k + 1].distance < d) ++k;
+            return out_.line[k];
+        };
+        if (f.has("grip")) {
+            if (!f.raw("grip").is_object()) f.fail("grip", "expected {\"linear\": 0..1, \"angular\": 0..1}");
+            Fields g(f.raw("grip"), f.where() + ": grip");
+            TrackGrip grip;
+            grip.linear = g.num("linear", 0.0f, 1.0f);
+            grip.angular = g.num("angular", 0.0f, 1.0f);
+            g.check_unknown();
+            grip.trigger = gate(first, first.width + 2.0f, 5.0f, 1.5f);
+            out_.grips.push_back(grip);
+            // A band across the road shows where the grip changes.
+            const glm::vec3 r = glm::normalize(glm::cross(first.up, first.forward));
+            for (int k = 0; k < 6; ++k)
+                box_into(out_.dressing, first.position + r * ((static_cast<float>(k) - 2.5f) * first.width / 6.0f) + first.up * 0.02f + first.forward * 0.8f,
+                         {first.width / 6.0f - 0.1f, 0.03f, 0.8f}, grip.trigger.pose.rotation, k % 2 ? kGripA : kGripB);
+        }
+        if (falling) {
+            TrackFalling fall;
+            fall.trigger = gate(first, first.width + 6.0f, 6.0f, 1.5f);
+            const float len = d1 - d0;
+            const float spacing = std::min(5.0f, len / static_cast<float>(falling + 1));
+            for (int k = 0; k < falling; ++k) {
+                const float d = spacing * static_cast<float>(k + 1);
+                // The car's centre passes this crate (d + 2) m after its nose reached the trigger; the crate lands half a second later.
+                const float t = (d + 2.0f) / speed + 0.5f;
+                const float h = std::clamp(0.5f * kGravity * t * t, 4.0f, 60.0f);
+                const TrackLinePoint p = point_at(d0 + d);
+                const glm::vec3 r = glm::normalize(glm::cross(p.up, p.forward));
+                TrackBox crate;
+                const float side = std::min(1.3f, p.width * 0.5f);
+                crate.size = {side, side, side};
+                crate.pose = {p.position + kUp * (h + side * 0.5f), glm::quat_cast(glm::mat3(r, p.up, p.forward))};
+                crate.piece = piece_;
+                fall.crates.push_back(crate);
+            }
+            out_.falling.push_back(fall);
+        }
+        if (hammers) {
+            TrackHammers hm;
+            hm.swing = swing;
+            hm.road_half_width = first.width * 0.5f;
+            const float len = d1 - d0;
+            for (int k = 0; k < hammers; ++k) {
+                const float d = d0 + len * static_cast<float>(k + 1) / static_cast<float>(hammers + 1);
+                const TrackLinePoint p = point_at(d);
+                const glm::vec3 r = glm::normalize(glm::cross(p.up, p.forward));
+                hm.pivots.push_back({p.position + p.up * (1.1f + hm.arm), glm::quat_cast(glm::mat3(r, p.up, p.forward))});
+                hm.at.push_back(p.distance);
+                // The gantry the hammer hangs from, wide of its swing.
+                const float reach = hm.arm + 1.5f;
+                for (float s : {-1.0f, 1.0f})
+                    box_into(out_.dressing, p.position + r * (reach * s) + p.up * ((1.1f + hm.arm + 0.6f) * 0.5f), {0.5f, 1.1f + hm.arm + 0.6f, 0.5f},
+                             hm.pivots.back().rotation, kPillar);
+                box_into(out_.dressing, p.position + p.up * (1.1f + hm.arm + 0.6f), {2.0f * reach + 0.5f, 0.5f, 0.5f}, hm.pivots.back().rotation, kPillar);
+            }
+            // The hammers wake when the car is 40 m from the first.
+            size_t k = line_start;
+            const float wake_at = hm.at.front() - 40.0f;
+            while (k > 0 && out_.line[k].distance > wake_at) --k;
+            hm.wake = gate(out_.line[k], out_.line[k].width + 6.0f, 6.0f, 1.5f);
+            out_.hammers.push_back(hm);
+        }
     }
 
     std::vector<Frame> straight(float len, float w) const {
@@ -678,6 +929,9 @@ private:
             out_.line.erase(out_.line.begin(), out_.line.begin() + static_cast<long>(spawn_index_));
             const float d0 = out_.line.front().distance;
             for (auto& p : out_.line) p.distance -= d0;
+            for (auto& h : out_.hammers)
+                for (float& at : h.at) at -= d0;
+            for (auto& sh : out_.shuttles) sh.at_in -= d0, sh.at_out -= d0;
         }
         out_.road.changed();
         out_.loop_road.changed();
@@ -704,6 +958,9 @@ private:
     bool strip_loop_ = false, strip_rails_ = false;
     size_t seg_counter_ = 0;
     std::vector<Frame> flight_;
+    glm::vec3 lip_{0.0f};  // where the current gap's flight starts
+    float lip_pitch_ = 0.0f;
+    float gap_reach_ = 0.0f;  // from the lip to the touchdown
     std::map<int, std::pair<size_t, size_t>> piece_frames_;
     std::vector<Pillar> pillars_;
     size_t spawn_index_ = 0;

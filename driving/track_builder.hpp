@@ -29,7 +29,22 @@
 //             "TrackGravity"; the exit lies `shift` to the right of the entry
 //   bridge    length, width (default 5): a narrow deck with side rails
 //   beam      length, width (default 2.6): a narrow beam without rails
+//   platform  length (the void to cross, 6..40), rise (-10..10, default 0), ride (seconds, 1.5..12, default
+//             length / 4): a deck that waits at the end of the road; the first car to stop on it is carried over
+//             the void to the road beyond, where it drives off (the car must sit on the platform's layer)
+//   timedgap  length (the void, 3..12), away (seconds the deck takes to slide off or back, 0.8..4, default 1.5),
+//             bridged (seconds it lies across the void, 1..6, default 2.5): a deck that keeps sliding off the
+//             road sideways and back; the car must cross while it is in place
 //   finish    length (default 24): a wide pad with the finish gate and the finish trigger; last piece
+// Stunt fields, on a gap: "rolls" (1..3: a roll trigger at the lip throws the car into that many barrel
+// rolls; "rollDirection" "left" or "right", "rollSpeed" the slowest car that rolls, default 12 m/s; the
+// flight must last the roll), "slowMotion" (true: a slow-motion camera cut at the lip), "fixRotation"
+// (true: the car turns itself for the landing from the lip on).
+// On a road piece: "falling" (1..8 crates hang over it and drop when the car reaches the piece, each landing
+// just behind a car that keeps the piece's speed), "grip" ({"linear": 0..1, "angular": 0..1}: the car's
+// steering helpers from the piece's start on, for the rest of the level), "hammers" (1..4 pendulums swing
+// across the road once the car comes within 40 m of the first; "swing" their period in seconds, 2..8,
+// default 4; the wake trigger wakes every hammer of the level, so a level has one stretch of them).
 // Every piece may also carry: "speed" (the driving line's target speed there), "coins" (a row of coin
 // items; on a gap they follow the flight), "star" (true), "nitro" (true: a nitro pickup), "boost" (true: a
 // boost pad), "checkpoint" (true: a checkpoint at the piece's start), "offset" (sideways place of those
@@ -62,6 +77,7 @@ struct TrackLinePoint {
     int piece = 0;
     bool airborne = false;  // over a gap: no road under this point
     bool loop = false;
+    int platform = -1;      // on a moving platform's ride: its index in TrackBuild::platforms
 };
 
 enum class TrackItemKind { Coin, Star, Nitro, Boost, Checkpoint };
@@ -77,6 +93,57 @@ struct TrackBox {
     TrackPose pose;
     glm::vec3 size{1.0f};
     int piece = -1;  // -1: the whole level
+};
+
+// Stunt set pieces; TrackLevel makes them into triggers and moving objects.
+struct TrackRoll {  // barrel rolls at a jump's lip
+    TrackBox trigger;
+    int rolls = 1;
+    int direction = 1;  // 1 left, -1 right
+    float minVelocity = 12.0f;
+};
+
+struct TrackSlowMotion {  // a slow-motion camera cut at a jump's lip
+    TrackBox trigger;
+    std::vector<TrackPose> views;  // placements of the camera inside the chase rig, looking at the car
+};
+
+struct TrackFalling {  // crates that drop when the car reaches the trigger
+    TrackBox trigger;
+    std::vector<TrackBox> crates;
+};
+
+struct TrackPlatform {  // a deck that carries the car over a void
+    TrackPose deck;              // the deck's top centre where it waits
+    glm::vec3 deck_size{8.0f};   // below the pose: size.y thick
+    TrackBox catcher;            // the catch volume, in the deck's own coordinates
+    glm::vec3 travel{0.0f};      // world offset of the ride
+    float ride = 5.0f;           // seconds
+    int piece = 0;
+};
+
+struct TrackGrip {  // a steering-helper change across the road
+    TrackBox trigger;
+    float linear = 0.5f, angular = 1.0f;
+};
+
+struct TrackHammers {  // pendulums across the road, woken by a trigger on the approach
+    TrackBox wake;
+    std::vector<TrackPose> pivots;  // each hammer's hinge above the road centre; its local z runs along the road
+    float arm = 6.0f;               // hinge to the head's centre
+    float swing = 4.0f;             // seconds per full swing
+    float amplitude = 70.0f;        // degrees either side of hanging straight down
+    glm::vec3 head{1.6f, 1.6f, 1.2f};
+    float road_half_width = 4.0f;
+    std::vector<float> at;          // each hammer's distance along the driving line
+};
+
+struct TrackShuttle {  // a deck across a void that slides off sideways and back, over and over
+    TrackPose deck;             // its top centre while it bridges the void
+    glm::vec3 deck_size{8.0f};  // below the pose
+    glm::vec3 slide{0.0f};      // world offset when it is away
+    float away = 1.5f, bridged = 2.5f;  // seconds: each slide, and the rest across the void
+    float at_in = 0.0f, at_out = 0.0f;  // the void's ends, as distances along the driving line
 };
 
 // Triangles for one static collider.
@@ -106,6 +173,14 @@ struct TrackBuild {
     std::vector<TrackBox> fail_zones;  // the first covers the whole level from below
     std::vector<TrackItem> items;
     std::vector<TrackLinePoint> line;  // the driving line, start to finish
+    std::vector<TrackRoll> rolls;
+    std::vector<TrackSlowMotion> slow_motions;
+    std::vector<TrackFalling> falling;
+    std::vector<TrackPlatform> platforms;
+    std::vector<TrackGrip> grips;
+    std::vector<TrackBox> fix_rotations;  // triggers that ask the car to turn itself for the landing
+    std::vector<TrackHammers> hammers;
+    std::vector<TrackShuttle> shuttles;
     float sea_level = -20.0f;          // the water plane under the level
     Bounds bounds;
     int piece_count = 0;

@@ -4,7 +4,15 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "driving/barrel_roller.hpp"
+#include "driving/camera_angle_changer.hpp"
 #include "driving/check_point.hpp"
+#include "driving/fix_rotation_trigger.hpp"
+#include "driving/gravity_activator.hpp"
+#include "driving/mechanic_controller.hpp"
+#include "driving/moving_platform.hpp"
+#include "driving/roll_trigger.hpp"
+#include "driving/vehicle_values_changer.hpp"
 #include "driving/coin_collecter.hpp"
 #include "driving/level_fail_trigger.hpp"
 #include "driving/nitro_triggerer.hpp"
@@ -21,13 +29,14 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/scene/app.hpp"
+#include "platform/ui/animator.hpp"
 
 namespace sy {
 
 namespace {
 
 struct TrackMaterials {
-    std::shared_ptr<Material> track, water, coin, star, nitro, boost, flag;
+    std::shared_ptr<Material> track, water, coin, star, nitro, boost, flag, crate, deck, hammer;
 };
 
 std::shared_ptr<Material> make(const std::string& name, Color c, Color emission = Color::black(), bool vc = false) {
@@ -52,6 +61,9 @@ TrackMaterials& materials(App& app) {
         m.nitro = make("NitroCan", Color(0.15f, 0.55f, 1.0f), Color(0.05f, 0.2f, 0.45f));
         m.boost = make("BoostPad", Color(1.0f, 0.45f, 0.1f), Color(0.6f, 0.2f, 0.0f));
         m.flag = make("Dancer", Color::white(), Color::black(), true);
+        m.crate = make("Crate", Color(0.62f, 0.42f, 0.22f));
+        m.deck = make("PlatformDeck", Color(0.98f, 0.78f, 0.1f), Color(0.25f, 0.18f, 0.0f));
+        m.hammer = make("Hammer", Color(0.75f, 0.12f, 0.12f));
     }
     return m;
 }
@@ -277,6 +289,7 @@ void TrackLevel::make_objects() {
         }
     }
 
+    make_stunts();
     place(*child(a, self, "SpawnPoint"), build_.spawn);
 
     GameObject* finish = child(a, self, "Finish");
@@ -341,6 +354,200 @@ void TrackLevel::make_objects() {
     target->Sparkls = Handle<GameObject>(confetti);
     target->anicam = Handle<GameObject>(anicam);
     target->carPos = Handle<GameObject>(car_pos);
+}
+
+namespace {
+
+BoxCollider* trigger_box(App& a, GameObject& parent, const std::string& name, const TrackBox& box) {
+    GameObject* g = a.create_object(name, &parent);
+    place(*g, box.pose);
+    auto* c = g->add_component<BoxCollider>();
+    c->size = box.size;
+    c->is_trigger = true;
+    c->rebuild();
+    return c;
+}
+
+AudioSource* quiet_source(GameObject& g) {
+    auto* src = g.add_component<AudioSource>();
+    src->playOnAwake = false;
+    return src;
+}
+
+}  // namespace
+
+void TrackLevel::make_stunts() {
+    App& a = app();
+    GameObject& self = game_object();
+    TrackMaterials& mats = materials(a);
+    if (build_.rolls.empty() && build_.slow_motions.empty() && build_.falling.empty() && build_.fix_rotations.empty() &&
+        build_.grips.empty() && build_.platforms.empty() && build_.hammers.empty() && build_.shuttles.empty())
+        return;
+    GameObject* stunts = child(a, self, "Stunts");
+    for (size_t i = 0; i < build_.rolls.size(); ++i) {
+        const TrackRoll& r = build_.rolls[i];
+        GameObject& g = trigger_box(a, *stunts, "Roll " + std::to_string(i + 1), r.trigger)->game_object();
+        quiet_source(g);
+        auto* t = g.add_component<RollTrigger>();
+        t->rollDirection = r.direction > 0 ? RollDirection::Left : RollDirection::Right;
+        t->rollRotationAxies = RollAxies::Z;
+        t->minVelocity = r.minVelocity;
+        t->automaticRollCount = false;
+        t->rollCount = r.rolls;
+        t->voiceOvers = {"whoosh.wav"};
+    }
+    for (size_t i = 0; i < build_.slow_motions.size(); ++i) {
+        const TrackSlowMotion& m = build_.slow_motions[i];
+        GameObject& g = trigger_box(a, *stunts, "SlowMotion " + std::to_string(i + 1), m.trigger)->game_object();
+        quiet_source(g);
+        auto* cut = g.add_component<CameraAngleChanger>();
+        cut->voiceOvers = {"vo_go.wav"};
+        for (size_t k = 0; k < m.views.size(); ++k) {
+            // Only the local placement counts: it is where the camera goes inside the chase rig.
+            GameObject* view = a.create_object("View " + std::to_string(k + 1), &g);
+            view->local_position = m.views[k].position;
+            view->local_rotation = m.views[k].rotation;
+            cut->cameraPositionsToReach.emplace_back(view);
+        }
+    }
+    for (size_t i = 0; i < build_.fix_rotations.size(); ++i)
+        trigger_box(a, *stunts, "FixRotation " + std::to_string(i + 1), build_.fix_rotations[i])->game_object().add_component<FixRotationTrigger>();
+    for (size_t i = 0; i < build_.grips.size(); ++i) {
+        const TrackGrip& grip = build_.grips[i];
+        auto* changer = trigger_box(a, *stunts, "Grip " + std::to_string(i + 1), grip.trigger)->game_object().add_component<VehicleValuesChanger>();
+        changer->steeringHelperLinearStrength = grip.linear;
+        changer->steeringHelperAngularStrength = grip.angular;
+    }
+    for (size_t i = 0; i < build_.falling.size(); ++i) {
+        const TrackFalling& fall = build_.falling[i];
+        GameObject& g = trigger_box(a, *stunts, "Falling " + std::to_string(i + 1), fall.trigger)->game_object();
+        auto* drop = g.add_component<GravityActivator>();
+        for (size_t k = 0; k < fall.crates.size(); ++k) {
+            const TrackBox& c = fall.crates[k];
+            GameObject* crate = a.create_object("Crate " + std::to_string(k + 1), &g);
+            place(*crate, c.pose);
+            add_mesh(*crate, mesh_builder::box(c.size), mats.crate, false);
+            auto* body = crate->add_component<Rigidbody>();
+            body->mass = 150.0f;
+            body->set_kinematic(true);
+            body->set_use_gravity(false);
+            auto* box = crate->add_component<BoxCollider>();
+            box->size = c.size;
+            box->rebuild();
+            drop->objectsToActivateGravityUpon.emplace_back(body);
+        }
+    }
+    for (size_t i = 0; i < build_.platforms.size(); ++i) {
+        const TrackPlatform& pl = build_.platforms[i];
+        // The deck is a moving collider without a body: a car caught on it rides as its child.
+        GameObject* deck = a.create_object("Platform " + std::to_string(i + 1), stunts);
+        place(*deck, pl.deck);
+        glm::mat4 slab = glm::translate(glm::mat4(1.0f), {0.0f, -pl.deck_size.y * 0.5f, 0.0f});
+        Mesh m;
+        m.append(mesh_builder::box(pl.deck_size), slab);
+        for (float s : {-1.0f, 1.0f})
+            m.append(mesh_builder::box({0.3f, 0.5f, pl.deck_size.z}), glm::translate(glm::mat4(1.0f), {s * (pl.deck_size.x * 0.5f - 0.15f), 0.25f, 0.0f}));
+        add_mesh(*deck, std::move(m), mats.deck, false);
+        auto* solid = deck->add_component<BoxCollider>();
+        solid->size = pl.deck_size;
+        solid->center = {0.0f, -pl.deck_size.y * 0.5f, 0.0f};
+        solid->friction = 1.0f;
+        solid->rebuild();
+        auto* anim = deck->add_component<Animator>();
+        AnimState cross;
+        cross.name = "Cross";
+        cross.clip = AnimClip::Move;
+        cross.duration = pl.ride;
+        cross.amplitude = glm::length(pl.travel);
+        cross.axis = pl.travel / std::max(1e-3f, cross.amplitude);
+        cross.loop = false;
+        anim->states = {cross};
+        anim->defaultState = "Cross";
+        anim->set_enabled(false);  // the platform's catch starts it
+        GameObject* catcher = a.create_object("Catch", deck);
+        catcher->local_position = pl.catcher.pose.position;
+        auto* box = catcher->add_component<BoxCollider>();
+        box->size = pl.catcher.size;
+        box->is_trigger = true;
+        box->rebuild();
+        catcher->add_component<MovingPlatform>();
+    }
+    for (size_t i = 0; i < build_.shuttles.size(); ++i) {
+        const TrackShuttle& sh = build_.shuttles[i];
+        // A moving collider without a body: a car still on it when it slides away is left over the void.
+        GameObject* deck = a.create_object("Shuttle " + std::to_string(i + 1), stunts);
+        place(*deck, sh.deck);
+        Mesh m;
+        m.append(mesh_builder::box(sh.deck_size), glm::translate(glm::mat4(1.0f), {0.0f, -sh.deck_size.y * 0.5f, 0.0f}));
+        add_mesh(*deck, std::move(m), mats.deck, false);
+        auto* solid = deck->add_component<BoxCollider>();
+        solid->size = sh.deck_size;
+        solid->center = {0.0f, -sh.deck_size.y * 0.5f, 0.0f};
+        solid->friction = 1.0f;
+        solid->rebuild();
+        auto* anim = deck->add_component<Animator>();
+        const float reach = glm::length(sh.slide);
+        AnimState hold, out, back;
+        hold.name = "Bridged";
+        hold.duration = sh.bridged;
+        hold.loop = false;
+        hold.next = "Away";
+        out.name = "Away";
+        out.clip = AnimClip::Move;
+        out.duration = sh.away;
+        out.amplitude = reach;
+        out.axis = sh.slide / reach;
+        out.loop = false;
+        out.next = "Back";
+        back.name = "Back";
+        back.clip = AnimClip::Slide;  // from the far end back to where it started
+        back.duration = sh.away;
+        back.amplitude = reach;
+        back.axis = sh.slide / reach;
+        back.loop = false;
+        back.next = "Bridged";
+        anim->states = {hold, out, back};
+        anim->defaultState = "Bridged";
+        anim->play("Bridged");
+    }
+    for (size_t i = 0; i < build_.hammers.size(); ++i) {
+        const TrackHammers& hm = build_.hammers[i];
+        GameObject& wake = trigger_box(a, *stunts, "Wake " + std::to_string(i + 1), hm.wake)->game_object();
+        wake.add_component<MechanicController>();
+        for (size_t k = 0; k < hm.pivots.size(); ++k) {
+            GameObject* arm = a.create_object("Hammer " + std::to_string(i + 1) + "." + std::to_string(k + 1), stunts);
+            arm->tag = "Mechanic";
+            place(*arm, hm.pivots[k]);
+            Mesh m;
+            m.append(mesh_builder::box({0.25f, hm.arm, 0.25f}), glm::translate(glm::mat4(1.0f), {0.0f, -hm.arm * 0.5f, 0.0f}));
+            m.append(mesh_builder::box(hm.head), glm::translate(glm::mat4(1.0f), {0.0f, -hm.arm, 0.0f}));
+            add_mesh(*arm, std::move(m), mats.hammer, false);
+            // A kinematic body, so a swinging head strikes the car instead of pushing through it.
+            auto* body = arm->add_component<Rigidbody>();
+            body->mass = 400.0f;
+            body->set_kinematic(true);
+            body->set_use_gravity(false);
+            auto* head = arm->add_component<BoxCollider>();
+            head->size = hm.head;
+            head->center = {0.0f, -hm.arm, 0.0f};
+            head->rebuild();
+            auto* anim = arm->add_component<Animator>();
+            AnimState idle, swing;
+            idle.name = "Idle";
+            swing.name = "Swing";
+            swing.clip = AnimClip::Wobble;
+            swing.duration = hm.swing;
+            swing.amplitude = hm.amplitude;
+            swing.axis = {0.0f, 0.0f, 1.0f};
+            AnimTransition wake_up;
+            wake_up.parameter = "Trigger";
+            wake_up.to = "Swing";
+            anim->states = {idle, swing};
+            anim->transitions = {wake_up};
+            anim->defaultState = "Idle";
+            anim->play("Idle");
+        }
+    }
 }
 
 void TrackLevel::fill_level_data(Level_Data& entry) const {

@@ -40,10 +40,9 @@ void VehicleStats::update() {
         if (WaypointPath* found = waypointsContainer.get()) totalPathDistance = found->length_from(0);
         return;
     }
-    const auto points = path->waypoints();
-    if (currentWaypoint < 0 || currentWaypoint >= static_cast<int>(points.size())) return;
+    if (currentWaypoint < 0 || currentWaypoint >= path->count()) return;
     GameObject& car = game_object();
-    glm::vec3 target = points[static_cast<size_t>(currentWaypoint)];
+    glm::vec3 target = path->point(currentWaypoint);
     target.y = car.position().y;
     if (glm::length(car.inverse_transform_point(target)) < kReachDistance) ++currentWaypoint;
 }

@@ -194,12 +194,14 @@ void Vela_LevelSelection::LevelsInit() {
     const SaveData& r = SaveData::Instance();
     int progress = 0;
     switch (GameManager::Instance().currentGameMode) {
-        case GameMode::MegaRamp: progress = r.megarampModeLevel; break;
+        // A time trial runs on the career tracks the player has reached.
+        case GameMode::MegaRamp:
+        case GameMode::TIME_TRIAL: progress = r.megarampModeLevel; break;
         case GameMode::GT_STUNTS: progress = r.GtStuntsModeLevel; break;
         case GameMode::Challege: progress = r.ChallengeModeLevel; break;
         case GameMode::Hard: progress = r.HardModeLevel; break;
         case GameMode::Parking: progress = r.parkingModeLevel; break;
-        default: return;  // free ride and time trial open no level here
+        default: return;  // free ride opens no level here
     }
     int opened = 0;
     for (int i = 0; i < count && i < progress && i < PlayableLevels; ++i)
@@ -223,7 +225,8 @@ void Vela_LevelSelection::PlayLevel(int level) {
     const GameMode mode = GameManager::Instance().currentGameMode;
     const std::string scene = mode == GameMode::Parking ? "ParkingMode" : "GamePlay";
     const bool has_scene = mode == GameMode::FREE || mode == GameMode::MegaRamp || mode == GameMode::GT_STUNTS ||
-                           mode == GameMode::Challege || mode == GameMode::Hard || mode == GameMode::Parking;
+                           mode == GameMode::Challege || mode == GameMode::Hard || mode == GameMode::Parking ||
+                           mode == GameMode::TIME_TRIAL;
     if (has_scene && !app().scenes().exists(scene)) {
         app().log().warning("Scene \"" + scene + "\" is not in this build yet");
         if (Text* t = messageText.get()) Helper::ShowMessage(*t, "Coming soon!", Color(1.0f, 0.87f, 0.25f, 1.0f), 1.5f);
@@ -245,7 +248,7 @@ Routine Vela_LevelSelection::LevelStart() {
     std::string scene;
     if (mode == GameMode::Parking) scene = "ParkingMode";
     else if (mode == GameMode::FREE || mode == GameMode::MegaRamp || mode == GameMode::GT_STUNTS || mode == GameMode::Challege ||
-             mode == GameMode::Hard)
+             mode == GameMode::Hard || mode == GameMode::TIME_TRIAL)
         scene = "GamePlay";
     if (scene.empty()) co_return;
     async = app().scenes().load_async(scene);

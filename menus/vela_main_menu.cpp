@@ -123,6 +123,8 @@ void Vela_MainMenu::selectMode(int mode) {
         app().log().error("Invalid Game Mode Selected");
         return;
     }
+    // A tap while a mode's scene loads is ignored whole: its mode must not replace the one being loaded.
+    if (loading_) return;
     const ModeChoice& c = kModes[mode];
     if (!scene_available(c.scene)) return;
     // Parking Jam goes through the orientation switch, which needs its play scene too.

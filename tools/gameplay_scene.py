@@ -189,8 +189,9 @@ def hud():
                 ui("BarR", [rt((17, 0), (20, 56)), image("#495057", 6, raycast=False)])])
     instruction = ui("Instruction", [rt((0, -50), (640, 90), (0.5, 1), (0.5, 1)), image("#00000055", 45, raycast=False)],
                      [ui("Text", [rt(stretch=True), text("", 40)])])
-    timer = ui("Timer", [rt((0, -150), (260, 80), (0.5, 1), (0.5, 1)), image("#00000055", 40, raycast=False)],
-               [ui("Text", [rt(stretch=True), text("00:00", 44)])], active=False)
+    # Below the nitro bar: the time trial's clock.
+    timer = ui("Timer", [rt((0, -215), (280, 80), (0.5, 1), (0.5, 1)), image("#00000055", 40, raycast=False)],
+               [ui("Text", [rt(stretch=True), text("00:00.00", 44)])], active=False)
     stars_row = ui("PickedCoins", [rt((-40, -160), (300, 90), (1, 1), (1, 1)), image("#00000040", 45, raycast=False)], [
         ui("Icon", [rt((-95, 0), (64, 64)), image("#8ce99a", raycast=False, sprite="textures/ui/coin.png")]),
         ui("Count", [rt((40, 0), (170, 90)), text("0", 50, "#ffe066", alignment="MiddleLeft"),
@@ -335,7 +336,8 @@ def cutscenes():
 
 
 def car_template(i, vehicle):
-    return {"name": "Player %d" % i, "tag": "Player", "active": False, "components": [
+    # On the "Player" layer (number 8), the one moving platforms catch.
+    return {"name": "Player %d" % i, "tag": "Player", "layer": "Player", "active": False, "components": [
         {"type": "Rigidbody", "mass": 1200, "angularDrag": 0.1, "constraints": 126,
          "centerOfMass": [0, -0.3, 0]},
         {"type": "BoxCollider", "size": [1.8, 0.7, 4.0], "friction": 0.4},
@@ -346,7 +348,10 @@ def car_template(i, vehicle):
          "engineSound": "Players/Player %d/Engine" % i, "skidSound": "Players/Player %d/Skid" % i},
         {"type": "VehicleModelBuilder", "vehicleIndex": i},
         {"type": "VehicleNitro", "forceValue": 10, "maxVelocity": 50,
-         "AfterBurnerEffects": ["Players/Player %d/FlameL" % i, "Players/Player %d/FlameR" % i], "nitroAudioSource": "Players/Player %d/Boost" % i}],
+         "AfterBurnerEffects": ["Players/Player %d/FlameL" % i, "Players/Player %d/FlameR" % i], "nitroAudioSource": "Players/Player %d/Boost" % i},
+        {"type": "BarrelRoller"},
+        # Turns the car for the landing when a jump's trigger asks; the roads are on the default layer.
+        {"type": "EnforcedAntiRoll", "groundLayer": 1, "fixAutomatically": False, "airTimeRequiredForActivation": 0.6}],
         "children": [
             {"name": "Engine", "components": [{"type": "AudioSource", "clip": "engine_loop.wav", "loop": True, "volume": 0.5,
                                                "playOnAwake": False, "output": "Engines"}]},

@@ -61,6 +61,11 @@ def call(target, op, arg=None, component=None):
     return c
 
 
+# Attention animations (a pulsing button, a wobbling gift) play this many cycles when their screen or panel
+# opens, and then rest: an idle menu draws nothing.
+ATTENTION_CYCLES = 3
+
+
 def darker(h, k=0.7):
     h = h.lstrip("#")
     r, g, b = (int(h[i:i + 2], 16) for i in (0, 2, 4))
@@ -75,7 +80,7 @@ def button(name, caption, colour, pos, size, clicks, caption_size=48, icon=None,
              {"type": "Button", "onClick": clicks}]
     if pulse:
         comps.append({"type": "Animator", "defaultState": "Pulse",
-                      "states": [{"name": "Pulse", "clip": "Pulse", "duration": 1.2, "amplitude": 0.05, "loop": True}]})
+                      "states": [{"name": "Pulse", "clip": "Pulse", "duration": 1.2, "amplitude": 0.05, "loop": True, "cycles": ATTENTION_CYCLES}]})
     comps += extra or []
     kids = [ui("Face", [rt((0, 5), (size[0], size[1] - 10)), image(colour, r)])]
     if icon:
@@ -109,17 +114,18 @@ def card(size, children, colour="#fdf8ef", pos=(0, 0), header=None, header_colou
     return ui(name, [rt(pos, size), {"type": "SafeArea", "shrinkToFit": True, "padding": 40}], kids + children)
 
 
-def close_button(target, size=(1000, 700), op="Close"):
-    return round_button("Close", "close", "#fa5252", (size[0] / 2 - 20, size[1] / 2 - 20), 96, [call(target, op)])
+def close_button(target, size=(1000, 700), op="Close", then=()):
+    return round_button("Close", "close", "#fa5252", (size[0] / 2 - 20, size[1] / 2 - 20), 96, [call(target, op)] + list(then))
 
 
 def panel(name, size, children, header=None, header_colour="#ff922b", active=False, closable=True, extra=None, pos=(0, -20),
-          back_closes=None):
+          back_closes=None, on_close=()):
+    """on_close: calls made after the close button or the back key closed the panel."""
     path = "Canvas/" + name
-    inner = children + ([close_button(path, size)] if closable else [])
+    inner = children + ([close_button(path, size, then=on_close)] if closable else [])
     # While open the panel takes the back key (Escape): it closes, or, when it has no close button (a reward
     # to claim), waits for its own button.
-    back = {"type": "BackKey", "onBack": [call(path, "Close")] if (closable if back_closes is None else back_closes) else []}
+    back = {"type": "BackKey", "onBack": [call(path, "Close")] + list(on_close) if (closable if back_closes is None else back_closes) else []}
     return ui(name, [rt(stretch=True), {"type": "MenuPanel", "card": path + "/Card"}, back] + (extra or []),
               [dim(), card(size, inner, header=header, header_colour=header_colour, pos=pos)], active)
 
@@ -221,10 +227,10 @@ def mode_panel():
 def welcome_panel():
     return panel("WelcomePanel", (900, 640), [
         ui("Gift", [rt((0, 130), (200, 200)), image(sprite=ART + "icon_gift.png", preserveAspect=True),
-                    {"type": "Animator", "defaultState": "Wobble", "states": [{"name": "Wobble", "clip": "Wobble", "duration": 1.4, "amplitude": 8, "axis": [0, 0, 1]}]}]),
+                    {"type": "Animator", "defaultState": "Wobble", "states": [{"name": "Wobble", "clip": "Wobble", "duration": 1.4, "amplitude": 8, "axis": [0, 0, 1], "cycles": ATTENTION_CYCLES}]}]),
         ui("Body", [rt((0, -20), (780, 120)), text("Here are coins to start your career!", 40, INK)]),
         ui("Amount", [rt((0, -110), (400, 90)), text("+1000", 72, "#f08c00")]),
-        button("Claim", "CLAIM", "#40c057", (0, -240), (420, 120), [call("Menu", "WelComeReward"), call("Canvas/WelcomePanel", "Close")], pulse=True)],
+        button("Claim", "CLAIM", "#40c057", (0, -240), (420, 120), [call("Menu", "WelComeReward"), call("Canvas/WelcomePanel", "Close"), call("Canvas/Play", "Play", "Pulse", component="Animator")], pulse=True)],
         header="WELCOME!", header_colour="#40c057", closable=False)
 
 
@@ -279,7 +285,7 @@ def side_buttons():
                          extra=[{"type": "CoinsRewardOfferwall", "watchAdButton": "Canvas/FreeCoins", "reward": "Coins", "coinsToGive": 250,
                                  "RewardedDialog": "Canvas/OfferDialog", "infoText": "Canvas/OfferDialog/Card/Body",
                                  "onCompleteEvent": [call("Menu", "CollectReward")]},
-                                {"type": "Animator", "defaultState": "Pulse", "states": [{"name": "Pulse", "clip": "Pulse", "duration": 1.0, "amplitude": 0.06}]}]),
+                                {"type": "Animator", "defaultState": "Pulse", "states": [{"name": "Pulse", "clip": "Pulse", "duration": 1.0, "amplitude": 0.06, "cycles": ATTENTION_CYCLES}]}]),
             ]
     right = [] if "noads" not in FEATURES else [round_button("NoAds", "noads", "#7950f2", (-130, 130), 150, [call("Canvas/NoAdsPanel", "Open")],
                                                              anchor=(1, 0.5), caption="NO ADS")]
@@ -370,7 +376,8 @@ def daily_panel():
         path = base + "Day%d" % (k + 1)
         cards.append(ui("Day%d" % (k + 1), [rt((x, 0), (cw, ch)), image("#4dabf7", 26, raycast=True),
                                             {"type": "Button", "interactable": False, "onClick": [call("DailyRewards", "ClaimReward")]},
-                                            {"type": "Animator", "defaultState": "Pulse", "states": [{"name": "Pulse", "clip": "Pulse", "duration": 0.9, "amplitude": 0.05}]}],
+                                            {"type": "Animator", "enabled": False, "defaultState": "Pulse",
+                                             "states": [{"name": "Pulse", "clip": "Pulse", "duration": 0.9, "amplitude": 0.05, "cycles": ATTENTION_CYCLES}]}],
                         [ui("Text Day", [rt((0, ch / 2 - 32), (cw - 10, 50)), text("", 32, INK)]),
                          ui("Image Reward", [rt((0, 10), (110, 110)), image(sprite=ART + pic + ".png", preserveAspect=True)]),
                          ui("Text Reward", [rt((0, -ch / 2 + 44), (cw - 14, 70)), text("", 26, INK, bestFit=True, maxSize=26, minSize=14)])]))
@@ -387,7 +394,8 @@ def daily_panel():
                 "timeDueText": "Canvas/DailyPanel/Card/Status", "claimBtn": "Canvas/DailyPanel/Card/Claim",
                 "totalcash": "Canvas/TopBar/Coins/Value", "rewardScript": "Canvas/ExtraDayOffer",
                 "OnRewardClaim": [call("Menu", "UpdateCoins")]}]}
-    return panel("DailyPanel", (1440, 800), body, header="DAILY REWARDS", header_colour="#ff6b6b"), calendar
+    return panel("DailyPanel", (1440, 800), body, header="DAILY REWARDS", header_colour="#ff6b6b",
+                 on_close=[call("Canvas/Play", "Play", "Pulse", component="Animator")]), calendar
 
 
 def collect_panel():
@@ -573,8 +581,9 @@ def garage_stage():
              {"type": "ProceduralMesh", "shape": "Box", "size": [5.4, 5.4, 0.1]}, {"type": "MeshRenderer", "material": {"color": "#ffd43b"}}]},
              {"name": "Post", "position": [0, -3.1, 0.3], "components": [
                  {"type": "ProceduralMesh", "shape": "Cylinder", "radius": 0.18, "height": 1.4}, {"type": "MeshRenderer", "material": {"color": "#868e96"}}]}]},
+        # The turntable turns the car for five seconds when the garage opens (and the arrows turn the next car), then stops.
         {"name": "Turntable", "position": [0, 1.05, 0], "rotation": [0, 150, 0],
-         "components": [{"type": "Animator", "defaultState": "Turn", "states": [{"name": "Turn", "clip": "Rotate", "amplitude": 22, "axis": [0, 1, 0]}]}]},
+         "components": [{"type": "Animator", "defaultState": "Turn", "states": [{"name": "Turn", "clip": "Rotate", "duration": 5, "amplitude": 22, "axis": [0, 1, 0], "cycles": 1}]}]},
     ]
 
 
@@ -596,12 +605,15 @@ def player_selection():
         button("Play", "PLAY", "#40c057", (-40, 40), (460, 150), [call(ps, "Play")], anchor=(1, 0), pivot=(1, 0),
                caption_size=70, icon="play", pulse=True, extra=[SAFE]),
         button("FreeRide", "FREE RIDE", "#15aabf", (-40, -170), (380, 100), [call(ps, "SelectFreeMode"), call(ps, "Play")], anchor=(1, 1), pivot=(1, 1),
-               caption_size=40, icon="steering", extra=[SAFE])]
-    arrows = [round_button("Prev", "back", "#339af0", (60, 60), 140, [call(ps, "Previous")], anchor=(0, 0.5), pivot=(0, 0.5), extra=[SAFE]),
-              round_button("Next", "back", "#339af0", (-60, 60), 140, [call(ps, "Next")], anchor=(1, 0.5), pivot=(1, 0.5), extra=[SAFE])]
+               caption_size=40, icon="steering", extra=[SAFE]),
+        # The career tracks against the clock, from the level grid.
+        button("TimeTrial", "TIME TRIAL", "#7950f2", (-40, -280), (380, 100), [call(ps, "SelectTimeTrialMode"), call(ps, "Play")],
+               anchor=(1, 1), pivot=(1, 1), caption_size=40, icon="play", extra=[SAFE])]
+    arrows = [round_button("Prev", "back", "#339af0", (60, 60), 140, [call(ps, "Previous"), call("Turntable", "Play", "Turn", component="Animator")], anchor=(0, 0.5), pivot=(0, 0.5), extra=[SAFE]),
+              round_button("Next", "back", "#339af0", (-60, 60), 140, [call(ps, "Next"), call("Turntable", "Play", "Turn", component="Animator")], anchor=(1, 0.5), pivot=(1, 0.5), extra=[SAFE])]
     arrows[1]["children"][1]["rotation"] = [0, 0, 180]
     lock = ui("Locked", [rt((0, 330), (150, 150)), image(sprite=ART + "icon_lock.png", preserveAspect=True), SAFE,
-                         {"type": "Animator", "defaultState": "Bob", "states": [{"name": "Bob", "clip": "Bob", "duration": 1.6, "amplitude": 10, "axis": [0, 1, 0]}]}])
+                         {"type": "Animator", "defaultState": "Bob", "states": [{"name": "Bob", "clip": "Bob", "duration": 1.6, "amplitude": 10, "axis": [0, 1, 0], "cycles": ATTENTION_CYCLES}]}])
     pill_comps, pill_kids = coin_pill("Canvas/TopBar/Coins", pos=(-40, -40))
     top = ui("TopBar", [rt(stretch=True), SAFE], [
         round_button("Back", "back", "#495057", (40, -40), 120, [call(ps, "BackBtn")], anchor=(0, 1), pivot=(0, 1)),

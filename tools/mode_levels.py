@@ -3,8 +3,12 @@
 fifteen levels each, for the track builder (driving/track_builder.hpp describes the pieces).
 
 GT_STUNTS: fast stunt courses — kickers over gaps, loops, megaramp drops and banked turns, longer and with
-more stunts level by level. Challege: precision — bridges and narrow beams that get longer and narrower,
-with jumps between them. Hard: race circuits for the races against computer opponents — long straights and
+more stunts level by level: a barrel-roll jump from level 2 (one roll, two from level 6, three from level 11,
+with a slow-motion camera cut on every third level), a moving platform over a void from level 4.
+Challege: precision — bridges and narrow beams that get longer and narrower, with jumps between them, a
+grip zone before the first beam, crates that drop behind the car on a beam from level 3 (more level by
+level), a moving platform from level 5, timed gaps from level 6 (two from level 11) and swinging hammers
+to time from level 8. Hard: race circuits for the races against computer opponents — long straights and
 curves on a wide road, with more and tighter turns through the set.
 Run from the repository root: python3 tools/mode_levels.py
 """
@@ -29,6 +33,22 @@ def jump(angle, gap, speed):
     return [dict(type="kicker", length=14, angle=angle), dict(type="gap", length=round(max(gap, apex + 6), 1), speed=speed)]
 def loop(**kw): return dict(type="loop", radius=10, **kw)
 def finish(text): return dict(type="finish", instruction=text)
+
+
+def roll_jump(rolls, slow_motion):
+    """A run-up, a kicker and a gap long enough for the car to finish its rolls and level itself before it lands."""
+    gap = dict(type="gap", length=22, speed=21, rolls=rolls, rollDirection="left" if rolls % 2 else "right", fixRotation=True)
+    if slow_motion:
+        gap["slowMotion"] = True
+    return [straight(60), dict(type="kicker", length=14, angle=12), gap, straight(40, coins=3)]
+
+
+def platform_crossing(length, rise=0):
+    """The road stops at a void; a deck waits there and carries the car across."""
+    pl = dict(type="platform", length=length)
+    if rise:
+        pl["rise"] = rise
+    return [straight(30), pl, straight(40, coins=2)]
 
 
 def run_up_jump(angle, gap, speed):
@@ -56,8 +76,13 @@ def gt_level(n):
     ]
     p = [straight(40, coins=4)]
     start = GT_START.get(n, n)
-    for k in range(GT_COUNT.get(n, 2 + n // 2)):
+    count = GT_COUNT.get(n, 2 + n // 2)
+    for k in range(count):
         p += modules[(k + start) % len(modules)](k + n)
+        if k == 0 and n >= 2:
+            p += roll_jump(1 + (n >= 6) + (n >= 11), n % 3 == 0)
+        if k == count // 2 and n >= 4:
+            p += platform_crossing(10 + n, 4 if n >= 9 and n % 2 else 0)
     p += [finish("Pull off the stunts and reach the finish!")]
     return {"name": GT_NAMES[n - 1], "coinsReward": 150 + 25 * n, "giveReward": True,
             "spawn": {"piece": 0, "at": 6}, "pieces": p}
@@ -67,17 +92,35 @@ def ch_level(n):
     """Precision: bridges and beams that get longer and narrower, with turns and jumps between them."""
     beam_w = round(max(2.3, 2.8 - n * 0.035), 2)
     bridge_w = round(max(3.2, 4.8 - n * 0.1), 2)
+    crates = 0 if n < 3 else min(2 + n // 3, 6)
+    def beam(length, **kw):
+        b = dict(type="beam", length=length, width=beam_w, **kw)
+        if crates:
+            b["falling"] = crates
+        return b
     modules = [
         lambda k: [dict(type="bridge", length=40 + n * 2, width=bridge_w, coins=3), straight(30)],
-        lambda k: [dict(type="beam", length=30 + n * 2, width=beam_w), straight(30)],
+        lambda k: [beam(30 + n * 2), straight(30)],
         lambda k: [curve(40, 45 if k % 2 else -45), straight(30)],
         lambda k: run_up_jump(12, 12, 21) + [straight(40, checkpoint=True)],
-        lambda k: [dict(type="beam", length=25 + n * 2, width=beam_w, star=True), straight(30)],
+        lambda k: [beam(25 + n * 2, star=True), straight(30)],
     ]
-    p = [straight(40, coins=3)]
+    p = [straight(40, coins=3, grip={"linear": 0.5, "angular": 1})]
     start = CH_START.get(n, n)
-    for k in range(2 + n // 2):
+    count = 2 + n // 2
+    for k in range(count):
         p += modules[(k + start) % len(modules)](k + n)
+        if k == count // 2 and n >= 5:
+            p += platform_crossing(8 + n)
+        if k == 0 and n >= 6:
+            # Timed gaps: a deck slides off the road and back; from level 11 two in a row, shorter in place.
+            gaps = [dict(type="timedgap", length=min(4 + n // 3, 9), bridged=round(max(3.0, 4.2 - n * 0.08), 2))]
+            if n >= 11:
+                gaps += [straight(30), dict(type="timedgap", length=6, bridged=3.0, away=1.2)]
+            p += [straight(30)] + gaps + [straight(30)]
+        if k == count - 1 and n >= 8:
+            # Hammers swing across the road: one, two from level 12, swinging faster level by level.
+            p += [straight(30), straight(60, hammers=1 + (n >= 12), swing=round(max(3.0, 5.0 - (n - 8) * 0.25), 2)), straight(20)]
     p += [finish("Keep to the beams and reach the finish!")]
     return {"name": CH_NAMES[n - 1], "coinsReward": 150 + 25 * n, "giveReward": True,
             "spawn": {"piece": 0, "at": 6}, "pieces": p}

@@ -3,8 +3,8 @@
 tools/gameplay_scene.py and adds: the GT_STUNTS, Challege and Hard level sets (content/levels/<mode>/), the
 races' opponents, ranking and HUD position, and the five environments (content/prefabs/Environments.json).
 Builds content/scenes/ParkingMode.json from the same scene: the twenty parking levels
-(content/prefabs/ParkingLevelNN.json), three parking surroundings, the bay bar, the life icons and a high
-chase camera that shows the bay.
+(content/prefabs/ParkingLevelNN.json), three parking surroundings, the bay bar, the life icons, the gear
+button and a high chase camera that shows the lane and the bay.
 
 Run from the repository root after the generators it reads:
   python3 tools/gameplay_scene.py && python3 tools/mode_scenes.py
@@ -40,7 +40,7 @@ OPPONENTS = [("OpponentCar", 0.92, 1), ("OpponentCar2", 0.97, 2), ("OpponentCar3
 
 
 def race_pace(n):
-    return round(0.86 + 0.005 * (n - 1), 3)
+    return round(0.86 + 0.0065 * (n - 1), 3)
 
 
 def opponent_template(name, skill, vehicle):
@@ -172,23 +172,66 @@ def gameplay():
 
 
 def surroundings():
-    """Three parking surroundings: a city lot, a harbour, a garden car park. Dressing only, no colliders."""
+    """Three parking surroundings: a city car park, a harbour, a garden. Each brings the ground around the
+    lane and a far ring of dressing; every level adds its own near dressing for each (tools/parking_levels.py).
+    Dressing only, no colliders. The grounds lie just above the environment's own ground, which they hide."""
     def block(name, pos, size, colour):
         return gs.mesh(name, "Box", "Crate", position=pos, colour=colour, size=list(size))
-    lot = {"name": "CityLot", "active": False, "children": [
-        block("Tower%d" % i, (x, h / 2, z), (20, h, 20), c) for i, (x, z, h, c) in enumerate(
-            [(-70, 40, 60, "#8d939c"), (70, 30, 80, "#6f7886"), (-60, 110, 45, "#a8a39a"), (80, 120, 70, "#4f6f8f"), (0, 160, 90, "#c2bdb2")])]}
-    harbour = {"name": "Harbour", "active": False, "children": [
-        gs.mesh("Water", "Plane", "Default", position=(0, -0.2, 60), colour="#2f6f9f", size=[600, 1, 600])] + [
-        block("Container%d" % i, (x, 1.3, z), (6, 2.6, 2.6), c) for i, (x, z, c) in enumerate(
-            [(-40, 20, "#d9480f"), (-40, 24, "#1971c2"), (45, 60, "#2b8a3e"), (45, 64, "#f08c00"), (-45, 90, "#c92a2a")])]}
-    garden = {"name": "Garden", "active": False, "children": [
-        gs.mesh("Lawn", "Plane", "Default", position=(0, -0.1, 60), colour="#5c9a3c", size=[600, 1, 600])] + [
+
+    def ground(colour):
+        return gs.mesh("Ground", "Plane", "Default", position=(10, -0.012, 30), colour=colour, size=[800, 1, 800], subdivisions=2)
+    lot = {"name": "CityLot", "active": False, "children": [ground("#8c8b87")] + [
+        block("Tower%d" % i, (x, h / 2, z), (22, h, 22), c) for i, (x, z, h, c) in enumerate(
+            [(-75, 40, 60, "#8d939c"), (85, 30, 80, "#6f7886"), (-70, 110, 45, "#a8a39a"), (85, 120, 70, "#4f6f8f"), (10, 150, 90, "#c2bdb2"),
+             (-80, -40, 50, "#7d8a78"), (90, -50, 65, "#a8a39a"), (10, -80, 40, "#6f7886")])]}
+    harbour = {"name": "Harbour", "active": False, "children": [ground("#2a6590")] + [
+        {"name": "Ship%d" % i, "position": [x, 0, z], "rotation": [0, yaw, 0], "children": [
+            gs.mesh("Hull", "Box", "Crate", position=(0, 1.5, 0), colour=hull, size=[14, 5, 60]),
+            gs.mesh("Bridge", "Box", "Crate", position=(0, 7, -20), colour="#f1f3f5", size=[12, 8, 8])]}
+        for i, (x, z, yaw, hull) in enumerate([(-70, 30, 10, "#1c3d5a"), (80, 70, -15, "#7a1f1f"), (0, 140, 80, "#2b2f36")])] + [
+        {"name": "Crane%d" % i, "position": [x, 0, z], "children": [
+            gs.mesh("Tower", "Box", "Crate", position=(0, 12, 0), colour="#e8590c", size=[2, 24, 2]),
+            gs.mesh("Jib", "Box", "Crate", position=(0, 24, 8), colour="#e8590c", size=[1.5, 1.5, 26])]}
+        for i, (x, z) in enumerate([(-48, -20), (62, 10), (-50, 95)])]}
+    garden = {"name": "Garden", "active": False, "children": [ground("#5c9a3c")] + [
         {"name": "Tree%d" % i, "position": [x, 0, z], "children": [
             gs.mesh("Trunk", "Cylinder", "Crate", position=(0, 2, 0), colour="#6b4a2b", radius=0.5, height=4),
             gs.mesh("Crown", "Sphere", "Crate", position=(0, 5.5, 0), colour="#3f8a3a", radius=3)]}
-        for i, (x, z) in enumerate([(-30, 0), (30, 10), (-35, 50), (35, 70), (-30, 100), (30, 120)])]}
+        for i, (x, z) in enumerate([(-45, 0), (60, 10), (-45, 50), (65, 70), (-40, 100), (55, 120), (0, -40), (20, 110)])] + [
+        gs.mesh("Pond", "Cylinder", "Default", position=(-60, 0.0, 70), colour="#4a90c2", radius=12, height=0.02, segments=24)]}
     return {"name": "Surroundings", "children": [lot, harbour, garden]}
+
+
+def parking_hud(scene):
+    """The parking HUD: no nitro and no coins to pick; a gear button for reverse; the bay bar and three lives."""
+    canvas = find(scene["objects"], "Canvas")
+    hud = child(canvas, "Hud")
+    hud["children"] = [c for c in hud["children"] if c["name"] not in ("NitroBar",)]
+    child(hud, "PickedCoins")["active"] = False
+    instruction = child(hud, "Instruction")
+    # The instruction sits at the bottom, between the steering and the pedals, so it never hides the bay.
+    instruction["components"][0] = gs.rt((0, 14), (560, 56), (0.5, 0), (0.5, 0))
+    child(instruction, "Text")["components"][1] = gs.text("Park in the glowing bay!", 32)
+    controls = child(canvas, "Controls")
+    controls["children"] = [c for c in controls["children"] if c["name"] != "Nitro"]
+    gear = gs.hold_button("Gear", "D", "#2b8a3ecc", (-160, 430), (170, 170), "Gear", (1, 0))
+    gear["components"].append({"type": "GearIndicator", "label": "Canvas/Controls/Gear/Label", "face": "Canvas/Controls/Gear"})
+    gear["children"].append(gs.ui("Caption", [gs.rt((0, -112), (200, 44)), gs.text("GEAR", 30)]))
+    controls["children"].append(gear)
+    canvas["children"].insert(3, gs.ui("ParkingPanel", [gs.rt((0, -160), (620, 120), (0.5, 1), (0.5, 1)), gs.image("#000000a0", 30, raycast=False)], [
+        gs.ui("Caption", [gs.rt((0, 28), (600, 50)), gs.text("HOLD IN THE BAY", 38)]),
+        gs.ui("Bar", [gs.rt((0, -22), (560, 34)), gs.image("#ffffff40", 17, raycast=False)], [
+            gs.ui("Fill", [gs.rt((0, 0), (552, 26)), gs.image("#40c057", 13, raycast=False, imageType="Filled", fillMethod="Horizontal", fillAmount=0)])])],
+        active=False))
+    canvas["children"].insert(4, gs.ui("Lives", [gs.rt((190, -40), (300, 100), (0, 1), (0, 1)), gs.safe(padding=10)], [
+        gs.ui("Life%d" % i, [gs.rt((-90 + 95 * i, 0), (84, 84)), gs.image("#ffffff", raycast=False, sprite="textures/ui/heart.png")])
+        for i in range(3)]))
+    help_body = ("Drive into the glowing bay and hold still there until the bar is full.\n"
+                 "GAS drives in the chosen gear, BRAKE stops; GEAR (or R) switches\n"
+                 "between D and R while the car stands. LEFT and RIGHT steer.\n"
+                 "Three touches of a wall, cone or car are forgiven: the fourth fails.")
+    help_card = child(child(child(canvas, "Dialogs"), "HelpScreen"), "Card")
+    child(help_card, "Body")["components"][1] = gs.text(help_body, 36, "#495057", bold=False)
 
 
 def parking(gameplay_scene):
@@ -210,27 +253,25 @@ def parking(gameplay_scene):
     gc["parkingFill"] = "Canvas/ParkingPanel/Bar/Fill"
     gc["lifeSprites"] = ["Canvas/Lives/Life%d" % i for i in range(3)]
     scene["objects"].append(surroundings())
-    scene["objects"] = [o for o in scene["objects"] if o.get("name") != "RankManager"]
+    # No race and no nitro in a parking level.
+    scene["objects"] = [o for o in scene["objects"] if o.get("name") not in ("RankManager", "Nitro")]
     canvas_children = find(scene["objects"], "Canvas")["children"]
     canvas_children[:] = [c for c in canvas_children if c.get("name") != "OpponentPanel"]
-    canvas = find(scene["objects"], "Canvas")
-    canvas["children"].insert(3, gs.ui("ParkingPanel", [gs.rt((0, -170), (620, 120), (0.5, 1), (0.5, 1)), gs.image("#000000a0", 30, raycast=False)], [
-        gs.ui("Caption", [gs.rt((0, 28), (600, 50)), gs.text("HOLD IN THE BAY", 38)]),
-        gs.ui("Bar", [gs.rt((0, -22), (560, 34)), gs.image("#ffffff40", 17, raycast=False)], [
-            gs.ui("Fill", [gs.rt((0, 0), (552, 26)), gs.image("#40c057", 13, raycast=False, imageType="Filled", fillMethod="Horizontal", fillAmount=0)])])],
-        active=False))
-    canvas["children"].insert(4, gs.ui("Lives", [gs.rt((180, -60), (300, 90), (0, 1), (0, 1))], [
-        gs.ui("Life%d" % i, [gs.rt((-90 + 90 * i, 0), (72, 72)), gs.image("#ff6b6b", 36, raycast=False)]) for i in range(3)]))
+    parking_hud(scene)
     # Parking has no opening cut-scene to release the car, so its templates start unfrozen.
     for player in find(scene["objects"], "Players")["children"]:
         for c in player["components"]:
             if c["type"] == "Rigidbody":
                 c["constraints"] = 0
-    # A high camera behind the car that shows the lane and the bay.
+    # A high camera just behind the car, looking down at the road ahead of it, so the lane, the walls and
+    # the bay read from above.
     cam = find(scene["objects"], "VehicleCamera")
     for c in cam["components"]:
         if c["type"] == "ChaseCamera":
-            c.update({"distance": 7.0, "height": 9.0})
+            c.update({"distance": 9.0, "height": 20.0, "lookAhead": 7.0, "lookHeight": 0.0, "rotationDamping": 3})
+    for c in child(cam, "Camera")["components"]:
+        if c["type"] == "Camera":
+            c["fieldOfView"] = 55
     return scene
 
 

@@ -35,12 +35,15 @@ public:
     virtual void sync(const std::vector<VoiceMix>& voices) = 0;
     // Voices that could not get a device channel at the last sync (they stay silent until one frees).
     virtual int dropped_voices() const { return 0; }
-    // Frames of voice audio written to the device so far.
+    // Sample frames of voice audio written to the device so far.
     virtual long long rendered_frames() const { return 0; }
+    // Sample frames per second of what goes to the device (0 when nothing does).
+    virtual int mix_rate() const { return 0; }
 };
 
 std::unique_ptr<AudioBackend> make_silent_backend();
-// Opens the default audio device through SDL2_mixer; nullptr with the reason in `error` when it cannot.
-std::unique_ptr<AudioBackend> make_sdl_mixer_backend(int channels, std::string& error);
+// Opens the default audio device through SDL2 with `channels` voices at once; nullptr with the reason in
+// `error` when it cannot.
+std::unique_ptr<AudioBackend> make_sdl_audio_backend(int channels, std::string& error);
 
 }  // namespace sy

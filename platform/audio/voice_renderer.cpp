@@ -9,7 +9,7 @@ namespace sy {
 int render_voice(ChannelVoice& v, std::int16_t* out, int frames) {
     if (frames <= 0) return 0;
     if (v.voice == 0 || !v.samples || v.frames <= 0 || v.paused || v.ended) {
-        std::memset(out, 0, static_cast<size_t>(frames) * 2 * sizeof(std::int16_t));
+        std::memset(out, 0, static_cast<size_t>(frames) * sizeof(std::int16_t));
         if (!v.paused) v.gain = v.target_gain;
         return 0;
     }
@@ -19,8 +19,7 @@ int render_voice(ChannelVoice& v, std::int16_t* out, int frames) {
     int written = 0;
     for (int i = 0; i < frames; ++i) {
         if (v.ended) {
-            out[2 * i] = 0;
-            out[2 * i + 1] = 0;
+            out[i] = 0;
             continue;
         }
         const long long i0 = static_cast<long long>(v.position);
@@ -28,12 +27,10 @@ int render_voice(ChannelVoice& v, std::int16_t* out, int frames) {
         if (i1 >= n) i1 = v.loop ? 0 : i0;
         const float frac = static_cast<float>(v.position - static_cast<double>(i0));
         const float g = g0 + dg * static_cast<float>(i);
-        for (int c = 0; c < 2; ++c) {
-            const float a = v.samples[2 * i0 + c];
-            const float b = v.samples[2 * i1 + c];
-            const float s = (a + (b - a) * frac) * g;
-            out[2 * i + c] = static_cast<std::int16_t>(std::clamp(s, -32768.0f, 32767.0f));
-        }
+        const float a = v.samples[i0];
+        const float b = v.samples[i1];
+        const float s = (a + (b - a) * frac) * g;
+        out[i] = static_cast<std::int16_t>(std::clamp(s, -32768.0f, 32767.0f));
         ++written;
         v.position += v.step;
         if (v.position >= static_cast<double>(n)) {

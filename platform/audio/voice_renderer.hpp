@@ -1,13 +1,13 @@
 #pragma once
-// Renders one voice into a device channel: 16-bit stereo frames read from the clip at a fractional
-// position that moves `step` frames per output frame, so pitch changes every frame without a restart.
+// Renders one voice into a device channel: 16-bit mono samples read from the clip at a fractional
+// position that moves `step` samples per output sample, so pitch changes every frame without a restart.
 // The gain glides from its last value to the new one over a buffer, so volume changes do not click.
 #include <cstdint>
 
 namespace sy {
 
 struct ChannelVoice {
-    const std::int16_t* samples = nullptr;  // interleaved left/right at the device rate
+    const std::int16_t* samples = nullptr;  // mono, at the device rate
     long long frames = 0;
     double position = 0.0;  // in clip frames
     double step = 1.0;      // clip frames per output frame: the pitch
@@ -19,7 +19,7 @@ struct ChannelVoice {
     std::uint64_t voice = 0;  // 0: the channel is free
 };
 
-// Overwrites `frames` stereo frames of `out`; returns how many frames carried the voice.
+// Overwrites `frames` samples of `out`; returns how many of them carried the voice.
 int render_voice(ChannelVoice& v, std::int16_t* out, int frames);
 
 }  // namespace sy

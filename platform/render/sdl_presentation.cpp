@@ -9,6 +9,7 @@
 #include "platform/render/gl_api.hpp"
 #include "platform/render/png_io.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/window_parts.hpp"
 #include "platform/scene/app.hpp"
 
 namespace sy {
@@ -35,50 +36,27 @@ public:
 
     bool open(App& app, std::string& error) override {
         app_ = &app;
+        // On X11 the context comes through EGL unless the player chose otherwise: SDL's GLX path makes and
+        // drops a whole extra context just to read the extension list, and a software driver starts and
+        // stops its render threads for it, which is tens of milliseconds of a cold start on a busy
+        // machine. A display where EGL does not work gets GLX.
+        const bool choose_egl = !SDL_getenv("SDL_VIDEO_X11_FORCE_EGL");
+        if (choose_egl) SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("could not start the video system: ") + SDL_GetError();
             return false;
         }
         video_ = true;
-        const int w = app.device().screen_width(), h = app.device().screen_height();
-        const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        // Desktop GL 3.3 core first; a device without it gets GLES 3.0. A GLES-only build asks for GLES 3.0 only.
-#ifdef SY_GLES3_ONLY
-        const int first_attempt = 1;
-#else
-        const int first_attempt = 0;
-#endif
-        for (int attempt = first_attempt; attempt < 2 && !context_; ++attempt) {
-            SDL_GL_ResetAttributes();
-            if (attempt == 0) {
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-            } else {
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-            }
-            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-            window_ = SDL_CreateWindow("Stuntyard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-            if (!window_) {
-                error = std::string("could not open a window: ") + SDL_GetError();
-                continue;
-            }
-            context_ = SDL_GL_CreateContext(window_);
-            if (!context_) {
-                error = std::string("could not create an OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError();
-                SDL_DestroyWindow(window_);
-                window_ = nullptr;
-            }
+        if (!create_window(app, error) && choose_egl) {
+            SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_OVERRIDE);
+            if (create_window(app, error)) error.clear();
         }
         if (!context_) return false;
         SDL_GL_MakeCurrent(window_, context_);
         SDL_GL_SetSwapInterval(1);
         Renderer& renderer = app.system<Renderer>();
         if (!renderer.attach_gl(error)) return false;
+        renderer.set_presents_parts(parts_.init());
         update_drawable();
         // The device turning (portrait/landscape) turns the window.
         app.device().screen_listeners().push_back([this] { follow_device(); });
@@ -121,10 +99,15 @@ public:
         // unless a screenshot wants its picture, which is then drawn again from this frame's lists.
         Renderer* renderer = app.find_system<Renderer>();
         const bool drawn = !renderer || !renderer->has_gl() || renderer->frame_drawn();
+        // A frame that redrew parts put only them in the back buffer: they alone go to the screen.
+        const bool parts = drawn && renderer && renderer->has_gl() && renderer->presented_areas();
         if (!screenshot_file.empty()) {
             if (!drawn) renderer->redraw_frame();
+            if (parts) renderer->present_whole();
             write_screenshot(app, screenshot_file);
         } else if (!drawn) {
+            return;
+        } else if (parts && parts_.copy(*renderer->presented_areas())) {
             return;
         }
         SDL_GL_SwapWindow(window_);
@@ -132,6 +115,45 @@ public:
             shown_ = true;
             app.log().log("First frame shown");  // start-up timing reads this line
         }
+    }
+
+    // The window and its context: desktop GL 3.3 core first, GLES 3.0 where that is missing (a GLES-only
+    // build asks for GLES 3.0 only). False with the reason in `error` when neither can be had.
+    bool create_window(App& app, std::string& error) {
+        const int w = app.device().screen_width(), h = app.device().screen_height();
+        const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef SY_GLES3_ONLY
+        const int first_attempt = 1;
+#else
+        const int first_attempt = 0;
+#endif
+        for (int attempt = first_attempt; attempt < 2 && !context_; ++attempt) {
+            SDL_GL_ResetAttributes();
+            if (attempt == 0) {
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+            } else {
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+            }
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+            window_ = SDL_CreateWindow("Stuntyard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+            if (!window_) {
+                error = std::string("could not open a window: ") + SDL_GetError();
+                continue;
+            }
+            context_ = SDL_GL_CreateContext(window_);
+            if (!context_) {
+                error = std::string("could not create an OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError();
+                SDL_DestroyWindow(window_);  // also lets go of the GL library, so a retry loads it afresh
+                window_ = nullptr;
+            }
+        }
+        return context_ != nullptr;
     }
 
 private:
@@ -192,6 +214,7 @@ private:
     bool resizing_ = false;
     bool screensaver_off_ = false;
     bool shown_ = false;
+    WindowParts parts_;
 };
 
 }  // namespace

@@ -36,6 +36,8 @@ App::App(AppOptions options)
     layers_[2] = "Ignore Raycast";
     layers_[4] = "Water";
     layers_[5] = "UI";
+    // The game's first own layer: the player's car, which moving platforms recognise by this number.
+    layers_[8] = "Player";
     device_ = std::make_unique<Device>(*this, options_.data_dir, options_.device_memory_mb, options_.offline,
                                        options_.window_width, options_.window_height);
     device_->clock_offset_seconds = options_.clock_offset_seconds;

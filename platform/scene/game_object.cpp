@@ -132,9 +132,14 @@ glm::vec3 GameObject::local_euler_angles() const { return quat_to_euler(local_ro
 void GameObject::set_local_euler_angles(const glm::vec3& degrees) { local_rotation = euler_to_quat(degrees); }
 
 glm::mat4 GameObject::local_matrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), local_position);
-    m *= glm::mat4_cast(local_rotation);
-    m = glm::scale(m, local_scale);
+    // Translation * rotation * scale, written out: the renderer and every child's position() ask for it
+    // many times a frame, and three general 4x4 products cost several times this.
+    const glm::mat3 r = glm::mat3_cast(local_rotation);
+    glm::mat4 m;
+    m[0] = glm::vec4(r[0] * local_scale.x, 0.0f);
+    m[1] = glm::vec4(r[1] * local_scale.y, 0.0f);
+    m[2] = glm::vec4(r[2] * local_scale.z, 0.0f);
+    m[3] = glm::vec4(local_position, 1.0f);
     return m;
 }
 

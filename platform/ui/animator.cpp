@@ -16,6 +16,7 @@ void AnimState::describe(Describer<AnimState, AnimState>& d) {
         .field("duration", &AnimState::duration)
         .field("amplitude", &AnimState::amplitude)
         .field("loop", &AnimState::loop)
+        .field("cycles", &AnimState::cycles)
         .field("axis", &AnimState::axis)
         .field("next", &AnimState::next);
 }
@@ -125,6 +126,11 @@ bool Animator::finished() const {
     return s && !s->loop && time_ >= s->duration;
 }
 
+bool Animator::resting() const {
+    const AnimState* s = find_state(current_);
+    return s && s->loop && s->cycles > 0 && time_ >= s->duration * static_cast<float>(s->cycles);
+}
+
 void Animator::evaluate_transitions() {
     for (const auto& t : transitions) {
         if (!t.from.empty() && t.from != current_) continue;
@@ -153,9 +159,17 @@ void Animator::evaluate_transitions() {
 void Animator::update() {
     evaluate_transitions();
     const AnimState* s = find_state(current_);
-    if (!s) return;
+    if (!s || resting()) return;
     const float dt = useUnscaledTime ? app().time().unscaled_delta_time : app().time().delta_time;
     time_ += dt * speed;
+    if (resting()) {
+        time_ = s->duration * static_cast<float>(s->cycles);
+        // A turn stops where it got to; every other clip's cycle ends where it started, so the object
+        // stands exactly as it was.
+        if (s->clip == AnimClip::Rotate) apply_clip();
+        else restore_pose();
+        return;
+    }
     if (!s->loop && time_ >= s->duration) {
         time_ = s->duration;
         apply_clip();
@@ -187,6 +201,7 @@ void Animator::apply_clip() {
     case AnimClip::Slide: g.local_position = base_.position + axis * (s->amplitude * (1.0f - phase)); break;
     case AnimClip::Rotate: g.local_rotation = base_.rotation * glm::angleAxis(glm::radians(s->amplitude * time_), axis); break;
     case AnimClip::Bob: g.local_position = base_.position + axis * (s->amplitude * std::sin(2 * pi * phase)); break;
+    case AnimClip::Move: g.local_position = base_.position + axis * (s->amplitude * phase * phase * (3.0f - 2.0f * phase)); break;
     }
 }
 

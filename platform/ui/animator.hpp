@@ -1,6 +1,6 @@
 #pragma once
 // A small state machine of procedural clips that stands in for authored animations. The scene file gives
-// the states, each with a clip (blink, pulse, wobble, slide, rotate, bob) and its timing, and a table of
+// the states, each with a clip (blink, pulse, wobble, slide, rotate, bob, move) and its timing, and a table of
 // transitions that fire on parameters (triggers, bools, integers, floats). Game code sets parameters,
 // plays states by name and changes the playback speed; switching the behaviour off stops the clips and
 // puts the object back as it was.
@@ -13,7 +13,13 @@
 // Clips act relative to the pose the object had when the animator started: blink fades the UI element
 // (its alpha; a plain 3D object has none to fade), pulse scales by 1 + amplitude, wobble rocks about
 // `axis` by amplitude degrees, slide moves by `axis` × amplitude over the clip, rotate turns about
-// `axis` at amplitude degrees per second, bob moves up and down along `axis` by amplitude.
+// `axis` at amplitude degrees per second, bob moves up and down along `axis` by amplitude, move travels
+// `axis` × amplitude from the start pose, easing in and out, and stays there when it does not loop (a lift,
+// a ferry deck, a piston stroke).
+//
+// A looping clip may play only a few cycles ("cycles": 3) and then rest until the state is entered again
+// (the object shown anew, `Play`, a transition): in its starting pose, or, for a turn, where it got to. A
+// button asks for attention when its screen opens without redrawing an idle screen for ever.
 #include <map>
 #include <string>
 #include <vector>
@@ -26,12 +32,12 @@
 
 namespace sy {
 
-enum class AnimClip { None, Blink, Pulse, Wobble, Slide, Rotate, Bob };
+enum class AnimClip { None, Blink, Pulse, Wobble, Slide, Rotate, Bob, Move };
 enum class AnimCondition { Trigger, True, False, Greater, Less, Equals, NotEquals };
 
 template <>
 struct EnumTraits<AnimClip> {
-    static constexpr std::array names{"None", "Blink", "Pulse", "Wobble", "Slide", "Rotate", "Bob"};
+    static constexpr std::array names{"None", "Blink", "Pulse", "Wobble", "Slide", "Rotate", "Bob", "Move"};
 };
 template <>
 struct EnumTraits<AnimCondition> {
@@ -44,6 +50,7 @@ struct AnimState {
     float duration = 1.0f;   // seconds of one cycle
     float amplitude = 1.0f;
     bool loop = true;
+    int cycles = 0;          // a looping clip rests after this many cycles; 0: it never rests
     glm::vec3 axis{0.0f, 1.0f, 0.0f};
     std::string next;        // state entered when a clip that does not loop ends
     static void describe(Describer<AnimState, AnimState>& d);
@@ -91,6 +98,8 @@ public:
     float state_time() const { return time_; }
     // True when the current state's clip has run to its end (never for a looping clip).
     bool finished() const;
+    // True when the current state's looping clip has played its cycles and rests.
+    bool resting() const;
 
     // Operations for event lists and scene bindings.
     void op_set_trigger(const std::string& name) { set_trigger(name); }

@@ -17,7 +17,7 @@ namespace {
 constexpr float kWheelBase = 2.65f;
 constexpr float kCarSpan = 2.4f;      // lateral distance below which two cars would touch, with a little air
 constexpr float kKerb = 1.3f;         // a lane keeps this far inside the road's edge
-constexpr float kLaneRate = 2.5f;     // m/s of sideways drift when changing lane
+constexpr float kLaneRate = 1.5f;     // m/s of sideways drift when changing lane: more runs wide in a corner
 
 glm::vec3 right_of(const glm::vec3& dir) {
     glm::vec3 r = glm::cross(glm::vec3(0, 1, 0), dir);
@@ -260,10 +260,12 @@ void AIDriver::recover(float dt, float v) {
     stuck_ = std::abs(v) < 1.0f ? stuck_ + dt : 0.0f;
     off_ = (std::abs(d_) > half_width_ + 2.0f || pos.y < here.y - 3.0f) ? off_ + dt : 0.0f;
     flipped_ = game_object().up().y < 0.3f ? flipped_ + dt : 0.0f;
-    if (stuck_ > recover_after || off_ > recover_after * 0.3f || flipped_ > recover_after * 0.5f) put_back();
+    if (stuck_ > recover_after) put_back("stuck");
+    else if (off_ > recover_after * 0.3f) put_back("off the road");
+    else if (flipped_ > recover_after * 0.5f) put_back("upside down");
 }
 
-void AIDriver::put_back() {
+void AIDriver::put_back(const char* why) {
     const float s = std::max(0.0f, s_ - 4.0f);
     glm::vec3 dir;
     const glm::vec3 base = point_at(s, &dir);
@@ -295,7 +297,7 @@ void AIDriver::put_back() {
     lane_now_ = chosen;
     stuck_ = off_ = flipped_ = 0.0f;
     ++recoveries_;
-    app().log().log(me.name + ": put back on the path " + std::to_string(static_cast<int>(s)) + " m along");
+    app().log().log(me.name + ": " + why + ", put back on the path " + std::to_string(static_cast<int>(s)) + " m along");
 }
 
 }  // namespace sy

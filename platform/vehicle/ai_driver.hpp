@@ -10,11 +10,11 @@
 #include <glm/vec3.hpp>
 
 #include "platform/scene/behaviour.hpp"
+#include "platform/vehicle/waypoint_path.hpp"
 
 namespace sy {
 
 class VehicleController;
-class WaypointPath;
 
 class AIDriver : public Behaviour {
 public:
@@ -67,7 +67,7 @@ private:
     float speed_at(float s) const;
     void look_at_traffic(float dt, float v, float& speed_cap);
     void recover(float dt, float v);
-    void put_back();
+    void put_back(const char* why);
 
     VehicleController* car_ = nullptr;
     WaypointPath* loaded_ = nullptr;

@@ -39,13 +39,18 @@ glm::quat follow_heading(const GameObject& car, bool follow_x, bool follow_y) {
 }
 }  // namespace
 
+glm::vec3 ChaseCamera::look_point(const GameObject& car) const {
+    const float up = look_height < 0.0f ? height * 0.35f : look_height;
+    return car.position() + heading_ * glm::vec3(0.0f, 0.0f, look_ahead) + glm::vec3(0.0f, up, 0.0f);
+}
+
 void ChaseCamera::snap() {
     GameObject* car = target.get();
     if (!car) return;
     heading_ = follow_heading(*car, follow_rotation_x, follow_rotation_y);
     GameObject& rig = game_object();
     rig.set_position(car->position() + heading_ * glm::vec3(0.0f, height, -distance));
-    rig.look_at(car->position() + glm::vec3(0.0f, height * 0.35f, 0.0f));
+    rig.look_at(look_point(*car));
 }
 
 void ChaseCamera::late_update() {
@@ -66,7 +71,7 @@ void ChaseCamera::late_update() {
     GameObject& rig = game_object();
     const glm::vec3 goal = car->position() + heading_ * glm::vec3(0.0f, height, -distance);
     rig.set_position(glm::mix(rig.position(), goal, std::clamp(position_damping * dt, 0.0f, 1.0f)));
-    rig.look_at(car->position() + glm::vec3(0.0f, height * 0.35f, 0.0f));
+    rig.look_at(look_point(*car));
 }
 
 }  // namespace sy

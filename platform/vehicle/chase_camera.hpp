@@ -1,7 +1,8 @@
 #pragma once
 // The chase camera rig: follows a car from behind and above, smoothed. Its camera is a child of the rig.
 // The pivot (the camera's placement inside the rig) can be moved to another view; following the car's
-// rotation about X or Y can be switched off.
+// rotation about X or Y can be switched off. It looks at a point `lookAhead` metres in front of the car and
+// `lookHeight` above it (a negative height: 0.35 of `height`), so a high rig can show the road ahead.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -21,6 +22,8 @@ public:
             .field("followRotationX", &ChaseCamera::follow_rotation_x)
             .field("followRotationY", &ChaseCamera::follow_rotation_y)
             .field("pivot", &ChaseCamera::pivot)
+            .field("lookAhead", &ChaseCamera::look_ahead)
+            .field("lookHeight", &ChaseCamera::look_height)
             .op("RemoveTarget", &ChaseCamera::RemoveTarget);
     }
 
@@ -32,6 +35,8 @@ public:
     bool follow_rotation_x = false;
     bool follow_rotation_y = true;
     Handle<GameObject> pivot;  // the camera object inside the rig; the first child when not set
+    float look_ahead = 0.0f;
+    float look_height = -1.0f;
 
     void set_target(GameObject* car);
     void RemoveTarget() { target.reset(); }
@@ -45,6 +50,7 @@ public:
     void late_update() override;
 
 private:
+    glm::vec3 look_point(const GameObject& car) const;
     glm::quat heading_{1, 0, 0, 0};
     bool has_pivot_goal_ = false;
     glm::vec3 pivot_goal_pos_{0.0f};

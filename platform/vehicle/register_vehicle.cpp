@@ -3,6 +3,7 @@
 #include "platform/vehicle/ai_driver.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "platform/vehicle/chase_camera.hpp"
+#include "platform/vehicle/gear_indicator.hpp"
 #include "platform/vehicle/waypoint_path.hpp"
 
 namespace sy {
@@ -12,6 +13,7 @@ void register_vehicle_types(TypeRegistry& types) {
     types.add<AIDriver>("AIDriver");
     types.add<WaypointPath>("WaypointPath");
     types.add<ChaseCamera>("ChaseCamera");
+    types.add<GearIndicator>("GearIndicator");
 }
 
 }  // namespace sy

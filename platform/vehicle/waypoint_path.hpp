@@ -24,10 +24,15 @@ public:
     float halfWidth = 0.0f;
 
     std::vector<glm::vec3> waypoints() const;
-    int count() const { return static_cast<int>(waypoints().size()); }
+    int count() const;
+    glm::vec3 point(int index) const;  // 0 <= index < count()
     float length() const;
     // Path length from waypoint `index` to the last one.
     float length_from(int index) const;
+
+private:
+    template <class F>
+    void for_each_point(F&& f) const;
 };
 
 }  // namespace sy

@@ -1,7 +1,10 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -17,13 +20,10 @@
 namespace sy::test {
 namespace {
 
-// A stereo clip whose left sample i is i and right sample is -i.
+// A clip whose sample i is i.
 std::vector<std::int16_t> ramp(int frames) {
-    std::vector<std::int16_t> s(static_cast<size_t>(frames) * 2);
-    for (int i = 0; i < frames; ++i) {
-        s[static_cast<size_t>(2 * i)] = static_cast<std::int16_t>(i);
-        s[static_cast<size_t>(2 * i + 1)] = static_cast<std::int16_t>(-i);
-    }
+    std::vector<std::int16_t> s(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) s[static_cast<size_t>(i)] = static_cast<std::int16_t>(i);
     return s;
 }
 
@@ -35,11 +35,10 @@ TEST(VoiceRenderer, PitchResamplesAndEndsEarlierOrWraps) {
     v.voice = 1;
     v.gain = v.target_gain = 1.0f;
     v.step = 2.0;
-    std::vector<std::int16_t> out(2 * 64);
-    EXPECT_EQ(render_voice(v, out.data(), 64), 50);  // twice as fast: the clip is done after 50 frames
-    EXPECT_EQ(out[2 * 10], 20);
-    EXPECT_EQ(out[2 * 10 + 1], -20);
-    EXPECT_EQ(out[2 * 60], 0);  // silence after the end
+    std::vector<std::int16_t> out(64);
+    EXPECT_EQ(render_voice(v, out.data(), 64), 50);  // twice as fast: the clip is done after 50 samples
+    EXPECT_EQ(out[10], 20);
+    EXPECT_EQ(out[60], 0);  // silence after the end
     EXPECT_TRUE(v.ended);
 
     v = ChannelVoice{};
@@ -51,31 +50,31 @@ TEST(VoiceRenderer, PitchResamplesAndEndsEarlierOrWraps) {
     v.position = 10.0;
     render_voice(v, out.data(), 4);
     EXPECT_EQ(out[0], 10);
-    EXPECT_EQ(out[2], 10);  // 10.5 rounds toward zero in the cast
-    EXPECT_EQ(out[4], 11);
+    EXPECT_EQ(out[1], 10);  // 10.5 rounds toward zero in the cast
+    EXPECT_EQ(out[2], 11);
 
     v.loop = true;
     v.step = 1.0;
     v.position = 98.0;
     render_voice(v, out.data(), 4);
     EXPECT_EQ(out[0], 98);
-    EXPECT_EQ(out[2], 99);
-    EXPECT_EQ(out[4], 0);  // a loop goes round
+    EXPECT_EQ(out[1], 99);
+    EXPECT_EQ(out[2], 0);  // a loop goes round
     EXPECT_FALSE(v.ended);
 }
 
 TEST(VoiceRenderer, GainGlidesOverABufferAndPausedIsSilentInPlace) {
-    std::vector<std::int16_t> loud(2 * 100, 10000);
+    std::vector<std::int16_t> loud(100, 10000);
     ChannelVoice v;
     v.samples = loud.data();
     v.frames = 100;
     v.voice = 1;
     v.gain = 0.0f;
     v.target_gain = 1.0f;
-    std::vector<std::int16_t> out(2 * 10);
+    std::vector<std::int16_t> out(10);
     render_voice(v, out.data(), 10);
     EXPECT_EQ(out[0], 0);
-    EXPECT_NEAR(out[2 * 9], 9000, 1);
+    EXPECT_NEAR(out[9], 9000, 1);
     EXPECT_EQ(v.gain, 1.0f);
     v.paused = true;
     const double at = v.position;
@@ -115,7 +114,7 @@ TEST(AudioContent, ShippedClipsAreSmallMonoAndLoopsAreSeamless) {
     EXPECT_LT(total, 5u * 1024 * 1024);
 }
 
-// The real device through SDL2_mixer, on SDL's dummy driver (no sound card needed).
+// The real device through SDL2, on SDL's dummy driver (no sound card needed).
 class AudioDeviceTest : public AppTest {
 protected:
     AppOptions options() override {
@@ -129,16 +128,21 @@ protected:
     }
 };
 
-TEST_F(AudioDeviceTest, OpensSdlMixerAndPlaysClips) {
+TEST_F(AudioDeviceTest, OpensTheDeviceAndPlaysClips) {
     Audio& audio = app().system<Audio>();
-    ASSERT_STREQ(audio.backend_name(), "sdl2_mixer") << "the dummy audio driver did not open";
+    ASSERT_STREQ(audio.backend_name(), "sdl2_audio") << "the dummy audio driver did not open";
     ASSERT_TRUE(load_scene_json(R"({"objects": [
         {"name": "Engine", "components": [{"type": "AudioSource", "clip": "engine_loop.wav", "loop": true, "pitch": 1.7}]},
         {"name": "Fx", "components": [{"type": "AudioSource", "playOnAwake": false}]}]})"));
     auto* engine = obj("Engine")->get_component<AudioSource>();
     auto* fx = obj("Fx")->get_component<AudioSource>();
-    // Clip lengths are the same as the silent backend reads them.
+    // Clip lengths are the same as the silent backend reads them, and the clip keeps the file's own
+    // samples: one a second at its 22050 Hz, not converted up to a bigger device format.
     EXPECT_NEAR(engine->clip_length(), 2.0, 1e-3);
+    auto engine_clip = audio.clip("engine_loop.wav");
+    ASSERT_TRUE(engine_clip);
+    EXPECT_EQ(engine_clip->frequency, 22050);
+    EXPECT_EQ(engine_clip->frames, 44100);
     step();
     // The effect on the channel renders the voice on SDL's audio thread.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -159,6 +163,47 @@ TEST_F(AudioDeviceTest, OpensSdlMixerAndPlaysClips) {
     EXPECT_EQ(audio.backend().dropped_voices(), 0);
     EXPECT_FALSE(fx->is_playing());
     EXPECT_FALSE(log().contains("cannot", LogLevel::Warning));
+}
+
+// A clip in another format than the mix (here 44.1 kHz stereo) is converted once at load; its length
+// stays what the file says, and a file that is no sound is refused with the reason.
+TEST_F(AudioDeviceTest, ClipsOfAnotherFormatAreConvertedOnceAtLoad) {
+    Audio& audio = app().system<Audio>();
+    ASSERT_STREQ(audio.backend_name(), "sdl2_audio");
+    TempDir dir;
+    const int rate = 44100, frames = 44100 / 2;
+    std::string wav = "RIFF";
+    auto put32 = [&wav](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff)); };
+    auto put16 = [&wav](std::uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff)); };
+    put32(36 + frames * 4);
+    wav += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(2);
+    put32(rate);
+    put32(rate * 4);
+    put16(4);
+    put16(16);
+    wav += "data";
+    put32(frames * 4);
+    for (int i = 0; i < frames; ++i) {
+        const auto v = static_cast<std::int16_t>(8000.0 * std::sin(i * 2.0 * 3.14159265 * 440.0 / rate));
+        put16(static_cast<std::uint16_t>(v));
+        put16(static_cast<std::uint16_t>(v));
+    }
+    write_text(dir.file("stereo.wav"), wav);
+    AudioClip clip;
+    std::string error;
+    ASSERT_TRUE(audio.backend().load(dir.file("stereo.wav"), clip, error)) << error;
+    EXPECT_EQ(clip.frequency, audio.backend().mix_rate());
+    EXPECT_NEAR(clip.length, 0.5, 0.01);
+    EXPECT_NEAR(static_cast<double>(clip.frames), 0.5 * audio.backend().mix_rate(), 0.01 * audio.backend().mix_rate());
+
+    write_text(dir.file("text.wav"), "not a sound at all");
+    AudioClip bad;
+    EXPECT_FALSE(audio.backend().load(dir.file("text.wav"), bad, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(bad.native, nullptr);
 }
 
 TEST(AudioDeviceFallback, NoDeviceMeansOneWarningAndSilence) {
@@ -183,8 +228,9 @@ namespace sy::test {
 namespace {
 
 // SDL's disk driver writes the device output to a file: what the player would hear, sample for sample.
-// Returns the sign changes per second of sound of a looped 880 Hz beep played at `pitch`.
-double captured_crossing_rate(float pitch, int& peak) {
+// Plays `clip` looped at `pitch` until half a second of it went out (more than one pass of the clips
+// played here); returns the device's samples.
+std::vector<std::int16_t> captured(const std::string& clip, float pitch, int& rate) {
     TempDir dir;
     const std::string raw = dir.file("out.raw");
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -198,38 +244,75 @@ double captured_crossing_rate(float pitch, int& peak) {
         App app(o);
         register_all_types(app.types());
         Audio& audio = app.system<Audio>();
-        EXPECT_STREQ(audio.backend_name(), "sdl2_mixer");
+        EXPECT_STREQ(audio.backend_name(), "sdl2_audio");
+        rate = audio.backend().mix_rate();
         const std::string scene = R"({"objects": [{"name": "Beep", "components": [{"type": "AudioSource",
-            "clip": "countdown_beep.wav", "loop": true, "pitch": )" + std::to_string(pitch) + "}]}]}";
+            "clip": ")" + clip + R"(", "loop": true, "pitch": )" + std::to_string(pitch) + "}]}]}";
         EXPECT_TRUE(app.scenes().load_json_now(nlohmann::json::parse(scene), "T"));
+        app.step(0.0);  // the voice reaches the device at the clip's very start
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (audio.backend().rendered_frames() < 44100 / 4 && std::chrono::steady_clock::now() < deadline) {
+        while (audio.backend().rendered_frames() < rate / 2 && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             app.step(1.0 / 60.0);
         }
     }
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string bytes = read_text(raw);
-    const auto* s = reinterpret_cast<const std::int16_t*>(bytes.data());
-    const size_t frames = bytes.size() / 4;
+    std::vector<std::int16_t> out(bytes.size() / 2);
+    std::memcpy(out.data(), bytes.data(), out.size() * 2);
+    return out;
+}
+
+// Sign changes per second of sound.
+double crossing_rate(const std::vector<std::int16_t>& s, int rate, int& peak) {
     peak = 0;
     long crossings = 0;
     size_t sounding = 0;
-    for (size_t i = 1; i < frames; ++i) {
-        peak = std::max(peak, std::abs(static_cast<int>(s[2 * i])));
-        if (s[2 * i] != 0) ++sounding;
-        if ((s[2 * i - 2] < 0) != (s[2 * i] < 0)) ++crossings;
+    for (size_t i = 1; i < s.size(); ++i) {
+        peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+        if (s[i] != 0) ++sounding;
+        if ((s[i - 1] < 0) != (s[i] < 0)) ++crossings;
     }
-    const double seconds = static_cast<double>(sounding) / 44100.0;
+    const double seconds = static_cast<double>(sounding) / rate;
     return seconds > 0.1 ? static_cast<double>(crossings) / seconds : 0.0;
 }
 
 TEST(AudioDeviceOutput, DiskDriverHearsTheVoiceAtItsPitch) {
-    int peak = 0;
-    // 880 Hz: about 1760 sign changes a second; twice the pitch, twice as many.
-    EXPECT_NEAR(captured_crossing_rate(1.0f, peak), 1760.0, 250.0);
+    int rate = 0, peak = 0;
+    // The looped 880 Hz beep: about 1760 sign changes a second; twice the pitch, twice as many.
+    const auto normal = captured("countdown_beep.wav", 1.0f, rate);
+    EXPECT_EQ(rate, 22050);
+    EXPECT_NEAR(crossing_rate(normal, rate, peak), 1760.0, 250.0);
     EXPECT_GT(peak, 8000);
-    EXPECT_NEAR(captured_crossing_rate(2.0f, peak), 3520.0, 400.0);
+    const auto doubled = captured("countdown_beep.wav", 2.0f, rate);
+    EXPECT_NEAR(crossing_rate(doubled, rate, peak), 3520.0, 400.0);
+}
+
+// At full volume and pitch 1 the device gets the file's own samples, unchanged: the mix runs at the
+// clips' format, so nothing is resampled or rounded on the way.
+TEST(AudioDeviceOutput, AtPitchOneTheDeviceGetsTheFileSampleForSample) {
+    int rate = 0;
+    const auto out = captured("countdown_beep.wav", 1.0f, rate);
+    SDL_AudioSpec wav{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    const std::string path = (std::filesystem::path(find_content_dir()) / "audio" / "countdown_beep.wav").string();
+    ASSERT_NE(SDL_LoadWAV(path.c_str(), &wav, &buf, &len), nullptr);
+    std::vector<std::int16_t> file(len / 2);
+    std::memcpy(file.data(), buf, file.size() * 2);
+    SDL_FreeWAV(buf);
+    auto first_sound = [](const std::vector<std::int16_t>& s) {
+        return static_cast<size_t>(std::find_if(s.begin(), s.end(), [](std::int16_t v) { return v != 0; }) - s.begin());
+    };
+    const size_t at = first_sound(out), from = first_sound(file);
+    ASSERT_LT(from, file.size());
+    const size_t n = file.size() - from;
+    ASSERT_GE(out.size(), at + n) << "less than one pass of the clip was captured";
+    size_t differing = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (out[at + i] != file[from + i]) ++differing;
+    EXPECT_EQ(differing, 0u) << "of " << n << " samples";
+
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "driving/pickup.hpp"
 #include "driving/race_start_count_down.hpp"
 #include "driving/vela_game_controller.hpp"
+#include "platform/log/log.hpp"
 #include "platform/physics3d/collider3d.hpp"
 #include "platform/physics3d/rigidbody.hpp"
 #include "platform/vehicle/vehicle_settings.hpp"
@@ -79,6 +80,18 @@ TEST_F(ControllerTest, ALevelOutsideTheListPlaysLevelOne) {
     EXPECT_EQ(gc->currentLevel, 1);
     EXPECT_TRUE(obj("Levels/MegaRamp/Level 1")->active_self());
     ASSERT_NE(car(), nullptr);
+}
+
+// The scene opened first, with no level chosen in this run (as a direct start does): level 1 plays, with a
+// warning and no error line.
+TEST_F(ControllerTest, ASceneOpenedFirstPlaysLevelOneWithoutAnError) {
+    Vela_GameController* gc = start(0);
+    step_seconds(3.0);
+    EXPECT_TRUE(log_has("Vela_GameController: no level chosen; playing level 1"));
+    for (const auto& l : log().lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+    EXPECT_EQ(gc->currentLevel, 1);
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 1);
+    EXPECT_TRUE(obj("Levels/MegaRamp/Level 1")->active_self());
 }
 
 // The doubling pays once per completion, however often the dialog calls it; the raised level is saved.

@@ -17,6 +17,7 @@
 #include "driving/free_roam_level.hpp"
 #include "driving/vela_game_controller.hpp"
 #include "platform/log/log.hpp"
+#include "platform/physics3d/rigidbody.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "platform/vehicle/vehicle_settings.hpp"
@@ -88,6 +89,47 @@ TEST_F(FreeAndTimeTrialTest, FreeRoamJumpsOffItsRampsAndTheEdgePutsTheCarBackAtT
     EXPECT_TRUE(obj("Canvas/Hud")->active_self());
     EXPECT_TRUE(driving());
     EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+// Each loop of the map is a loop a player can make: from its run-up at full throttle and nitro, round the
+// top and out on its exit lane.
+TEST_F(FreeAndTimeTrialTest, EveryLoopCanBeLoopedFromItsRunUp) {
+    start(GameMode::FREE, 1);
+    ASSERT_TRUE(step_until([&] { return driving(); }, 30.0));
+    const FreeMapBuild& map = obj("Levels/Free/Level 1")->get_component<FreeRoamLevel>()->build();
+    GameObject& body = car()->game_object();
+    int loops = 0;
+    for (const FreeMapElement& e : map.elements) {
+        if (e.type != "loop") continue;
+        ++loops;
+        const glm::vec3 fwd = e.pose.rotation * glm::vec3(0, 0, 1), right = e.pose.rotation * glm::vec3(1, 0, 0);
+        const float r = e.height * 0.5f;
+        // The run-up: 60 m before the entry, at rest.
+        body.set_position(e.pose.position - fwd * 60.0f + glm::vec3(0, 1.0f, 0));
+        body.set_rotation(e.pose.rotation);
+        auto* rb = body.get_component<Rigidbody>();
+        rb->set_velocity(glm::vec3(0.0f));
+        rb->set_angular_velocity(glm::vec3(0.0f));
+        step(2);
+        app().input().key("Up", true);
+        app().input().key("Space", true);
+        float top = 0.0f;
+        bool out = false;
+        step_until([&] {
+            const glm::vec3 d = body.position() - e.pose.position;
+            top = std::max(top, d.y);
+            // Out of the loop: beyond its far side, on the ground, on the exit lane to the right of the entry.
+            out = top > 1.6f * r && glm::dot(d, fwd) > r + 5.0f && d.y < 2.0f && glm::dot(d, right) > 4.0f;
+            return out || log_has("Resetting player car...");
+        }, 15.0);
+        app().input().key("Up", false);
+        app().input().key("Space", false);
+        std::printf("free roam loop %d (radius %.0f m): %.1f m high, %s\n", loops, r, top, out ? "out on the exit lane" : "did not come round");
+        EXPECT_TRUE(out) << "loop " << loops << " at " << e.pose.position.x << ", " << e.pose.position.z;
+        step(30);
+    }
+    EXPECT_GE(loops, 2);
+    EXPECT_FALSE(obj("Canvas/Dialogs/LevelFailed")->active_self());
 }
 
 TEST_F(FreeAndTimeTrialTest, TimeTrialClocksTheRunFromGoToTheFinishAndSavesNothing) {

@@ -13,10 +13,13 @@
 #include "core/save_data.hpp"
 #include "core/vela_save_load.hpp"
 #include "driving/autopilot.hpp"
+#include "driving/barrel_roller.hpp"
+#include "driving/moving_platform.hpp"
 #include "driving/rank_manager.hpp"
 #include "driving/track_level.hpp"
 #include "driving/vehicle_stats.hpp"
 #include "driving/vela_game_controller.hpp"
+#include "platform/physics3d/rigidbody.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/vehicle/ai_driver.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
@@ -74,12 +77,28 @@ protected:
         EXPECT_EQ(saved["Coins"].get<int>(), 500 + gc->total_reward());
         EXPECT_EQ(saved[m.save_field].get<int>(), level == m.count ? level : level + 1);
     }
+    // Plays the level by the autopilot and checks that its stunt pieces did their work on the way: the car
+    // rolled at a roll jump, the game slowed down at a camera cut, a platform carried the car, crates fell.
     void drive_track_level(const Mode& m, int level) {
         start_level(m, level, "GamePlay");
         obj("Autopilot")->get_component<Autopilot>()->drive = true;
-        ASSERT_TRUE(step_until([&] { return ended(m, level); }, 300.0)) << "no dialog; status " << gm().GameStatus.value_or("none");
         const auto* track = obj(std::string("Levels/") + m.parent + "/Level " + std::to_string(level))->get_component<TrackLevel>();
-        check_saved(m, level, track->build().coinsReward);
+        bool rolled = false, slowed = false, carried = false;
+        ASSERT_TRUE(step_until([&] {
+            if (GameObject* car = gc->player.get()) {
+                if (auto* roller = car->get_component<BarrelRoller>()) rolled |= roller->isDoingBarrelRoll;
+                carried |= car->parent() && car->parent()->get_component<MovingPlatform>();
+            }
+            slowed |= app().time().time_scale < 0.5f;
+            return ended(m, level);
+        }, 300.0)) << "no dialog; status " << gm().GameStatus.value_or("none");
+        const TrackBuild& b = track->build();
+        EXPECT_EQ(rolled, !b.rolls.empty());
+        EXPECT_EQ(slowed, !b.slow_motions.empty());
+        EXPECT_EQ(carried, !b.platforms.empty());
+        for (const auto* body : obj(std::string("Levels/") + m.parent + "/Level " + std::to_string(level))->get_components_in_children<Rigidbody>(true))
+            if (body->game_object().name.rfind("Crate", 0) == 0) EXPECT_FALSE(body->is_kinematic) << body->game_object().path();
+        check_saved(m, level, b.coinsReward);
     }
 };
 
@@ -178,6 +197,8 @@ TEST_P(HardModeLevels, TheRaceIsWonInFirstPlaceAndSaved) {
     for (AIDriver* a : opponents) recoveries += a->recoveries();
     std::printf("hard level %d: first, the nearest opponent %.0f m and %s%.1f s behind; %d passes among the opponents, %d put back\n", level,
                 metres, arrived ? "" : "more than ", seconds, overtakes, recoveries);
+    for (const auto& line : app().log().lines())
+        if (line.text.find("put back on the path") != std::string::npos) std::printf("  %s\n", line.text.c_str());
     EXPECT_GT(metres, 0.0f);
     check_saved(kHard, level, build.coinsReward);
 }

@@ -263,3 +263,24 @@ TEST_F(AntiRollTest, ATriggerAsksForTheCorrectionUnlessItRunsByItself) {
 
 }  // namespace
 }  // namespace sy::test
+
+namespace sy::test {
+namespace {
+
+// Moving platforms catch by layer number, so the player's cars must be on it whatever layer names an
+// earlier scene of the same run gave out (Parking Jam names its own from 8 up).
+TEST_F(ModesTest, ThePlayerCarTemplatesSitOnThePlatformLayer) {
+    EXPECT_EQ(app().layer("Player"), MovingPlatform::kCarLayer);
+    EXPECT_EQ(app().layer("vehicles"), MovingPlatform::kCarLayer + 1);
+    ASSERT_TRUE(load_scene("GamePlay")) << app().scenes().last_error();
+    const auto& players = obj("Players")->children();
+    ASSERT_GE(players.size(), 8u);
+    for (const auto& car : players) {
+        EXPECT_EQ(car->layer, MovingPlatform::kCarLayer) << car->name;
+        EXPECT_NE(car->get_component<BarrelRoller>(), nullptr) << car->name;
+        EXPECT_NE(car->get_component<EnforcedAntiRoll>(), nullptr) << car->name;
+    }
+}
+
+}  // namespace
+}  // namespace sy::test

@@ -33,7 +33,7 @@ TEST_F(LevelGridTest, OpensReachedLevelsAndMarksPassedAndNext) {
         int levels;
     } cases[] = {{GameMode::MegaRamp, "MegaRmapModeLevels", 1, 15}, {GameMode::GT_STUNTS, "gtStuntModeLevels", 4, 15},
                  {GameMode::Challege, "challegeClimbModeLevels", 15, 15}, {GameMode::Hard, "hardModeLevels", 16, 15},
-                 {GameMode::Parking, "parkingModeLevels", 7, 20}};
+                 {GameMode::Parking, "parkingModeLevels", 7, 20}, {GameMode::TIME_TRIAL, "MegaRmapModeLevels", 5, 15}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel);
         restart_app();
@@ -63,13 +63,6 @@ TEST_F(LevelGridTest, TheSessionLearnsTheSetsLevelCount) {
     EXPECT_EQ(GameManager::totalGtStuntLevelsCount(), 15);
 }
 
-TEST_F(LevelGridTest, TimeTrialShowsTheCareerSetButOpensNothing) {
-    SaveData::Instance().megarampModeLevel = 5;
-    open_grid(GameMode::TIME_TRIAL);
-    EXPECT_TRUE(active("Canvas/MegaRmapModeLevels"));
-    for (int n = 1; n <= 15; ++n) EXPECT_FALSE(interactable(tile("MegaRmapModeLevels", n))) << n;
-}
-
 TEST_F(LevelGridTest, ButtonsAreOrderedByTheNumberInTheirNames) {
     GameManager::Instance().currentGameMode = GameMode::MegaRamp;
     GameManager::Instance().Initialized = true;
@@ -92,7 +85,7 @@ TEST_F(LevelGridTest, ButtonsAreOrderedByTheNumberInTheirNames) {
 }
 
 TEST_F(LevelGridTest, ALevelStartsItsDrivingSceneOrSaysComingSoon) {
-    for (GameMode mode : {GameMode::MegaRamp, GameMode::Parking}) {
+    for (GameMode mode : {GameMode::MegaRamp, GameMode::Parking, GameMode::TIME_TRIAL}) {
         restart_app();
         open_grid(mode);
         const std::string panel = mode == GameMode::Parking ? "parkingModeLevels" : "MegaRmapModeLevels";

@@ -80,6 +80,24 @@ TEST_F(MainMenuTest, ModeButtonsLeadToTheirScenesOrSayComingSoon) {
     }
 }
 
+// A second mode tap while the first mode's scene loads changes nothing: it once wrote its mode over the
+// first, so the garage opened for career with a puzzle mode chosen and its Play button did nothing.
+TEST_F(MainMenuTest, AModeTappedWhileAnotherLoadsIsIgnored) {
+    open_hub();
+    obj("Menu")->get_component<Vela_MainMenu>()->PlayBtn();
+    step();
+    ASSERT_TRUE(click("Canvas/ModePanel/Card/Modes/Mode0"));
+    click("Canvas/ModePanel/Card/Modes/Mode1");
+    click("Canvas/ModePanel/Card/Modes/Mode2");
+    EXPECT_EQ(GameManager::Instance().currentGameMode, GameMode::MegaRamp);
+    ASSERT_TRUE(step_until([&] { return app().scenes().active_name() == "PlayerSelection"; }, 3.0));
+    EXPECT_EQ(GameManager::Instance().currentGameMode, GameMode::MegaRamp);
+    step_seconds(0.5);
+    ASSERT_TRUE(click("Canvas/Play"));
+    EXPECT_FALSE(log_has("Invalid Game Mode Selected"));
+    ASSERT_TRUE(step_until([&] { return app().scenes().active_name() == "LevelSelection"; }, 3.0));
+}
+
 TEST_F(MainMenuTest, AnUnknownModeNumberOnlyLogsAnError) {
     open_hub();
     obj("Menu")->get_component<Vela_MainMenu>()->selectMode(8);

@@ -6,6 +6,7 @@
 // save file loads without a warning.
 //
 //   soak [--seconds S] [--warmup S] [--rss-limit PCT] [--seed N] [SCENE...]   (no scene: every scene of content/scenes)
+//   Without --seed each scene's monkey has its own seed, made from the scene's name and printed on its line.
 //
 // Prints one line of figures per scene; exits 0 when every scene passed.
 #include <malloc.h>
@@ -14,9 +15,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,6 +72,7 @@ struct Figures {
     std::vector<std::string> errors;
     std::map<std::string, int> warning_kinds;
     std::map<std::string, int> known;  // known error lines by reason
+    std::map<std::string, std::string> trails;  // what led to each distinct error line, the first time
     bool save_ok = false;
     std::string save_problem;
 };
@@ -90,6 +94,16 @@ public:
     Monkey(unsigned seed, std::vector<std::string> scenes) : rng_(seed), scenes_(std::move(scenes)) {}
 
     std::string last_action;  // named in an error report
+    std::deque<std::string> trail;  // the last actions and scene changes, printed with an error's first sighting
+
+    void note(const std::string& what) {
+        trail.push_back(what);
+        if (trail.size() > 60) trail.pop_front();
+    }
+    void did(const std::string& what) {
+        last_action = what;
+        note(what);
+    }
 
     void act(App& app, Figures& f) {
         Input& in = app.input();
@@ -110,7 +124,7 @@ public:
         if (r < 0.08) {
             pos_ = {uniform(0, w), uniform(0, h)};
             in.touch(0, TouchPhase::Began, pos_);
-            last_action = "touch at " + std::to_string(static_cast<int>(pos_.x)) + "," + std::to_string(static_cast<int>(pos_.y));
+            did("touch at " + std::to_string(static_cast<int>(pos_.x)) + "," + std::to_string(static_cast<int>(pos_.y)));
             gesture_left_ = static_cast<int>(uniform(1, 30));
             ++f.touches;
         } else if (r < 0.11) {
@@ -120,13 +134,13 @@ public:
             static const char* keys[] = {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Escape", "N", "Return"};
             key_held_ = keys[static_cast<size_t>(uniform(0, 11.999))];
             in.key(key_held_, true);
-            last_action = "key " + key_held_;
+            did("key " + key_held_);
             ++f.keys;
         } else if (r < 0.1302) {
             const std::string& next = scenes_[static_cast<size_t>(uniform(0, static_cast<double>(scenes_.size()) - 0.001))];
             choose_first_level_for(next);
             app.scenes().load(next);
-            last_action = "load " + next;
+            did("load " + next);
             ++f.scene_changes;
         }
     }
@@ -138,7 +152,7 @@ private:
             if (b->interactable) live.push_back(b->game_object().path());
         if (live.empty()) return;
         const std::string& path = live[static_cast<size_t>(uniform(0, static_cast<double>(live.size()) - 0.001))];
-        last_action = "click " + path;
+        did("click " + path);
         click_object(app, path);
         ++f.clicks;
     }
@@ -180,8 +194,14 @@ const KnownError* known_error(const std::string& text) {
 void collect_log(App& app, Figures& f, const Monkey& monkey) {
     for (const auto& l : app.log().lines()) {
         if (l.level == LogLevel::Error && known_error(l.text)) ++f.known[known_error(l.text)->why];
-        else if (l.level == LogLevel::Error)
+        else if (l.level == LogLevel::Error) {
             f.errors.push_back(l.text + " (in " + app.scenes().active_name() + ", after " + monkey.last_action + ")");
+            if (!f.trails.count(f.errors.back())) {
+                std::string t;
+                for (const auto& a : monkey.trail) t += (t.empty() ? "" : " | ") + a;
+                f.trails[f.errors.back()] = t;
+            }
+        }
         if (l.level == LogLevel::Warning) {
             ++f.warnings;
             ++f.warning_kinds[l.text.substr(0, 60)];
@@ -209,9 +229,15 @@ Figures soak(const std::string& scene, double seconds, double warmup, unsigned s
             f.errors.push_back("the scene does not load: " + app->scenes().last_error());
             break;
         }
+        std::string shown = app->scenes().active_name();
+        monkey.note("start " + shown);
         while (!app->quit_requested() && elapsed() < seconds) {
             monkey.act(*app, f);
             app->step_frame();
+            if (app->scenes().active_name() != shown) {
+                shown = app->scenes().active_name();
+                monkey.note("-> " + shown);
+            }
             if (app->log().count_level(LogLevel::Error) > 0) collect_log(*app, f, monkey);
             ++f.frames;
             f.game_seconds += 1.0 / 60.0;
@@ -262,7 +288,7 @@ Figures soak(const std::string& scene, double seconds, double warmup, unsigned s
 
 int main(int argc, char** argv) {
     double seconds = 30, warmup = 10, rss_limit = 10;
-    unsigned seed = 1;
+    std::optional<unsigned> seed;
     std::vector<std::string> chosen;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -280,7 +306,11 @@ int main(int argc, char** argv) {
     if (chosen.empty()) chosen = scenes;
     int failed = 0;
     for (const auto& scene : chosen) {
-        const Figures f = soak(scene, seconds, warmup, seed, scenes);
+        // Scenes played side by side by the same monkey would soon play alike after their first restart.
+        unsigned scene_seed = 2166136261u;
+        for (unsigned char c : scene) scene_seed = (scene_seed ^ c) * 16777619u;
+        const unsigned used_seed = seed ? *seed : scene_seed;
+        const Figures f = soak(scene, seconds, warmup, used_seed, scenes);
         const double growth = f.rss_first > 0 ? 100.0 * (f.rss_last - f.rss_first) / f.rss_first : 0.0;
         const double heap_growth = f.heap_first > 0 ? 100.0 * (f.heap_last - f.heap_first) / f.heap_first : 0.0;
         // Both must hold: the resident size as the player's device sees it, and the heap in use, which a
@@ -294,13 +324,13 @@ int main(int argc, char** argv) {
         if (heap_growth > rss_limit) why += " [failed: heap in use grew more than " + std::to_string(static_cast<int>(rss_limit)) + " %]";
         std::printf("soak %s: %s, %.0f s, %ld frames (%.0f s of game time), %ld touches, %ld clicks, %ld keys, %ld scene changes, "
                     "%ld restarts, peak RSS %.1f MB after warm-up -> %.1f MB at the end (%+.1f %%, overall %.1f), peak heap in use %.1f -> %.1f MB (%+.1f %%), "
-                    "%d warnings, %zu errors, save %s %s%s\n",
+                    "%d warnings, %zu errors, save %s %s(seed %u)%s\n",
                     scene.c_str(), ok ? "ok" : "FAILED", seconds, f.frames, f.game_seconds, f.touches, f.clicks, f.keys,
                     f.scene_changes, f.restarts, f.rss_first, f.rss_last, growth, f.rss_peak, f.heap_first, f.heap_last, heap_growth, f.warnings, f.errors.size(),
-                    f.save_ok ? "valid" : "INVALID", f.save_problem.c_str(), why.c_str());
+                    f.save_ok ? "valid" : "INVALID", f.save_problem.empty() ? "" : (f.save_problem + " ").c_str(), used_seed, why.c_str());
         std::map<std::string, int> distinct;
         for (const auto& e : f.errors) ++distinct[e];
-        for (const auto& [e, n] : distinct) std::printf("  error x%d: %s\n", n, e.c_str());
+        for (const auto& [e, n] : distinct) std::printf("  error x%d: %s\n    first after: %s\n", n, e.c_str(), f.trails.at(e).c_str());
         for (const auto& [w, n] : f.known) std::printf("  known error x%d (not failing the soak): %s\n", n, w.c_str());
         for (const auto& [w, n] : f.warning_kinds) std::printf("  warning x%d: %s\n", n, w.c_str());
         std::fflush(stdout);

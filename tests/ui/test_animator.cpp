@@ -16,7 +16,9 @@ const char* kScene = R"({"objects": [{"name": "Canvas", "components": [{"type": 
                 {"name": "BLINK", "clip": "Blink", "duration": 0.5, "amplitude": 1, "loop": false, "next": "Idle"},
                 {"name": "Walk", "clip": "Bob", "duration": 1, "amplitude": 10},
                 {"name": "Hit", "clip": "Wobble", "duration": 0.4, "amplitude": 15, "axis": [0, 0, 1], "loop": false, "next": "Idle"},
-                {"name": "Pulse", "clip": "Pulse", "duration": 1, "amplitude": 0.2}],
+                {"name": "Pulse", "clip": "Pulse", "duration": 1, "amplitude": 0.2},
+                {"name": "Attention", "clip": "Pulse", "duration": 0.5, "amplitude": 0.2, "cycles": 2},
+                {"name": "Turn", "clip": "Rotate", "duration": 0.5, "amplitude": 90, "axis": [0, 0, 1], "cycles": 1}],
      "transitions": [{"parameter": "Trigger", "to": "Hit"},
                      {"parameter": "front", "to": "Hit"},
                      {"parameter": "Move", "when": "True", "to": "Walk"},
@@ -96,7 +98,8 @@ TEST_P(ClipTable, ClipMovesTheObjectFromItsOwnPose) {
         {"name": "SlideIn", "clip": "Slide", "duration": 0.5, "amplitude": 4, "axis": [1, 0, 0], "loop": false},
         {"name": "Bob", "clip": "Bob", "duration": 1, "amplitude": 2},
         {"name": "Rock", "clip": "Wobble", "duration": 1, "amplitude": 30, "axis": [0, 0, 1]},
-        {"name": "Beat", "clip": "Pulse", "duration": 1, "amplitude": 0.5}]}]}]})"));
+        {"name": "Beat", "clip": "Pulse", "duration": 1, "amplitude": 0.5},
+        {"name": "Ferry", "clip": "Move", "duration": 1, "amplitude": 6, "axis": [0, 0, 1], "loop": false}]}]}]})"));
     auto& anim = comp<Animator>("Prop");
     GameObject& go = object("Prop");
     anim.play(c.state);
@@ -123,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"Rock", 15, {1, 2, 3}, 30, 1},
         ClipCase{"Rock", 45, {1, 2, 3}, -30, 1},
         // Pulse is largest halfway through the cycle.
-        ClipCase{"Beat", 30, {1, 2, 3}, 0, 1.5f}),
+        ClipCase{"Beat", 30, {1, 2, 3}, 0, 1.5f},
+        // Move eases along the axis, halfway at half time, and stays at the far end.
+        ClipCase{"Ferry", 30, {1, 2, 6}, 0, 1},
+        ClipCase{"Ferry", 120, {1, 2, 9}, 0, 1}),
     [](const ::testing::TestParamInfo<ClipCase>& p) { return std::string(p.param.state) + std::to_string(p.param.frames); });
 
 TEST_F(AnimatorTest, BlinkFadesTheElementAndSpeedScalesTime) {
@@ -153,6 +159,32 @@ TEST_F(AnimatorTest, UnknownStateWarnsAndDisablingRestoresThePose) {
     EXPECT_FLOAT_EQ(go->local_scale.x, 1.0f) << "a switched-off animator does nothing";
     anim->set_enabled(true);
     EXPECT_EQ(anim->current_state(), "Idle") << "switching on starts from the default state";
+}
+
+TEST_F(AnimatorTest, AClipWithCyclesPlaysThemAndThenRestsInItsPoseUntilPlayedAgain) {
+    anim->play("Attention");
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        step(15);  // the middle of a 0.5 s cycle, where a pulse is largest
+        EXPECT_GT(go->local_scale.x, 1.15f) << "cycle " << cycle;
+        EXPECT_FALSE(anim->resting());
+        step(15);
+    }
+    step(2);
+    EXPECT_TRUE(anim->resting());
+    EXPECT_EQ(go->local_scale, glm::vec3(1.0f)) << "it rests exactly in the pose it started from";
+    EXPECT_EQ(anim->current_state(), "Attention");
+    step(120);
+    EXPECT_EQ(go->local_scale, glm::vec3(1.0f)) << "and stays there";
+    EXPECT_TRUE(anim->call("Play", Arg(std::string("Attention"))));
+    step(15);
+    EXPECT_GT(go->local_scale.x, 1.15f) << "played again, it asks for attention again";
+    anim->play("Pulse");
+    step(240);
+    EXPECT_FALSE(anim->resting()) << "a looping clip without cycles never rests";
+    anim->play("Turn");
+    step(60);
+    EXPECT_TRUE(anim->resting());
+    EXPECT_NEAR(glm::degrees(glm::angle(go->local_rotation)), 45.0f, 0.5f) << "a turn stops where it got to";
 }
 
 TEST_F(AnimatorTest, OperationsReachableByNameFromEventLists) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the small interface pictures of the game (result star, coin) as PNG files.
+"""Draws the small interface pictures of the game (result star, coin, life heart) as PNG files.
 
 Pure Python (no imaging library): each picture is a function that gives the colour of a point, sampled
 4 x 4 times per pixel for smooth edges. Run from the repository root:
@@ -119,10 +119,35 @@ def coin(x, y):
     return GOLD + (1,)
 
 
+HEART = hex_rgb("f03e3e")
+HEART_DARK = hex_rgb("c92a2a")
+HEART_LIGHT = hex_rgb("ff8787")
+
+
+def heart_value(x, y, scale):
+    """Below 0 inside the classic heart curve (x^2 + y^2 - 1)^3 - x^2 y^3 = 0, centred in the square."""
+    u = (x - 0.5) / scale
+    v = (0.45 - y) / scale
+    return (u * u + v * v - 1) ** 3 - u * u * v ** 3
+
+
+def heart(x, y):
+    # A life icon: a white rim round a red heart with a shine at its upper left.
+    if heart_value(x, y, 0.40) > 0:
+        return (0, 0, 0, 0)
+    if heart_value(x, y, 0.33) > 0:
+        return (1, 1, 1, 1)
+    if math.hypot(x - 0.35, y - 0.33) < 0.07:
+        return HEART_LIGHT + (1,)
+    if heart_value(x, y, 0.27) > 0:
+        return HEART_DARK + (1,)
+    return HEART + (1,)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "content/textures/ui"
     os.makedirs(out, exist_ok=True)
-    for name, shade in (("star.png", star), ("coin.png", coin)):
+    for name, shade in (("star.png", star), ("coin.png", coin), ("heart.png", heart)):
         write_png(os.path.join(out, name), SIZE, SIZE, render(shade))
         print("wrote", os.path.join(out, name))
 
