@@ -7,7 +7,8 @@ more stunts level by level: a barrel-roll jump from level 2 (one roll, two from 
 with a slow-motion camera cut on every third level), a moving platform over a void from level 4.
 Challege: precision — bridges and narrow beams that get longer and narrower, with jumps between them, a
 grip zone before the first beam, crates that drop behind the car on a beam from level 3 (more level by
-level), a moving platform from level 5 and swinging hammers to time from level 8. Hard: race circuits for the races against computer opponents — long straights and
+level), a moving platform from level 5, timed gaps from level 6 (two from level 11) and swinging hammers
+to time from level 8. Hard: race circuits for the races against computer opponents — long straights and
 curves on a wide road, with more and tighter turns through the set.
 Run from the repository root: python3 tools/mode_levels.py
 """
@@ -111,6 +112,12 @@ def ch_level(n):
         p += modules[(k + start) % len(modules)](k + n)
         if k == count // 2 and n >= 5:
             p += platform_crossing(8 + n)
+        if k == 0 and n >= 6:
+            # Timed gaps: a deck slides off the road and back; from level 11 two in a row, shorter in place.
+            gaps = [dict(type="timedgap", length=min(4 + n // 3, 9), bridged=round(max(3.0, 4.2 - n * 0.08), 2))]
+            if n >= 11:
+                gaps += [straight(30), dict(type="timedgap", length=6, bridged=3.0, away=1.2)]
+            p += [straight(30)] + gaps + [straight(30)]
         if k == count - 1 and n >= 8:
             # Hammers swing across the road: one, two from level 12, swinging faster level by level.
             p += [straight(30), straight(60, hammers=1 + (n >= 12), swing=round(max(3.0, 5.0 - (n - 8) * 0.25), 2)), straight(20)]
