@@ -104,8 +104,13 @@ void BM_PhysicsStepFiveCarsOn30kTriangles(benchmark::State& state) {
     Physics3D& physics = app->system<Physics3D>();
     for (auto _ : state) physics.physics_step(0.02f);
     state.counters["cars"] = 5;
+    int on_track = 0;
+    for (VehicleController* v : app->find_objects_of_type<VehicleController>()) on_track += v->wheels_on_ground() > 0 ? 1 : 0;
+    state.counters["cars_on_track"] = on_track;
 }
-BENCHMARK(BM_PhysicsStepFiveCarsOn30kTriangles)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// 250 steps (5 s) a repetition: the cars are still on the grid at the end; left to run for thousands of
+// steps they would drive off its edge and fall, and a car in the void costs nothing.
+BENCHMARK(BM_PhysicsStepFiveCarsOn30kTriangles)->Unit(benchmark::kMicrosecond)->Iterations(250)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_RankUpdateFiveRacers(benchmark::State& state) {
     auto app = race_scene();

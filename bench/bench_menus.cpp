@@ -73,6 +73,8 @@ void frame_loop(benchmark::State& state, const std::string& scene, double settle
         w->presentation->present(app, "");
     }
     if (prepare) prepare(app);
+    // Argument 1: every UI quad drawn by the full UI program (as before the short programs), to compare.
+    if (state.range(0) == 1) app.system<UiSystem>().short_programs = false;
     for (int i = 0; i < 30; ++i) {
         app.step(1.0 / 60.0);
         w->presentation->present(app, "");
@@ -113,10 +115,10 @@ void BM_HubFrameWithTheCalendarOpen(benchmark::State& state) { frame_loop(state,
 void BM_HubFrame(benchmark::State& state) { frame_loop(state, "MainMenu", 1.0, bare_hub); }
 void BM_GarageFrame(benchmark::State& state) { frame_loop(state, "PlayerSelection", 1.5, nullptr); }
 void BM_LevelGridFrame(benchmark::State& state) { frame_loop(state, "LevelSelection", 1.5, nullptr); }
-BENCHMARK(BM_HubFrameWithTheCalendarOpen)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HubFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GarageFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelGridFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubFrameWithTheCalendarOpen)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GarageFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelGridFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // Opening a menu scene from the hub: the switch (parse, objects, awake) and the first frame (starts,
 // the garage's vehicle models, layout, first draw with its uploads), each time from the hub.

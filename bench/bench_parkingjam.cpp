@@ -153,7 +153,9 @@ void BM_PortraitFrame720x1280(benchmark::State& state) {
         state.SkipWithError("level 30 never became ready");
         return;
     }
-    // Variants that show where the time goes: 1 without the UI, 2 without the lot's objects.
+    // Variants that show where the time goes: 1 without the UI, 2 without the lot's objects, 3 with every UI
+    // quad drawn by the full UI program (as before the short programs).
+    if (state.range(0) == 3) app->system<UiSystem>().short_programs = false;
     if (state.range(0) == 1)
         if (GameObject* c = app->find_by_path("Canvas")) c->set_active(false);
     if (state.range(0) == 2)
@@ -185,6 +187,6 @@ void BM_PortraitFrame720x1280(benchmark::State& state) {
     app.reset();
     presentation.reset();
 }
-BENCHMARK(BM_PortraitFrame720x1280)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortraitFrame720x1280)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -52,8 +53,10 @@ void Autopilot::want(const std::set<std::string>& keys) {
     Input& in = app().input();
     for (const auto& k : held_)
         if (!keys.count(k)) in.enqueue({PendingInput::Kind::Key, 0, TouchPhase::Began, false, {}, k});
+    // A key the input no longer holds is pressed again: losing the window's focus lets go of every key
+    // (another window opening on the same desktop is enough), and the car would stand still for good.
     for (const auto& k : keys)
-        if (!held_.count(k)) in.enqueue({PendingInput::Kind::Key, 0, TouchPhase::Began, true, {}, k});
+        if (!held_.count(k) || !in.get_key(k)) in.enqueue({PendingInput::Kind::Key, 0, TouchPhase::Began, true, {}, k});
     held_ = keys;
 }
 
@@ -162,9 +165,9 @@ void Autopilot::update() {
         const float gap = std::max(0.0f, p.distance - here.distance - 4.0f);
         target = std::min(target, race ? std::sqrt(p.speed * p.speed + 2.0f * 5.5f * gap) : p.speed);
     }
-    const float hammers = hammer_speed(*level, here.distance, v, target);
-    target = std::min(target, hammers);
-    if (hammers <= 0.0f && v < 2.0f) keys.insert("LeftShift");
+    const float timed = timed_speed(*level, here.distance, v, target);
+    target = std::min(target, timed);
+    if (timed <= 0.0f && v < 2.0f) keys.insert("LeftShift");
     // Throttle only on (nearly) all wheels: gas on two wheels after a landing lifts the nose.
     if (v < target - 0.1f && car->wheels_on_ground() >= 3) keys.insert("Up");
     // Brakes only on all four wheels and not right after a landing: braking on the front wheels alone
@@ -190,13 +193,29 @@ float time_to_cover(float d, float v, float cruise) {
     return t_change + (d - d_change) / std::max(0.5f, cruise);
 }
 
+// The fastest speed up to `cruise` at which the car is through [d_in, d_out] ahead with `blocked` false
+// all the while, allowing for the time it takes to change speed; else a speed that stops it short.
+float crossing_speed(float d_in, float d_out, float v, float cruise, const std::function<bool(float)>& blocked) {
+    for (float c = cruise; c >= 3.0f; c -= 0.5f) {
+        const float t0 = time_to_cover(d_in, v, c) - 0.25f, t1 = time_to_cover(d_out, v, c) + 0.25f;
+        bool ok = true;
+        for (float t = std::max(0.0f, t0); t <= t1 && ok; t += 0.04f) ok = !blocked(t);
+        if (ok) return c;
+    }
+    if (d_in < 0.0f) return cruise;  // already in it: go on through
+    // Wait well short of it, so the car comes through at speed rather than crawling from a stop.
+    const float room = std::max(0.0f, d_in - 12.0f);
+    return room < 0.5f ? 0.0f : std::sqrt(2.0f * 4.0f * room);
+}
+
 }  // namespace
 
-float Autopilot::hammer_speed(const TrackLevel& level, float distance, float v, float cruise) const {
+float Autopilot::timed_speed(const TrackLevel& level, float distance, float v, float cruise) const {
     const TrackBuild& b = level.build();
-    if (b.hammers.empty()) return cruise;
+    if (b.hammers.empty() && b.shuttles.empty()) return cruise;
     GameObject* stunts = level.game_object().find_child("Stunts");
     if (!stunts) return cruise;
+    constexpr float kPi = 3.14159265f;
     float limit = cruise;
     for (size_t i = 0; i < b.hammers.size(); ++i) {
         const TrackHammers& h = b.hammers[i];
@@ -215,28 +234,29 @@ float Autopilot::hammer_speed(const TrackLevel& level, float distance, float v, 
                 continue;
             }
             const float now = anim->state_time();
-            auto blocked = [&](float t) {
-                const float theta = glm::radians(h.amplitude) * std::sin(2.0f * 3.14159265f * (now + t) / h.swing);
+            limit = std::min(limit, crossing_speed(d_in, d_out, v, cruise, [&](float t) {
+                const float theta = glm::radians(h.amplitude) * std::sin(2.0f * kPi * (now + t) / h.swing);
                 return std::abs(h.arm * std::sin(theta)) < clear_reach;
-            };
-            float best = 0.0f;
-            for (float c = cruise; c >= 3.0f; c -= 0.5f) {
-                const float t0 = time_to_cover(d_in, v, c) - 0.25f, t1 = time_to_cover(d_out, v, c) + 0.25f;
-                bool ok = true;
-                for (float t = std::max(0.0f, t0); t <= t1 && ok; t += 0.04f) ok = !blocked(t);
-                if (ok) {
-                    best = c;
-                    break;
-                }
-            }
-            if (best <= 0.0f) {
-                // Nothing safe yet: slow to a stop just short of the swing.
-                const float room = std::max(0.0f, d_in - 1.5f);
-                best = room < 0.5f ? 0.0f : std::sqrt(2.0f * 4.0f * room);
-                if (d_in < 0.0f) best = cruise;  // already under it: go on through
-            }
-            limit = std::min(limit, best);
+            }));
         }
+    }
+    for (size_t i = 0; i < b.shuttles.size(); ++i) {
+        const TrackShuttle& sh = b.shuttles[i];
+        // All four wheels must be on the deck while the car is over the void.
+        const float d_in = sh.at_in - 2.3f - distance, d_out = sh.at_out + 2.3f - distance;
+        if (d_out < 0.0f || d_in > 60.0f) continue;
+        GameObject* deck = stunts->find_child("Shuttle " + std::to_string(i + 1));
+        const Animator* anim = deck ? deck->get_component<Animator>() : nullptr;
+        if (!anim) continue;
+        // Where the deck is in its cycle: bridged, sliding away, sliding back.
+        const float cycle = sh.bridged + 2.0f * sh.away;
+        float now = anim->state_time();
+        if (anim->current_state() == "Away") now += sh.bridged;
+        else if (anim->current_state() == "Back") now += sh.bridged + sh.away;
+        limit = std::min(limit, crossing_speed(d_in, d_out, v, cruise, [&](float t) {
+            const float c = std::fmod(now + t, cycle);
+            return c > sh.bridged - 0.05f;  // any slide at all leaves a wheel over the void
+        }));
     }
     return limit;
 }

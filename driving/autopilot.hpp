@@ -4,7 +4,8 @@
 // keyboard does — from the loading screen through the countdown to the finish. It steers by pure pursuit
 // on the line, holds each piece's target speed (the jump speed on a run-up) and lets go in the air. On a
 // moving platform it holds the handbrake until the deck has stopped; before swinging hammers it picks a
-// speed that meets the swing while the head is out of the way, or waits short of it.
+// speed that meets the swing while the head is out of the way, or waits short of it; so too at a timed
+// gap, whose deck must lie across the void while the car is on it.
 //
 // Off unless `drive` is set: by a test, or for a demo by a file "autopilot.json" in the data folder
 // ({"drive": true, "nextLevel": true} also presses the completion dialog's next button, so it plays on
@@ -40,9 +41,10 @@ public:
 private:
     void want(const std::set<std::string>& keys);
     TrackLevel* track();
-    // The fastest speed up to `cruise` at which the car crosses the next swinging hammer's path while the
-    // head is out of the way; 0 when none is safe yet (the car then waits short of the swing).
-    float hammer_speed(const TrackLevel& level, float distance, float v, float cruise) const;
+    // The fastest speed up to `cruise` at which the car crosses the swinging hammers' paths while the heads
+    // are out of the way, and the timed gaps while their decks lie across; 0 when none is safe yet (the
+    // car then waits short of them).
+    float timed_speed(const TrackLevel& level, float distance, float v, float cruise) const;
     std::set<std::string> held_;
     int index_ = 0;
     float max_lateral_ = 0.0f;

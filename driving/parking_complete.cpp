@@ -35,6 +35,9 @@ void ParkingComplete::on_trigger_enter(Collider3D& other) {
 
 void ParkingComplete::on_trigger_stay(Collider3D& other) {
     if (!is_player_body(other) || done_) return;
+    // A level lost by its fourth touch stays lost: a car left standing in the bay must not fill the bar on
+    // and report a completion, which would put "could not be finished" over the real reason.
+    if (GameManager::Instance().GameStatus == "Loose") return;
     const ParkingHud hud = parking_hud(app());
     if (!hud.fill) return;
     if (hud.fill->fillAmount < 1.0f) {

@@ -6,6 +6,7 @@
 #include "driving/level_fail_trigger.hpp"
 #include "driving/nitro_manager.hpp"
 #include "driving/nitro_triggerer.hpp"
+#include "driving/player_nitro.hpp"
 #include "driving/pickup.hpp"
 #include "driving/race_start_count_down.hpp"
 #include "driving/target.hpp"
@@ -29,6 +30,7 @@ void register_driving_types(TypeRegistry& types) {
     types.add<CoinCollecter>("CoinCollecter");
     types.add<NitroManager>("NitroManager");
     types.add<VehicleNitro>("VehicleNitro");
+    types.add<PlayerNitro>("PlayerNitro");
     types.add<NitroTriggerer>("NitroTriggerer");
     types.add<Autopilot>("Autopilot");
     types.add<CutsceneHandler>("CutsceneHandler");

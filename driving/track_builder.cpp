@@ -293,6 +293,13 @@ private:
             const float ride = f.num("ride", 1.5f, 12.0f, std::max(1.5f, len / 4.0f));
             frames = platform(len, rise, ride, w);
             speed = 6.0f;
+        } else if (type == "timedgap") {
+            if (piece_ == 0) f.fail("type", "a level cannot start with a timed gap");
+            const float len = f.num("length", 3.0f, 12.0f);
+            const float away = f.num("away", 0.8f, 4.0f, 1.5f);
+            const float bridged = f.num("bridged", 1.0f, 6.0f, 2.5f);
+            frames = shuttle(len, away, bridged, w);
+            speed = 12.0f;
         } else if (type == "finish") {
             const float len = f.num("length", 16.0f, 60.0f, 30.0f);
             frames = straight(len, w + 4.0f);
@@ -308,11 +315,16 @@ private:
         piece_types_.push_back(type);
 
         const bool gravity_road = type == "loop";
-        if (type != "gap" && type != "platform") add_road(frames, gravity_road, type == "bridge");
+        if (type != "gap" && type != "platform" && type != "timedgap") add_road(frames, gravity_road, type == "bridge");
         // The driving line through this piece.
         for (const Frame& fr : frames) add_line_point(fr, speed, false, gravity_road);
         if (type == "platform")
             for (size_t k = line_start; k < out_.line.size(); ++k) out_.line[k].platform = static_cast<int>(out_.platforms.size()) - 1;
+        if (type == "timedgap" && out_.line.size() > line_start) {
+            // The void's first point is the road's last one, which the line already holds.
+            out_.shuttles.back().at_out = out_.line.back().distance;
+            out_.shuttles.back().at_in = out_.shuttles.back().at_out - out_.shuttles.back().deck_size.z;
+        }
         if (type == "gap" && line_start > 0)  // the run-up to a jump (up to 60 m, not through turns) runs at its speed
             for (size_t k = line_start; k-- > 0;) {
                 const std::string& t = piece_types_[static_cast<size_t>(out_.line[k].piece)];
@@ -366,6 +378,28 @@ private:
             out.push_back({pos_ + fh * d + kUp * lift, fh, kUp, w});
         }
         return out;
+    }
+
+    // A deck across a void that slides off to the right and back; the fail zone below. Returns the line's
+    // frames across the void.
+    std::vector<Frame> shuttle(float len, float away, float bridged, float w) {
+        flush_strip();
+        const glm::vec3 fh = fwd_h(), rh = right_h();
+        const glm::quat rot = glm::quat_cast(glm::mat3(rh, kUp, fh));
+        TrackShuttle sh;
+        sh.deck = {pos_ + fh * (len * 0.5f), rot};
+        sh.deck_size = {w, kThickness, len};
+        sh.slide = rh * (w + 2.0f);
+        sh.away = away;
+        sh.bridged = bridged;
+        out_.shuttles.push_back(sh);
+        TrackBox box;
+        box.size = {w + 30.0f, 3.0f, len + 2.0f};
+        box.pose.position = pos_ + fh * (len * 0.5f) + kUp * -8.0f;
+        box.pose.rotation = rot;
+        box.piece = piece_;
+        out_.fail_zones.push_back(box);
+        return straight(len, w);
     }
 
     static TrackPose facing(const glm::vec3& at, const glm::vec3& forward) {
@@ -435,7 +469,8 @@ private:
             }
             if (fix) {
                 TrackBox b;
-                b.pose = {flight_at(3.5f) + kUp * 0.6f, rot};
+                // Past the lip by more than the car's length, so no wheel still touches the kicker.
+                b.pose = {flight_at(7.5f) + kUp * 0.6f, rot};
                 b.size = {width_ + 4.0f, 6.0f, 1.2f};
                 b.piece = piece_;
                 out_.fix_rotations.push_back(b);
@@ -897,6 +932,7 @@ private:
             for (auto& p : out_.line) p.distance -= d0;
             for (auto& h : out_.hammers)
                 for (float& at : h.at) at -= d0;
+            for (auto& sh : out_.shuttles) sh.at_in -= d0, sh.at_out -= d0;
         }
         out_.road.changed();
         out_.loop_road.changed();

@@ -32,6 +32,9 @@
 //   platform  length (the void to cross, 6..40), rise (-10..10, default 0), ride (seconds, 1.5..12, default
 //             length / 4): a deck that waits at the end of the road; the first car to stop on it is carried over
 //             the void to the road beyond, where it drives off (the car must sit on the platform's layer)
+//   timedgap  length (the void, 3..12), away (seconds the deck takes to slide off or back, 0.8..4, default 1.5),
+//             bridged (seconds it lies across the void, 1..6, default 2.5): a deck that keeps sliding off the
+//             road sideways and back; the car must cross while it is in place
 //   finish    length (default 24): a wide pad with the finish gate and the finish trigger; last piece
 // Stunt fields, on a gap: "rolls" (1..3: a roll trigger at the lip throws the car into that many barrel
 // rolls; "rollDirection" "left" or "right", "rollSpeed" the slowest car that rolls, default 12 m/s; the
@@ -135,6 +138,14 @@ struct TrackHammers {  // pendulums across the road, woken by a trigger on the a
     std::vector<float> at;          // each hammer's distance along the driving line
 };
 
+struct TrackShuttle {  // a deck across a void that slides off sideways and back, over and over
+    TrackPose deck;             // its top centre while it bridges the void
+    glm::vec3 deck_size{8.0f};  // below the pose
+    glm::vec3 slide{0.0f};      // world offset when it is away
+    float away = 1.5f, bridged = 2.5f;  // seconds: each slide, and the rest across the void
+    float at_in = 0.0f, at_out = 0.0f;  // the void's ends, as distances along the driving line
+};
+
 // Triangles for one static collider.
 struct TrackCollider {
     std::vector<glm::vec3> vertices;
@@ -169,6 +180,7 @@ struct TrackBuild {
     std::vector<TrackGrip> grips;
     std::vector<TrackBox> fix_rotations;  // triggers that ask the car to turn itself for the landing
     std::vector<TrackHammers> hammers;
+    std::vector<TrackShuttle> shuttles;
     float sea_level = -20.0f;          // the water plane under the level
     Bounds bounds;
     int piece_count = 0;

@@ -381,7 +381,7 @@ void TrackLevel::make_stunts() {
     GameObject& self = game_object();
     TrackMaterials& mats = materials(a);
     if (build_.rolls.empty() && build_.slow_motions.empty() && build_.falling.empty() && build_.fix_rotations.empty() &&
-        build_.grips.empty() && build_.platforms.empty() && build_.hammers.empty())
+        build_.grips.empty() && build_.platforms.empty() && build_.hammers.empty() && build_.shuttles.empty())
         return;
     GameObject* stunts = child(a, self, "Stunts");
     for (size_t i = 0; i < build_.rolls.size(); ++i) {
@@ -471,6 +471,44 @@ void TrackLevel::make_stunts() {
         box->is_trigger = true;
         box->rebuild();
         catcher->add_component<MovingPlatform>();
+    }
+    for (size_t i = 0; i < build_.shuttles.size(); ++i) {
+        const TrackShuttle& sh = build_.shuttles[i];
+        // A moving collider without a body: a car still on it when it slides away is left over the void.
+        GameObject* deck = a.create_object("Shuttle " + std::to_string(i + 1), stunts);
+        place(*deck, sh.deck);
+        Mesh m;
+        m.append(mesh_builder::box(sh.deck_size), glm::translate(glm::mat4(1.0f), {0.0f, -sh.deck_size.y * 0.5f, 0.0f}));
+        add_mesh(*deck, std::move(m), mats.deck, false);
+        auto* solid = deck->add_component<BoxCollider>();
+        solid->size = sh.deck_size;
+        solid->center = {0.0f, -sh.deck_size.y * 0.5f, 0.0f};
+        solid->friction = 1.0f;
+        solid->rebuild();
+        auto* anim = deck->add_component<Animator>();
+        const float reach = glm::length(sh.slide);
+        AnimState hold, out, back;
+        hold.name = "Bridged";
+        hold.duration = sh.bridged;
+        hold.loop = false;
+        hold.next = "Away";
+        out.name = "Away";
+        out.clip = AnimClip::Move;
+        out.duration = sh.away;
+        out.amplitude = reach;
+        out.axis = sh.slide / reach;
+        out.loop = false;
+        out.next = "Back";
+        back.name = "Back";
+        back.clip = AnimClip::Slide;  // from the far end back to where it started
+        back.duration = sh.away;
+        back.amplitude = reach;
+        back.axis = sh.slide / reach;
+        back.loop = false;
+        back.next = "Bridged";
+        anim->states = {hold, out, back};
+        anim->defaultState = "Bridged";
+        anim->play("Bridged");
     }
     for (size_t i = 0; i < build_.hammers.size(); ++i) {
         const TrackHammers& hm = build_.hammers[i];

@@ -9,6 +9,7 @@
 #include "ads/analytics_logger.hpp"
 #include "ads/my_ads_manager.hpp"
 #include "ads/vela_ads_manager.hpp"
+#include "driving/driving_random.hpp"
 #include "driving/opponent_selection.hpp"
 #include "core/delayed_counter.hpp"
 #include "core/game_manager.hpp"
@@ -495,10 +496,9 @@ Routine Vela_GameController::AllowControlLater() {
 void Vela_GameController::EnableParkingEnvironments(bool changeEnv) {
     if (parkingEnvironments.empty()) return;
     GameManager& gm = GameManager::Instance();
-    if (changeEnv) {
-        std::uniform_int_distribution<int> d(0, static_cast<int>(parkingEnvironments.size()) - 1);
-        gm.currentParkingEnvironment = d(app().state<std::mt19937>());
-    }
+    // Drawn from the driving game's generator, seeded from the App, whose sequence visits every surroundings
+    // early on (the unseeded shared one gives the garden again and again and the harbour not once in eight).
+    if (changeEnv) gm.currentParkingEnvironment = random_index(app(), static_cast<int>(parkingEnvironments.size()));
     const int chosen = std::clamp(gm.currentParkingEnvironment, 0, static_cast<int>(parkingEnvironments.size()) - 1);
     for (size_t i = 0; i < parkingEnvironments.size(); ++i) show(parkingEnvironments[i], static_cast<int>(i) == chosen);
 }

@@ -209,8 +209,9 @@ def parking_hud(scene):
     hud["children"] = [c for c in hud["children"] if c["name"] not in ("NitroBar",)]
     child(hud, "PickedCoins")["active"] = False
     instruction = child(hud, "Instruction")
-    instruction["components"][0] = gs.rt((0, -50), (600, 76), (0.5, 1), (0.5, 1))
-    child(instruction, "Text")["components"][1] = gs.text("Park in the glowing bay!", 36)
+    # The instruction sits at the bottom, between the steering and the pedals, so it never hides the bay.
+    instruction["components"][0] = gs.rt((0, 14), (560, 56), (0.5, 0), (0.5, 0))
+    child(instruction, "Text")["components"][1] = gs.text("Park in the glowing bay!", 32)
     controls = child(canvas, "Controls")
     controls["children"] = [c for c in controls["children"] if c["name"] != "Nitro"]
     gear = gs.hold_button("Gear", "D", "#2b8a3ecc", (-160, 430), (170, 170), "Gear", (1, 0))
@@ -267,7 +268,7 @@ def parking(gameplay_scene):
     cam = find(scene["objects"], "VehicleCamera")
     for c in cam["components"]:
         if c["type"] == "ChaseCamera":
-            c.update({"distance": 9.0, "height": 16.0, "lookAhead": 6.0, "lookHeight": 0.0, "rotationDamping": 3})
+            c.update({"distance": 9.0, "height": 20.0, "lookAhead": 7.0, "lookHeight": 0.0, "rotationDamping": 3})
     for c in child(cam, "Camera")["components"]:
         if c["type"] == "Camera":
             c["fieldOfView"] = 55

@@ -196,13 +196,17 @@ def line_distance(p, line):
     return min(point_segment_distance(p, a, b) for a, b in zip(line, line[1:]))
 
 
-def strips(line, prefix, width, y, height, colour, material="Default"):
-    """Flat boxes along a polyline (a road, a pavement, a hedge), each leg lengthened to close the corners."""
+def strips(line, prefix, width, y, height, colour, material="Default", clear_of=None):
+    """Flat boxes along a polyline (a road, a pavement, a hedge), each leg lengthened to close the corners.
+    With `clear_of` (the lane's centre line and the line's offset from it), a leg that comes closer to the
+    lane than that offset (folded inside a tight bend, between two legs of a U-turn) is left out."""
     out = []
     for i, (a, b) in enumerate(zip(line, line[1:])):
         d = sub(b, a)
         length = math.hypot(*d)
         if length < 0.3:
+            continue
+        if clear_of and min(line_distance(p, clear_of[0]) for p in (a, b, mul(add(a, b), 0.5))) < clear_of[1] - 0.3:
             continue
         out.append(prop("%s%d" % (prefix, i), "Box", (((a[0] + b[0]) / 2), y, ((a[1] + b[1]) / 2)), colour, material,
                         rot=heading(d), size=[round(width, 3), height, round(length + width * 0.5, 3)]))
@@ -253,7 +257,8 @@ def city_dressing(centre, lane, rng):
     edge = lane / 2 + WALL_T + ROAD_EDGE
     items = []
     for side in (1, -1):
-        items += strips(offset_line(centre, side * (edge + 1.2)), "Pavement%s" % ("R" if side > 0 else "L"), 2.4, 0.05, 0.12, "#b8b4aa")
+        items += strips(offset_line(centre, side * (edge + 1.2)), "Pavement%s" % ("R" if side > 0 else "L"), 2.4, 0.05, 0.12, "#b8b4aa",
+                        clear_of=(centre, edge + 1.2))
     for i, (p, yaw, side) in enumerate(spots(centre, edge + 1.2, 14.0, 5.0)):
         items.append({"name": "Lamp%d" % i, "position": [round(p[0], 3), 0, round(p[1], 3)], "children": [
             prop("Pole", "Cylinder", (0, 2.6, 0), "#4a4f57", radius=0.12, height=5.2, segments=6),
@@ -283,13 +288,13 @@ def harbour_dressing(centre, lane, rng):
     items = []
     for side in (1, -1):
         s = "R" if side > 0 else "L"
-        items += strips(offset_line(centre, side * (edge + 4.5)), "Quay" + s, 9.0, -0.066, 0.12, "#a7a296")
-        items += strips(offset_line(centre, side * (edge + 8.8)), "Edge" + s, 0.3, 0.0, 0.03, "#ffd43b")
+        items += strips(offset_line(centre, side * (edge + 4.5)), "Quay" + s, 9.0, -0.066, 0.12, "#a7a296", clear_of=(centre, edge + 4.5))
+        items += strips(offset_line(centre, side * (edge + 8.8)), "Edge" + s, 0.3, 0.0, 0.03, "#ffd43b", clear_of=(centre, edge + 8.8))
     for i, (p, yaw, side) in enumerate(spots(centre, edge + 8.3, 6.0, 2.0)):
         items.append(prop("Bollard%d" % i, "Cylinder", (p[0], 0.35, p[1]), "#2b2f36", radius=0.25, height=0.7, segments=8))
     ends = behind(centre, 5.0, 9.0, lane / 2 + 12)
     for i, (p, yaw, side) in enumerate(behind(centre, 4.5, 9.0, lane / 2 + 14)):
-        items.append(prop("QuayEnd%d" % i, "Box", (p[0], -0.072, p[1]), "#a7a296", rot=yaw, size=[9.2, 0.12, 9.0]))
+        items.append(prop("QuayEnd%d" % i, "Box", (p[0], -0.069, p[1]), "#a7a296", rot=yaw, size=[9.2, 0.12, 9.0]))
     for i, (p, yaw, side) in enumerate(spots(centre, edge + 4.2, 7.0, 3.0) + [(p, y + 90, s) for p, y, s in ends]):
         if rng.random() < 0.3:
             continue
@@ -306,7 +311,8 @@ def garden_dressing(centre, lane, rng):
     edge = lane / 2 + WALL_T + ROAD_EDGE
     items = []
     for side in (1, -1):
-        items += strips(offset_line(centre, side * (edge + 0.7)), "Hedge%s" % ("R" if side > 0 else "L"), 1.0, 0.5, 1.0, "#2f6b2a")
+        items += strips(offset_line(centre, side * (edge + 0.7)), "Hedge%s" % ("R" if side > 0 else "L"), 1.0, 0.5, 1.0, "#2f6b2a",
+                        clear_of=(centre, edge + 0.7))
     flowers = ["#f06595", "#ffd43b", "#ff922b", "#cc5de8", "#ffffff"]
     for i, (p, yaw, side) in enumerate(spots(centre, edge + 2.6, 3.5, 1.0) + behind(centre, 2.2, 3.0, lane / 2 + 3)):
         items.append(prop("Flowers%d" % i, "Sphere", (p[0], 0.25, p[1]), rng.choice(flowers), radius=0.55, segments=8, rings=4))
@@ -322,10 +328,13 @@ def arrows(route, bay_centre):
     """Painted chevrons on the lane pointing the way to the bay."""
     out = []
     k = 0
-    for i in range(4, len(route) - 1, 7):
+    for i in range(4, len(route) - 3, 7):
         p, q = route[i], route[i + 1]
         if math.hypot(*sub(p, bay_centre)) < BAY_LEN + 3.0:
             break
+        a, b = norm(sub(route[i], route[i - 3])), norm(sub(route[i + 3], route[i]))
+        if a[0] * b[0] + a[1] * b[1] < 0.98:
+            continue  # not in a bend
         yaw = heading(sub(q, p))
         d = norm(sub(q, p))
         for s in (1, -1):
@@ -350,8 +359,8 @@ def bay_object(bay_centre, yaw, bay_w):
                              {"type": "ProceduralMesh", "shape": "Box", "size": [round(bay_w - 0.3, 3), 0.02, BAY_LEN - 0.3]},
                              {"type": "MeshRenderer", "material": "Default", "color": "#1e5f3a"}]},
                          {"name": "Glow", "components": [{"type": "EmissionOnOff", "EmissionMaterial": ["BayGlow"], "Delay": 0.6}], "children": [
-                             glow("Left", (-inner_w / 2, 0), (0.22, inner_l)), glow("Right", (inner_w / 2, 0), (0.22, inner_l)),
-                             glow("Front", (0, -inner_l / 2), (inner_w, 0.22)), glow("Back", (0, inner_l / 2), (inner_w, 0.22)),
+                             glow("Left", (-inner_w / 2, 0), (0.3, inner_l)), glow("Right", (inner_w / 2, 0), (0.3, inner_l)),
+                             glow("Front", (0, -inner_l / 2), (inner_w, 0.3)), glow("Back", (0, inner_l / 2), (inner_w, 0.3)),
                              {"name": "Target", "position": [0, 0.02, 0], "components": [
                                  {"type": "ProceduralMesh", "shape": "Cylinder", "radius": 0.35, "height": 0.02, "segments": 16},
                                  {"type": "MeshRenderer", "material": "BayGlow"}]}]}] + p_sign}

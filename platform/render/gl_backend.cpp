@@ -339,13 +339,18 @@ void GlBackend::scissor(const glm::ivec4* rect) {
     glScissor(r.x, r.y, r.z, r.w);
 }
 
-void GlBackend::present_to_window() {
+void GlBackend::present_to_window(const std::vector<glm::ivec4>* rects) {
     if (!kept_ || !window_target_.fbo) return;
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, window_target_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, window_target_.w, window_target_.h, 0, 0, window_target_.w, window_target_.h, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    if (rects) {
+        for (const glm::ivec4& r : *rects)
+            glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        glBlitFramebuffer(0, 0, window_target_.w, window_target_.h, 0, 0, window_target_.w, window_target_.h, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable_w_, drawable_h_);
 }

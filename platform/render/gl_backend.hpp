@@ -79,7 +79,9 @@ public:
     // While set, everything drawn on the screen is clipped to this rectangle (window pixels, x y w h from the
     // bottom left); the rest of the kept picture stays as it was.
     void set_clip(const glm::ivec4* clip);
-    void present_to_window();
+    // Copies the kept picture to the window: all of it, or only `rects` (window pixels, x y w h from the
+    // bottom left) when the rest of the window's back buffer does not matter (it is not shown).
+    void present_to_window(const std::vector<glm::ivec4>* rects = nullptr);
 
     void draw(const CameraFrame& frame, FrameStats& stats);
     // Frees GL buffers of meshes nobody holds any more.

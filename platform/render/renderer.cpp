@@ -280,6 +280,7 @@ void Renderer::render() {
         if (!c->targetTexture) plan(c, true);
 
     frame_drawn_ = false;
+    presented_areas_.reset();
     if (gl_) {
         record_.clear();
         write_record(record_);
@@ -296,6 +297,7 @@ void Renderer::render() {
             gl_->set_kept_picture(on_demand_frames && part_redraws && same_scene());
             draw_frame(parts ? &*parts : nullptr);
             redrawn_areas_ = parts;
+            if (parts && presents_parts_ && part_presents) presented_areas_ = parts;
             std::swap(record_, presented_);
             presented_scene_bytes_ = record_scene_bytes_;
             drawn_stats_ = stats_;
@@ -392,7 +394,7 @@ void Renderer::draw_frame(const std::vector<glm::ivec4>* parts) {
         for (const glm::ivec4& clip : *parts) draw_screen(&clip);
     else
         draw_screen(nullptr);
-    gl_->present_to_window();
+    gl_->present_to_window(parts && presents_parts_ && part_presents ? parts : nullptr);
 }
 
 // The screen cameras and the overlays, all of the window or only inside `clip`.
@@ -417,10 +419,17 @@ void Renderer::draw_screen(const glm::ivec4* clip) {
     gl_->set_clip(nullptr);
 }
 
+void Renderer::present_whole() {
+    if (!gl_ || !presented_areas_) return;
+    gl_->present_to_window();
+    presented_areas_.reset();
+}
+
 void Renderer::redraw_frame() {
     if (!gl_) return;
     draw_frame();
     redrawn_areas_.reset();
+    presented_areas_.reset();
 }
 
 void Renderer::render_camera_once(Camera& camera) {
@@ -437,6 +446,7 @@ void Renderer::render_camera_once(Camera& camera) {
     if (p.to_screen) {
         gl_->end_screen();
         gl_->present_to_window();
+        presented_areas_.reset();
     }
 }
 

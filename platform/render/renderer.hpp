@@ -138,6 +138,17 @@ public:
     // The rectangles of window pixels (x y w h from the bottom left) the last drawn frame redrew; nothing:
     // all of them.
     const std::optional<std::vector<glm::ivec4>>& last_redrawn_areas() const { return redrawn_areas_; }
+    // Part presents: a frame that redrew parts copies only them from the kept picture to the window, and the
+    // presentation shows only them instead of swapping, where it can show parts of the window (it says so
+    // with set_presents_parts). The rest of the window's back buffer is then stale, which nothing shows.
+    bool part_presents = true;
+    void set_presents_parts(bool can) { presents_parts_ = can; }
+    bool presents_parts() const { return presents_parts_; }
+    // The rectangles this frame put in the window's back buffer, for the presentation to show instead of
+    // swapping; nothing: the whole window (swap).
+    const std::optional<std::vector<glm::ivec4>>& presented_areas() const { return presented_areas_; }
+    // Puts the whole of a frame that presented parts in the window's back buffer (a screenshot reads it).
+    void present_whole();
 
     // Level of detail by Device::quality_level (0 Low, 1 Medium, 2 High and above).
     float resolution_scale() const;
@@ -211,7 +222,8 @@ private:
     std::vector<std::weak_ptr<FrameOverlay>> overlays_;
     FrameRecord record_, presented_;  // this frame's, and the last drawn frame's
     std::size_t record_scene_bytes_ = 0, presented_scene_bytes_ = 0;  // how much of each the cameras wrote
-    std::optional<std::vector<glm::ivec4>> redrawn_areas_;
+    std::optional<std::vector<glm::ivec4>> redrawn_areas_, presented_areas_;
+    bool presents_parts_ = false;
     bool frame_drawn_ = false;
     bool redraw_requested_ = true;
     long long frames_drawn_ = 0;

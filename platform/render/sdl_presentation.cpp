@@ -9,6 +9,7 @@
 #include "platform/render/gl_api.hpp"
 #include "platform/render/png_io.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/window_parts.hpp"
 #include "platform/scene/app.hpp"
 
 namespace sy {
@@ -55,6 +56,7 @@ public:
         SDL_GL_SetSwapInterval(1);
         Renderer& renderer = app.system<Renderer>();
         if (!renderer.attach_gl(error)) return false;
+        renderer.set_presents_parts(parts_.init());
         update_drawable();
         // The device turning (portrait/landscape) turns the window.
         app.device().screen_listeners().push_back([this] { follow_device(); });
@@ -97,10 +99,15 @@ public:
         // unless a screenshot wants its picture, which is then drawn again from this frame's lists.
         Renderer* renderer = app.find_system<Renderer>();
         const bool drawn = !renderer || !renderer->has_gl() || renderer->frame_drawn();
+        // A frame that redrew parts put only them in the back buffer: they alone go to the screen.
+        const bool parts = drawn && renderer && renderer->has_gl() && renderer->presented_areas();
         if (!screenshot_file.empty()) {
             if (!drawn) renderer->redraw_frame();
+            if (parts) renderer->present_whole();
             write_screenshot(app, screenshot_file);
         } else if (!drawn) {
+            return;
+        } else if (parts && parts_.copy(*renderer->presented_areas())) {
             return;
         }
         SDL_GL_SwapWindow(window_);
@@ -207,6 +214,7 @@ private:
     bool resizing_ = false;
     bool screensaver_off_ = false;
     bool shown_ = false;
+    WindowParts parts_;
 };
 
 }  // namespace

@@ -82,6 +82,105 @@ void main() {
 }
 )";
 
+// Most quads have neither rounded corners nor a radial fill: they take programs without that maths and
+// with fewer values to interpolate, a per-pixel cost a software rasteriser feels. Each computes exactly
+// what the full program computes for such a quad (the same expressions, minus the parts that change
+// nothing for it), so the pictures are the same to the bit.
+const char* kPlainVertex = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 5) in vec4 a_style;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_mode;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_mode = a_style.x;
+    gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Pictures and glyphs.
+const char* kPlainFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in float v_mode;
+uniform sampler2D u_tex;
+out vec4 frag;
+void main() {
+    vec4 t = texture(u_tex, v_uv);
+    float picture = step(0.5, v_mode) * step(v_mode, 1.5);
+    float glyph = step(1.5, v_mode);
+    vec4 c = v_color * mix(vec4(1.0), t, picture);
+    c.a *= mix(1.0, t.r, glyph);
+    if (c.a <= 0.0) discard;
+    frag = vec4(c.rgb * c.a, c.a);
+}
+)";
+
+// Flat colour: the full program multiplies it by exactly 1 twice.
+const char* kFlatVertex = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec4 v_color;
+void main() {
+    v_color = a_color;
+    gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFlatFragment = R"(
+in vec4 v_color;
+out vec4 frag;
+void main() {
+    vec4 c = v_color;
+    if (c.a <= 0.0) discard;
+    frag = vec4(c.rgb * c.a, c.a);
+}
+)";
+
+// Flat colour with rounded corners (panels, cards, buttons): no picture to sample, no radial fill.
+const char* kRoundedVertex = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_local;
+layout(location = 4) in vec2 a_half;
+layout(location = 5) in vec4 a_style;
+uniform vec2 u_screen;
+out vec4 v_color;
+out vec2 v_local;
+out vec2 v_half;
+out float v_radius;
+void main() {
+    v_color = a_color;
+    v_local = a_local;
+    v_half = a_half;
+    v_radius = a_style.y;
+    gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kRoundedFragment = R"(
+in vec4 v_color;
+in vec2 v_local;
+in vec2 v_half;
+in float v_radius;
+out vec4 frag;
+void main() {
+    vec4 c = v_color;
+    float r = v_radius;
+    vec2 q = abs(v_local) - (v_half - vec2(r));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+    if (c.a <= 0.0) discard;
+    frag = vec4(c.rgb * c.a, c.a);
+}
+)";
+
 // The stand-in when the real program does not compile: every shape flat magenta, so the fault shows.
 const char* kPlaceholderVertex = R"(
 layout(location = 0) in vec2 a_pos;
@@ -101,6 +200,8 @@ UiRenderer::UiRenderer(TextureCache& textures, Log* log, ShaderFilter filter)
 
 UiRenderer::~UiRenderer() {
     if (!program_) return;
+    for (const Program& p : programs_)
+        if (p.id && p.id != program_) glDeleteProgram(p.id);
     glDeleteProgram(program_);
     GLuint bufs[2] = {vbo_, ibo_};
     glDeleteBuffers(2, bufs);
@@ -129,8 +230,15 @@ bool UiRenderer::init() {
         placeholder_ = true;
     }
     program_ = p;
-    u_screen_ = glGetUniformLocation(p, "u_screen");
-    u_tex_ = glGetUniformLocation(p, "u_tex");
+    auto use = [](GLuint id) { return Program{id, glGetUniformLocation(id, "u_screen"), glGetUniformLocation(id, "u_tex")}; };
+    for (Program& slot : programs_) slot = use(p);
+    if (!placeholder_) {
+        // Without them every quad takes the full program, which draws the same.
+        std::string ignored;
+        if (GLuint plain = build("ui plain", kPlainVertex, kPlainFragment, ignored)) programs_[1] = use(plain);
+        if (GLuint flat = build("ui flat", kFlatVertex, kFlatFragment, ignored)) programs_[2] = use(flat);
+        if (GLuint rounded = build("ui rounded", kRoundedVertex, kRoundedFragment, ignored)) programs_[3] = use(rounded);
+    }
 
     GLuint vao = 0, bufs[2] = {0, 0};
     glGenVertexArrays(1, &vao);
@@ -189,9 +297,11 @@ int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen, unsigned framebuf
     }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(u_screen_, screen.x, screen.y);
-    glUniform1i(u_tex_, 0);
+    for (const Program& p : programs_) {
+        glUseProgram(p.id);
+        glUniform2f(p.u_screen, screen.x, screen.y);
+        if (p.u_tex >= 0) glUniform1i(p.u_tex, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -200,14 +310,23 @@ int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen, unsigned framebuf
                      GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
                      list.indices.data(), GL_STREAM_DRAW);
+        split_into_runs(list);
     }
-    int calls = 0;
-    for (const auto& b : list.batches) {
-        if (b.index_count == 0) continue;
-        GLuint tex = b.texture ? textures_.bind(b.texture) : 0;
-        glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
-        glDrawElements(GL_TRIANGLES, b.index_count, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(b.first_index) * sizeof(std::uint32_t)));
+    int calls = 0, bound_texture = -1;
+    GLuint bound_program = 0;
+    for (const Run& r : runs_) {
+        if (r.texture != bound_texture) {
+            const GLuint tex = r.texture ? textures_.bind(r.texture) : 0;
+            glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
+            bound_texture = r.texture;
+        }
+        const Program& program = programs_[short_programs ? r.program : 0];
+        if (program.id != bound_program) {
+            bound_program = program.id;
+            glUseProgram(bound_program);
+        }
+        glDrawElements(GL_TRIANGLES, r.index_count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(r.first_index) * sizeof(std::uint32_t)));
         ++calls;
     }
     glBindVertexArray(0);
@@ -215,6 +334,25 @@ int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen, unsigned framebuf
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
     return calls;
+}
+
+// Quads in drawing order, each batch cut where the program its quads need changes (four vertices and six
+// indices a quad, as the draw list writes them).
+void UiRenderer::split_into_runs(const UiDrawList& list) {
+    runs_.clear();
+    for (const UiBatch& b : list.batches) {
+        for (int i = b.first_index; i < b.first_index + b.index_count; i += 6) {
+            const glm::vec4& st = list.vertices[static_cast<size_t>(i / 6) * 4].style;
+            const bool rounded = st.y > 0.0f, radial = st.z >= 0.0f && st.z < 1.0f;
+            const bool flat = st.x < 0.5f;
+            const int program = radial ? 0 : rounded ? (flat ? 3 : 0) : flat ? 2 : 1;
+            if (!runs_.empty() && runs_.back().program == program && runs_.back().texture == b.texture &&
+                runs_.back().first_index + runs_.back().index_count == i)
+                runs_.back().index_count += 6;
+            else
+                runs_.push_back({b.texture, i, 6, program});
+        }
+    }
 }
 
 }  // namespace sy

@@ -4,6 +4,7 @@
 // A program that does not compile gives one warning, and the UI then draws as flat magenta shapes.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -30,16 +31,33 @@ public:
     int draw(const UiDrawList& list, glm::vec2 screen_px, unsigned framebuffer = 0, const glm::ivec4* clip = nullptr,
              bool upload = true);
     bool ok() const { return program_ != 0 && !placeholder_; }
+    // Quads without rounded corners or a radial fill take the short programs; off: every quad takes the
+    // full one (the same picture, at more cost).
+    bool short_programs = true;
 
 private:
+    // A stretch of quads of one batch (so one texture) that one program draws.
+    struct Run {
+        int texture = 0;
+        int first_index = 0;
+        int index_count = 0;
+        int program = 0;  // index into programs_
+    };
+    struct Program {
+        unsigned id = 0;
+        int u_screen = -1, u_tex = -1;
+    };
     bool init();
     unsigned build(const std::string& label, std::string vs, std::string fs, std::string& error);
+    void split_into_runs(const UiDrawList& list);
     TextureCache& textures_;
     Log* log_ = nullptr;
     ShaderFilter filter_;
     bool placeholder_ = false;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
-    int u_screen_ = -1, u_tex_ = -1;
+    // The full program; pictures and glyphs without rounding; flat colour; flat colour with rounded corners.
+    Program programs_[4];
+    std::vector<Run> runs_;
     bool tried_ = false;
 };
 

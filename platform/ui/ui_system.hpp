@@ -80,6 +80,8 @@ public:
     const UiDrawList* draw_list() const { return draw_list_.get(); }
     // Changes the UI program's sources before they compile (set before the first drawn frame).
     ShaderFilter shader_filter;
+    // Plain quads take the short programs (see UiRenderer); off: all take the full one.
+    bool short_programs = true;
 
     App& app() { return app_; }
 

@@ -49,6 +49,8 @@ TEST(TrackBuilderTest, BrokenPieceListsFailWithFilePieceAndField) {
          "l.json: piece 1: field \"swing\": must lie between 2 and 8"},
         {level(R"({"type": "straight", "length": 40}, {"type": "platform", "length": 60}, )" + fin), "l.json: piece 1: field \"length\": must lie between 6 and 40"},
         {level(R"({"type": "platform", "length": 20}, )" + fin), "l.json: piece 0: field \"type\": a level cannot start with a platform"},
+        {level(R"({"type": "straight", "length": 40}, {"type": "timedgap", "length": 8, "bridged": 0.5}, )" + fin),
+         "l.json: piece 1: field \"bridged\": must lie between 1 and 6"},
     };
     for (const Case& c : cases) {
         TrackBuild t;
@@ -64,7 +66,8 @@ TEST(TrackBuilderTest, StuntFieldsPlaceTheirSetPiecesOnTheRoute) {
         {"type": "kicker", "length": 14, "angle": 12},
         {"type": "gap", "length": 22, "speed": 21, "rolls": 2, "rollDirection": "right", "slowMotion": true, "fixRotation": true},
         {"type": "straight", "length": 30}, {"type": "platform", "length": 16, "rise": 3}, {"type": "beam", "length": 40, "falling": 4},
-        {"type": "straight", "length": 60, "hammers": 2, "swing": 5}, {"type": "finish"})");
+        {"type": "straight", "length": 60, "hammers": 2, "swing": 5}, {"type": "timedgap", "length": 6, "away": 1, "bridged": 3},
+        {"type": "finish"})");
     TrackBuild t;
     std::string error;
     ASSERT_TRUE(build_track_text(text, "l.json", t, error)) << error;
@@ -74,9 +77,10 @@ TEST(TrackBuilderTest, StuntFieldsPlaceTheirSetPiecesOnTheRoute) {
     ASSERT_EQ(t.slow_motions.size(), 1u);
     EXPECT_EQ(t.slow_motions[0].views.size(), 3u);
     EXPECT_EQ(t.fix_rotations.size(), 1u);
-    // The roll starts beyond the lip, which is where the slow motion and the landing fix already began.
-    EXPECT_GT(t.rolls[0].trigger.pose.position.z, t.fix_rotations[0].pose.position.z);
-    EXPECT_GT(t.fix_rotations[0].pose.position.z, t.slow_motions[0].trigger.pose.position.z);
+    // The slow motion starts at the lip, the roll once the car is clear of it, the landing fix when no
+    // wheel can still touch the kicker.
+    EXPECT_GT(t.fix_rotations[0].pose.position.z, t.rolls[0].trigger.pose.position.z);
+    EXPECT_GT(t.rolls[0].trigger.pose.position.z, t.slow_motions[0].trigger.pose.position.z);
     ASSERT_EQ(t.grips.size(), 1u);
     EXPECT_FLOAT_EQ(t.grips[0].linear, 0.4f);
     ASSERT_EQ(t.platforms.size(), 1u);
@@ -106,6 +110,15 @@ TEST(TrackBuilderTest, StuntFieldsPlaceTheirSetPiecesOnTheRoute) {
     ASSERT_EQ(t.hammers[0].pivots.size(), 2u);
     EXPECT_FLOAT_EQ(t.hammers[0].swing, 5.0f);
     EXPECT_LT(t.hammers[0].wake.pose.position.z, t.hammers[0].pivots[0].position.z - 35.0f);
+    // The timed gap's deck lies across its void and slides clear of the road.
+    ASSERT_EQ(t.shuttles.size(), 1u);
+    const TrackShuttle& sh = t.shuttles[0];
+    EXPECT_NEAR(sh.at_out - sh.at_in, 6.0f, 0.1f);
+    EXPECT_FLOAT_EQ(sh.deck_size.z, 6.0f);
+    EXPECT_GT(glm::length(sh.slide), sh.deck_size.x);
+    int under_gap = 0;
+    for (const auto& z : t.fail_zones) under_gap += z.piece == 7;
+    EXPECT_EQ(under_gap, 1);
 }
 
 // Every shipped level builds, small enough for the frame budget, with its loops tagged apart, a fail zone

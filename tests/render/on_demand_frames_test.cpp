@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/scene/scene_manager.hpp"
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/animator.hpp"
+#include "tests/render/shown_window.hpp"
 #include "tests/support/app_fixture.hpp"
 
 namespace sy {
@@ -133,22 +135,92 @@ protected:
         if (epoxy_is_desktop_gl()) glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the window has no transparency
         return px;
     }
-    // Steps one frame and checks the picture it left in the window against a whole redraw of the same
-    // frame, pixel for pixel; presents it afterwards. Returns the areas the frame redrew (nothing: all).
+    // Steps and presents one frame, then checks what the window was given against a whole redraw of the
+    // same frame, pixel for pixel: the window keeps its last picture where a frame presented only parts.
+    // Where the X server can show the window (no other test's window over it), what it shows is checked
+    // too. Returns the areas the frame redrew (nothing: all).
     std::optional<std::vector<glm::ivec4>> frame_equal_to_full_redraw() {
+        if (given_.empty()) renderer_->request_redraw();  // start from a whole picture
         presentation_->pump(*app_);
         app_->step(1.0 / 60.0);
         const std::optional<std::vector<glm::ivec4>> area = renderer_->last_redrawn_areas();
-        if (renderer_->frame_drawn()) {
-            const std::vector<std::uint8_t> part = window_pixels();
-            renderer_->redraw_frame();
-            EXPECT_TRUE(window_pixels() == part) << "the picture differs from a whole redraw of the same frame";
+        const std::optional<std::vector<glm::ivec4>> parts = renderer_->presented_areas();
+        const bool drawn = renderer_->frame_drawn();
+        if (drawn) {
+            const std::vector<std::uint8_t> back = window_pixels();
+            if (!parts) given_ = back;
+            else
+                for (const glm::ivec4& r : *parts)
+                    for (int y = r.y; y < r.y + r.w; ++y)
+                        std::copy_n(back.begin() + (y * 320 + r.x) * 4, r.z * 4, given_.begin() + (y * 320 + r.x) * 4);
         }
+        presented_parts_ += parts ? 1 : 0;
         presentation_->present(*app_, "");
+        if (drawn) {
+            const std::vector<std::uint8_t> shown = test::shown_window_pixels(SDL_GL_GetCurrentWindow());
+            renderer_->redraw_frame();
+            const std::vector<std::uint8_t> full = window_pixels();
+            EXPECT_TRUE(given_ == full) << "the window was given other pixels than a whole redraw of the same frame";
+            if (!shown.empty()) {
+                ++seen_on_screen_;
+                EXPECT_TRUE(shown == full) << "the window shows other pixels than a whole redraw of the same frame";
+            }
+        }
         return area;
     }
+    // A pulsing square redraws only around itself, and each such picture equals a whole redraw of its
+    // frame; a change elsewhere (a hover far away, the camera's background) is drawn right too.
+    void small_changes_redraw_only_there() {
+        obj("Canvas/Square")->get_component<Animator>()->play("Pulse");
+        int parts = 0;
+        for (int i = 0; i < 20; ++i) {
+            const auto areas = frame_equal_to_full_redraw();
+            if (!areas) continue;
+            ++parts;
+            // The square sits around (240, 45) of the 320x180 window and is about 33 pixels wide.
+            ASSERT_EQ(areas->size(), 1u);
+            const glm::ivec4 area = areas->front();
+            EXPECT_LE(area.z * area.w, 60 * 60) << "only around the square";
+            EXPECT_LE(area.x, 240);
+            EXPECT_GE(area.x + area.z, 240);
+            EXPECT_LE(area.y, 45);
+            EXPECT_GE(area.y + area.w, 45);
+        }
+        EXPECT_GE(parts, 15) << "the frames of a pulse redraw a part of the screen";
+        // Shown without a swap where the context can (GLX with GLX_MESA_copy_sub_buffer; the EGL of Mesa's software
+        // driver under X cannot, and swaps the whole window).
+        if (renderer_->presents_parts()) EXPECT_EQ(presented_parts_, parts) << "and show only that part";
+        else EXPECT_EQ(presented_parts_, 0);
+    
+        struct Case {
+            const char* what;
+            std::function<void()> change;
+            bool part;     // whether the frame redraws only parts
+            size_t rects;  // how many, when it matters
+        };
+        const Case cases[] = {
+            {"a hover far from the square", [this] { app_->input().mouse_move({240, 135}); }, true, 2},
+            {"the hover ends", [this] { app_->input().mouse_move({5, 5}); }, true, 0},
+            {"the camera's background", [this] { obj("Cam")->get_component<Camera>()->backgroundColor = Color{0.9f, 0.1f, 0.1f, 1.0f}; }, false, 0},
+            {"the panel slides", [this] { app_->system<Tweens>().move(*obj("Canvas/Panel"), {200, 100, 0}, 0.1f); }, true, 0},
+            {"the panel grows over most of the screen", [this] { app_->system<Tweens>().scale(*obj("Canvas/Panel"), 3.0f, 0.001f); }, false, 0},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.change();
+            const auto areas = frame_equal_to_full_redraw();
+            if (c.part) EXPECT_TRUE(areas.has_value()) << "a part of the screen";
+            if (areas && c.rects) EXPECT_EQ(areas->size(), c.rects) << "the square and the button, each on its own";
+            if (!c.part) EXPECT_FALSE(areas.has_value()) << "a change of the 3D picture or of a large area redraws it all";
+            for (int i = 0; i < 8; ++i) frame_equal_to_full_redraw();
+        }
+    }
+    std::vector<std::uint8_t> given_;  // what the window was given so far (rows from the bottom)
+    int seen_on_screen_ = 0;           // frames whose picture was read back from the X server
+    int presented_parts_ = 0;  // frames that showed only the parts they redrew
 
     test::TempDir tmp_;
     std::unique_ptr<Presentation> presentation_;
@@ -218,48 +290,24 @@ TEST_F(OnDemandFrames, AScreenshotOfASkippedFrameShowsThePicture) {
     EXPECT_TRUE(settle()) << "and the frames after it stand still again";
 }
 
-// A pulsing square redraws only around itself, and each such picture equals a whole redraw of its frame;
-// a change elsewhere (a hover far away, the camera's background) is drawn right too.
-TEST_F(OnDemandFrames, AChangeInASmallPartOfTheScreenRedrawsOnlyThatPart) {
-    obj("Canvas/Square")->get_component<Animator>()->play("Pulse");
-    int parts = 0;
-    for (int i = 0; i < 20; ++i) {
-        const auto areas = frame_equal_to_full_redraw();
-        if (!areas) continue;
-        ++parts;
-        // The square sits around (240, 45) of the 320x180 window and is about 33 pixels wide.
-        ASSERT_EQ(areas->size(), 1u);
-        const glm::ivec4 area = areas->front();
-        EXPECT_LE(area.z * area.w, 60 * 60) << "only around the square";
-        EXPECT_LE(area.x, 240);
-        EXPECT_GE(area.x + area.z, 240);
-        EXPECT_LE(area.y, 45);
-        EXPECT_GE(area.y + area.w, 45);
-    }
-    EXPECT_GE(parts, 15) << "the frames of a pulse redraw a part of the screen";
+TEST_F(OnDemandFrames, AChangeInASmallPartOfTheScreenRedrawsOnlyThatPart) { small_changes_redraw_only_there(); }
 
-    struct Case {
-        const char* what;
-        std::function<void()> change;
-        bool part;     // whether the frame redraws only parts
-        size_t rects;  // how many, when it matters
-    };
-    const Case cases[] = {
-        {"a hover far from the square", [this] { app_->input().mouse_move({240, 135}); }, true, 2},
-        {"the hover ends", [this] { app_->input().mouse_move({5, 5}); }, true, 0},
-        {"the camera's background", [this] { obj("Cam")->get_component<Camera>()->backgroundColor = Color{0.9f, 0.1f, 0.1f, 1.0f}; }, false, 0},
-        {"the panel slides", [this] { app_->system<Tweens>().move(*obj("Canvas/Panel"), {200, 100, 0}, 0.1f); }, true, 0},
-        {"the panel grows over most of the screen", [this] { app_->system<Tweens>().scale(*obj("Canvas/Panel"), 3.0f, 0.001f); }, false, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.change();
-        const auto areas = frame_equal_to_full_redraw();
-        if (c.part) EXPECT_TRUE(areas.has_value()) << "a part of the screen";
-        if (areas && c.rects) EXPECT_EQ(areas->size(), c.rects) << "the square and the button, each on its own";
-        if (!c.part) EXPECT_FALSE(areas.has_value()) << "a change of the 3D picture or of a large area redraws it all";
-        for (int i = 0; i < 8; ++i) frame_equal_to_full_redraw();
+// Through GLX (which SDL uses when asked, or where EGL does not work) the parts are shown without a swap.
+class OnDemandFramesOnGlx : public OnDemandFrames {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEO_X11_FORCE_EGL", "0", 1);
+        OnDemandFrames::SetUp();
     }
+    void TearDown() override {
+        OnDemandFrames::TearDown();
+        unsetenv("SDL_VIDEO_X11_FORCE_EGL");
+    }
+};
+
+TEST_F(OnDemandFramesOnGlx, AChangeInASmallPartOfTheScreenIsShownWithoutASwap) {
+    if (!renderer_->presents_parts()) GTEST_SKIP() << "this GLX has no GLX_MESA_copy_sub_buffer";
+    small_changes_redraw_only_there();
 }
 
 // A screenshot of a frame that redrew only a part writes the whole right picture.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics3d/rigidbody.hpp"
 #include "platform/vehicle/ai_driver.hpp"
@@ -170,6 +171,37 @@ TEST_F(VehicleTest, ComputerCarsKeepTheirLanesAndAFasterOnePassesASlowerOne) {
     EXPECT_GT(fast->progress(), slow->progress() + 10.0f);
     EXPECT_GT(closest, 2.0f) << "the fast car touched the slow one";
     EXPECT_EQ(fast->recoveries() + slow->recoveries() + side->recoveries(), 0);
+}
+
+// A computer car left on its roof, or driven far off the road, is put back on the path in its lane and
+// drives on; one that reaches a bend slows for it in time.
+TEST_F(VehicleTest, AComputerCarPutsItselfBackOnThePathAndBrakesForABend) {
+    ASSERT_TRUE(load(R"(,
+        {"name": "Path", "components": [{"type": "WaypointPath", "halfWidth": 6,
+            "points": [[60, 0, -150], [60, 0, -110], [60, 0, -70], [60, 0, -30], [60, 0, 10], [60, 0, 50], [60, 0, 62], [72, 0, 74],
+                       [84, 0, 74], [140, 0, 74]]}]})" +
+                     rival("Rival", 60.0f, -140.0f, 110.0f)))
+        << app().scenes().last_error();
+    auto* ai = obj("Rival")->get_component<AIDriver>();
+    ASSERT_TRUE(step_until([&] { return ai->progress() > 50.0f; }, 20.0));
+    GameObject* car = obj("Rival");
+    car->set_position(car->position() + glm::vec3(0, 2, 0));
+    car->set_rotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)) * car->rotation());  // on its roof
+    ASSERT_TRUE(step_until([&] { return ai->recoveries() == 1; }, 5.0));
+    EXPECT_TRUE(log_has("Rival: upside down, put back on the path"));
+    EXPECT_GT(car->up().y, 0.95f);
+    EXPECT_NEAR(ai->lateral(), 0.0f, 0.5f);
+    // It drives on and takes the bend (two 45-degree turns 12 m apart) slower than its straight.
+    float fastest = 0.0f, in_bend = 1e9f;
+    ASSERT_TRUE(step_until([&] {
+        const float v = car->get_component<VehicleController>()->forward_speed();
+        if (ai->progress() < 190.0f) fastest = std::max(fastest, v);
+        if (ai->progress() > 205.0f && ai->progress() < 235.0f) in_bend = std::min(in_bend, v);
+        return ai->finished();
+    }, 30.0)) << "at " << ai->progress() << " m, " << ai->recoveries() << " recoveries, " << fastest << " " << in_bend;
+    EXPECT_GT(fastest, 18.0f);
+    EXPECT_LT(in_bend, fastest - 4.0f);
+    EXPECT_EQ(ai->recoveries(), 1);
 }
 
 TEST_F(VehicleTest, TheChaseCameraStaysBehindTheCarAndStopsWhenItLosesTheTarget) {

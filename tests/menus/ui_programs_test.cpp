@@ -1,0 +1,82 @@
+// The UI's short programs (pictures, glyphs and flat quads without rounded corners or a radial fill) draw
+// the menus exactly as the full program does, pixel for pixel, in a real window (under Xvfb).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/gl_api.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/sdl_presentation.hpp"
+#include "platform/ui/ui_system.hpp"
+#include "tests/menus/menu_support.hpp"
+
+namespace sy::test {
+namespace {
+
+class ShortUiPrograms : public MenuTest {
+protected:
+    AppOptions options() override {
+        AppOptions o = MenuTest::options();
+        o.headless = false;
+        o.window_width = 640;
+        o.window_height = 360;
+        return o;
+    }
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+        MenuTest::SetUp();
+        presentation_ = make_sdl_presentation();
+        std::string err;
+        ASSERT_TRUE(presentation_->open(app(), err)) << err;
+    }
+    void TearDown() override {
+        app_.reset();
+        presentation_.reset();
+    }
+    // This frame's picture drawn again in whole, with or without the short programs (rows from the bottom).
+    std::vector<std::uint8_t> picture(bool short_programs) {
+        app().system<UiSystem>().short_programs = short_programs;
+        app().system<Renderer>().redraw_frame();
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &w, &h);
+        std::vector<std::uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (epoxy_is_desktop_gl()) glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    }
+    void expect_same(const std::string& screen) {
+        const std::vector<std::uint8_t> full = picture(false);
+        const std::vector<std::uint8_t> fast = picture(true);
+        int differ = 0;
+        for (size_t i = 0; i < full.size(); ++i) differ += full[i] != fast[i];
+        EXPECT_EQ(differ, 0) << screen << ": bytes that differ from the full program's picture";
+        app().system<UiSystem>().short_programs = true;
+    }
+    std::unique_ptr<Presentation> presentation_;
+};
+
+TEST_F(ShortUiPrograms, DrawTheHubItsWindowsAndTheModePanelToTheBit) {
+    open_hub();
+    app().step_frames(6);  // the welcome card still popping in: scaled, half faded
+    expect_same("the hub with the welcome card popping in");
+    app().step_seconds(1.0);
+    expect_same("the welcome card over the calendar");
+    ASSERT_TRUE(click("Canvas/WelcomePanel/Card/Claim"));
+    app().step_seconds(1.0);
+    expect_same("the calendar, its day card pulsing");
+    for (const char* panel : {"Canvas/DailyPanel", "Canvas/ProfileAskPanel"})
+        if (GameObject* p = obj(panel)) p->set_active(false);
+    ASSERT_TRUE(click("Canvas/Play"));
+    app().step_seconds(0.5);
+    expect_same("the mode panel");
+}
+
+}  // namespace
+}  // namespace sy::test

@@ -1,0 +1,60 @@
+#include "tests/render/shown_window.hpp"
+
+#include <SDL_syswm.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <bit>
+
+namespace sy::test {
+
+std::vector<std::uint8_t> shown_window_pixels(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    Display* dpy = info.info.x11.display;
+    const Window win = info.info.x11.window;
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(dpy, win, &attrs) || attrs.map_state != IsViewable) return {};
+    // Parts of a window under another (tests run side by side on one X screen) have no pixels of their own.
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(dpy, attrs.root, &root, &parent, &children, &n)) return {};
+    bool above = false, covered = false;
+    int wx = 0, wy = 0;
+    Window ignored = 0;
+    XTranslateCoordinates(dpy, win, attrs.root, 0, 0, &wx, &wy, &ignored);
+    for (unsigned i = 0; i < n; ++i) {
+        if (children[i] == win) {
+            above = true;
+            continue;
+        }
+        XWindowAttributes o;
+        if (!above || !XGetWindowAttributes(dpy, children[i], &o) || o.map_state != IsViewable) continue;
+        covered = covered || (o.x < wx + attrs.width && wx < o.x + o.width && o.y < wy + attrs.height && wy < o.y + o.height);
+    }
+    if (children) XFree(children);
+    if (covered || !above) return {};
+    XImage* img = XGetImage(dpy, win, 0, 0, static_cast<unsigned>(attrs.width), static_cast<unsigned>(attrs.height),
+                            AllPlanes, ZPixmap);
+    if (!img) return {};
+    const int w = attrs.width, h = attrs.height;
+    std::vector<std::uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    const auto channel = [](unsigned long pixel, unsigned long mask) {
+        return static_cast<std::uint8_t>((pixel & mask) >> std::countr_zero(mask));
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned long p = XGetPixel(img, x, h - 1 - y);
+            std::uint8_t* o = &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+            o[0] = channel(p, img->red_mask);
+            o[1] = channel(p, img->green_mask);
+            o[2] = channel(p, img->blue_mask);
+            o[3] = 255;
+        }
+    XDestroyImage(img);
+    return px;
+}
+
+}  // namespace sy::test
