@@ -53,8 +53,10 @@ void Autopilot::want(const std::set<std::string>& keys) {
     Input& in = app().input();
     for (const auto& k : held_)
         if (!keys.count(k)) in.enqueue({PendingInput::Kind::Key, 0, TouchPhase::Began, false, {}, k});
+    // A key the input no longer holds is pressed again: losing the window's focus lets go of every key
+    // (another window opening on the same desktop is enough), and the car would stand still for good.
     for (const auto& k : keys)
-        if (!held_.count(k)) in.enqueue({PendingInput::Kind::Key, 0, TouchPhase::Began, true, {}, k});
+        if (!held_.count(k) || !in.get_key(k)) in.enqueue({PendingInput::Kind::Key, 0, TouchPhase::Began, true, {}, k});
     held_ = keys;
 }
 

@@ -42,5 +42,27 @@ TEST_P(TrackDriveTest, AutopilotDrivesTheTrackToTheFinish) {
 
 INSTANTIATE_TEST_SUITE_P(MegaRamp, TrackDriveTest, ::testing::Range(1, 16));
 
+// Another window taking the focus lets go of every held key; the autopilot presses its keys again instead of
+// leaving the car standing on the road.
+using AutopilotFocusTest = test::AppTest;
+TEST_F(AutopilotFocusTest, TheAutopilotDrivesOnAfterTheWindowLosesItsFocus) {
+    ASSERT_TRUE(load_scene_json(R"({"objects": [
+        {"name": "Physics", "components": [{"type": "PhysicsSettings3D", "substeps": 2}]},
+        {"name": "Level", "components": [{"type": "TrackLevel", "file": "levels/megaramp/level_01.json"}]},
+        )" + test::car_json() + R"(,
+        {"name": "Bot", "components": [{"type": "Autopilot", "drive": true}]}]})"));
+    GameObject* car = obj("Car");
+    car->set_position(obj("Level/SpawnPoint")->position());
+    car->set_rotation(obj("Level/SpawnPoint")->rotation());
+    step(30);
+    car->get_component<VehicleController>()->SetCanControl(true);
+    step_seconds(1.0);
+    ASSERT_TRUE(app().input().get_key("Up")) << "the autopilot should be on the gas at the start";
+    app().input().release_all();
+    step(3);
+    EXPECT_TRUE(app().input().get_key("Up")) << "the gas was not pressed again after the focus loss";
+    EXPECT_TRUE(step_until([&] { return log_has("game manager Task Complete called"); }, 150.0));
+}
+
 }  // namespace
 }  // namespace sy
