@@ -143,6 +143,44 @@ void main() {
 }
 )";
 
+// Flat colour with rounded corners (panels, cards, buttons): no picture to sample, no radial fill.
+const char* kRoundedVertex = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_local;
+layout(location = 4) in vec2 a_half;
+layout(location = 5) in vec4 a_style;
+uniform vec2 u_screen;
+out vec4 v_color;
+out vec2 v_local;
+out vec2 v_half;
+out float v_radius;
+void main() {
+    v_color = a_color;
+    v_local = a_local;
+    v_half = a_half;
+    v_radius = a_style.y;
+    gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kRoundedFragment = R"(
+in vec4 v_color;
+in vec2 v_local;
+in vec2 v_half;
+in float v_radius;
+out vec4 frag;
+void main() {
+    vec4 c = v_color;
+    float r = v_radius;
+    vec2 q = abs(v_local) - (v_half - vec2(r));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+    if (c.a <= 0.0) discard;
+    frag = vec4(c.rgb * c.a, c.a);
+}
+)";
+
 // The stand-in when the real program does not compile: every shape flat magenta, so the fault shows.
 const char* kPlaceholderVertex = R"(
 layout(location = 0) in vec2 a_pos;
@@ -193,12 +231,13 @@ bool UiRenderer::init() {
     }
     program_ = p;
     auto use = [](GLuint id) { return Program{id, glGetUniformLocation(id, "u_screen"), glGetUniformLocation(id, "u_tex")}; };
-    programs_[0] = programs_[1] = programs_[2] = use(p);
+    for (Program& slot : programs_) slot = use(p);
     if (!placeholder_) {
         // Without them every quad takes the full program, which draws the same.
         std::string ignored;
         if (GLuint plain = build("ui plain", kPlainVertex, kPlainFragment, ignored)) programs_[1] = use(plain);
         if (GLuint flat = build("ui flat", kFlatVertex, kFlatFragment, ignored)) programs_[2] = use(flat);
+        if (GLuint rounded = build("ui rounded", kRoundedVertex, kRoundedFragment, ignored)) programs_[3] = use(rounded);
     }
 
     GLuint vao = 0, bufs[2] = {0, 0};
@@ -305,7 +344,8 @@ void UiRenderer::split_into_runs(const UiDrawList& list) {
         for (int i = b.first_index; i < b.first_index + b.index_count; i += 6) {
             const glm::vec4& st = list.vertices[static_cast<size_t>(i / 6) * 4].style;
             const bool rounded = st.y > 0.0f, radial = st.z >= 0.0f && st.z < 1.0f;
-            const int program = rounded || radial ? 0 : st.x < 0.5f ? 2 : 1;
+            const bool flat = st.x < 0.5f;
+            const int program = radial ? 0 : rounded ? (flat ? 3 : 0) : flat ? 2 : 1;
             if (!runs_.empty() && runs_.back().program == program && runs_.back().texture == b.texture &&
                 runs_.back().first_index + runs_.back().index_count == i)
                 runs_.back().index_count += 6;

@@ -55,7 +55,8 @@ private:
     ShaderFilter filter_;
     bool placeholder_ = false;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
-    Program programs_[3];  // the full program, pictures and glyphs without rounding, flat colour
+    // The full program; pictures and glyphs without rounding; flat colour; flat colour with rounded corners.
+    Program programs_[4];
     std::vector<Run> runs_;
     bool tried_ = false;
 };
