@@ -469,7 +469,8 @@ private:
             }
             if (fix) {
                 TrackBox b;
-                b.pose = {flight_at(3.5f) + kUp * 0.6f, rot};
+                // Past the lip by more than the car's length, so no wheel still touches the kicker.
+                b.pose = {flight_at(7.5f) + kUp * 0.6f, rot};
                 b.size = {width_ + 4.0f, 6.0f, 1.2f};
                 b.piece = piece_;
                 out_.fix_rotations.push_back(b);

@@ -20,7 +20,7 @@ PresentationFactory& presentation_factory() {
 std::string usage_text() {
     return "usage: stuntyard [--headless] [--data-dir DIR] [--content-dir DIR] [--start-scene NAME] [--seconds S]\n"
            "                 [--input FILE] [--screenshot T:FILE]... [--log FILE] [--device-memory MB] [--offline]\n"
-           "                 [--window WxH] [--clock-offset S] [--help] [--version]\n";
+           "                 [--window WxH] [--clock-offset S] [--fixed-step] [--help] [--version]\n";
 }
 
 std::string help_text() {
@@ -38,6 +38,8 @@ std::string help_text() {
            "  --offline             no internet reachability\n"
            "  --window WxH          landscape window size (default 1280x720; portrait swaps it)\n"
            "  --clock-offset S      move the device's clock by S seconds\n"
+           "  --fixed-step          in a window too: fixed 1/60 s frames, as fast as the machine allows (pictures\n"
+           "                        at a game time that do not depend on how busy the machine is)\n"
            "  --help                print this and exit\n"
            "  --version             print the version and exit\n";
 }
@@ -80,6 +82,8 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
             out.app.headless = true;
         } else if (flag == "--offline") {
             out.app.offline = true;
+        } else if (flag == "--fixed-step") {
+            out.fixed_step = true;
         } else if (flag == "--data-dir") {
             if (!value(v)) return false;
             out.app.data_dir = v;
@@ -173,6 +177,7 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
         if (!presentation) opts.app.headless = true;  // a build without a window still plays
     }
     App app(opts.app);
+    if (opts.fixed_step) app.time().deterministic = true;
     register_types(app.types());
     if (presentation) {
         std::string err;

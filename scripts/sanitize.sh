@@ -10,10 +10,11 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR="${BUILD_DIR:-build-san}"
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-  # -O1 with line tables only, and the engine in unity batches: much quicker to build, readable stacks.
+  # -O1 with line tables only, the engine in unity batches and the common headers precompiled: much quicker
+  # to build, readable stacks.
   CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DSY_UNITY_PLATFORM=ON -DSY_SANITIZE=ON -DSY_FUZZ=ON >/dev/null
+    -DSY_UNITY_PLATFORM=ON -DSY_PCH=ON -DSY_SANITIZE=ON -DSY_FUZZ=ON >/dev/null
 fi
 # Every suite but those that only drive the GL window, the sound device or the packaging (they stay in the
 # plain run), the game binary the end-to-end suites start, and the fuzz targets.

@@ -4,7 +4,8 @@ fifteen levels each, for the track builder (driving/track_builder.hpp describes 
 
 GT_STUNTS: fast stunt courses — kickers over gaps, loops, megaramp drops and banked turns, longer and with
 more stunts level by level: a barrel-roll jump from level 2 (one roll, two from level 6, three from level 11,
-with a slow-motion camera cut on every third level), a moving platform over a void from level 4.
+with a slow-motion camera cut on every third level), a moving platform over a void from level 4, and the
+car's landing fix asked for at the lip of every plain jump from level 7.
 Challege: precision — bridges and narrow beams that get longer and narrower, with jumps between them, a
 grip zone before the first beam, crates that drop behind the car on a beam from level 3 (more level by
 level), a moving platform from level 5, timed gaps from level 6 (two from level 11) and swinging hammers
@@ -27,17 +28,21 @@ def straight(length, **kw): return dict(type="straight", length=length, **kw)
 def curve(radius, angle, **kw): return dict(type="curve", radius=radius, angle=angle, **kw)
 def bank(radius, angle, b, **kw): return dict(type="bank", radius=radius, angle=angle, bank=b, **kw)
 def ramp(length, rise, **kw): return dict(type="ramp", length=length, rise=rise, **kw)
-def jump(angle, gap, speed):
-    """A kicker and the gap after it; the gap is at least long enough for the car to pass the top of its flight."""
+def jump(angle, gap, speed, fix=False):
+    """A kicker and the gap after it; the gap is at least long enough for the car to pass the top of its flight.
+    With `fix` the car turns itself for the landing from the lip on."""
     apex = speed * speed * math.sin(math.radians(2 * angle)) / (2 * 9.81)
-    return [dict(type="kicker", length=14, angle=angle), dict(type="gap", length=round(max(gap, apex + 6), 1), speed=speed)]
+    g = dict(type="gap", length=round(max(gap, apex + 6), 1), speed=speed)
+    if fix:
+        g["fixRotation"] = True
+    return [dict(type="kicker", length=14, angle=angle), g]
 def loop(**kw): return dict(type="loop", radius=10, **kw)
 def finish(text): return dict(type="finish", instruction=text)
 
 
 def roll_jump(rolls, slow_motion):
     """A run-up, a kicker and a gap long enough for the car to finish its rolls and level itself before it lands."""
-    gap = dict(type="gap", length=22, speed=21, rolls=rolls, rollDirection="left" if rolls % 2 else "right", fixRotation=True)
+    gap = dict(type="gap", length=22, speed=21, rolls=rolls, rollDirection="left" if rolls % 2 else "right")
     if slow_motion:
         gap["slowMotion"] = True
     return [straight(60), dict(type="kicker", length=14, angle=12), gap, straight(40, coins=3)]
@@ -51,9 +56,9 @@ def platform_crossing(length, rise=0):
     return [straight(30), pl, straight(40, coins=2)]
 
 
-def run_up_jump(angle, gap, speed):
+def run_up_jump(angle, gap, speed, fix=False):
     """A straight run-up long enough to reach the jump's speed, then the kicker and the gap."""
-    return [straight(60)] + jump(angle, gap, speed)
+    return [straight(60)] + jump(angle, gap, speed, fix)
 
 
 # Where a level's rotation of modules starts, when not at its own number. With the rotation at their own
@@ -68,10 +73,10 @@ def gt_level(n):
     """More stunts level by level: loops, jumps over gaps, banked and flat turns, in a rotating order."""
     modules = [
         lambda k: [loop(coins=3), straight(40)],
-        lambda k: run_up_jump(12, 12, 21) + [straight(30, coins=3)],
+        lambda k: run_up_jump(12, 12, 21, fix=n >= 7) + [straight(30, coins=3)],
         lambda k: [curve(45, 60 if k % 2 else -60, coins=3), straight(30)],
         lambda k: [loop(), straight(40, star=True)],
-        lambda k: run_up_jump(12, 12, 21) + [straight(30, checkpoint=True)],
+        lambda k: run_up_jump(12, 12, 21, fix=n >= 7) + [straight(30, checkpoint=True)],
         lambda k: [bank(45, 90 if k % 2 else -90, 15, coins=4), straight(30, nitro=True)],
     ]
     p = [straight(40, coins=4)]

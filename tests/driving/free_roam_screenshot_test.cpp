@@ -33,7 +33,7 @@ TEST(FreeRoamScreenshot, TheOpenMapWithItsRampsAndLoops) {
     test::write_text(tmp.file("input.json"), R"([{"t": 1.5, "click": "Canvas/FreeRide"}, {"t": 19.5, "key": "Up", "down": true}])");
     const std::string png = tmp.file("free.png");
     std::string out;
-    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene PlayerSelection --window 640x360 --seconds 22.5 --input " +
+    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene PlayerSelection --window 640x360 --fixed-step --seconds 22.5 --input " +
                                          tmp.file("input.json") + " --screenshot 22:" + png + " --data-dir " + tmp.file("data"),
                                      out);
     ASSERT_EQ(rc, 0) << out;

@@ -14,6 +14,7 @@
 #include "core/vela_save_load.hpp"
 #include "driving/autopilot.hpp"
 #include "driving/barrel_roller.hpp"
+#include "driving/enforced_anti_roll.hpp"
 #include "driving/moving_platform.hpp"
 #include "driving/rank_manager.hpp"
 #include "driving/track_level.hpp"
@@ -78,16 +79,18 @@ protected:
         EXPECT_EQ(saved[m.save_field].get<int>(), level == m.count ? level : level + 1);
     }
     // Plays the level by the autopilot and checks that its stunt pieces did their work on the way: the car
-    // rolled at a roll jump, the game slowed down at a camera cut, a platform carried the car, crates fell.
+    // rolled at a roll jump, the game slowed down at a camera cut, a platform carried the car, the car
+    // turned itself for a landing where a jump asked it to, crates fell.
     void drive_track_level(const Mode& m, int level) {
         start_level(m, level, "GamePlay");
         obj("Autopilot")->get_component<Autopilot>()->drive = true;
         const auto* track = obj(std::string("Levels/") + m.parent + "/Level " + std::to_string(level))->get_component<TrackLevel>();
-        bool rolled = false, slowed = false, carried = false;
+        bool rolled = false, slowed = false, carried = false, fixed = false;
         ASSERT_TRUE(step_until([&] {
             if (GameObject* car = gc->player.get()) {
                 if (auto* roller = car->get_component<BarrelRoller>()) rolled |= roller->isDoingBarrelRoll;
                 carried |= car->parent() && car->parent()->get_component<MovingPlatform>();
+                if (auto* fixer = car->get_component<EnforcedAntiRoll>()) fixed |= fixer->fixingRot;
             }
             slowed |= app().time().time_scale < 0.5f;
             return ended(m, level);
@@ -96,6 +99,7 @@ protected:
         EXPECT_EQ(rolled, !b.rolls.empty());
         EXPECT_EQ(slowed, !b.slow_motions.empty());
         EXPECT_EQ(carried, !b.platforms.empty());
+        EXPECT_EQ(fixed, !b.fix_rotations.empty());
         for (const auto* body : obj(std::string("Levels/") + m.parent + "/Level " + std::to_string(level))->get_components_in_children<Rigidbody>(true))
             if (body->game_object().name.rfind("Crate", 0) == 0) EXPECT_FALSE(body->is_kinematic) << body->game_object().path();
         check_saved(m, level, b.coinsReward);

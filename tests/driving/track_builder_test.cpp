@@ -77,9 +77,10 @@ TEST(TrackBuilderTest, StuntFieldsPlaceTheirSetPiecesOnTheRoute) {
     ASSERT_EQ(t.slow_motions.size(), 1u);
     EXPECT_EQ(t.slow_motions[0].views.size(), 3u);
     EXPECT_EQ(t.fix_rotations.size(), 1u);
-    // The roll starts beyond the lip, which is where the slow motion and the landing fix already began.
-    EXPECT_GT(t.rolls[0].trigger.pose.position.z, t.fix_rotations[0].pose.position.z);
-    EXPECT_GT(t.fix_rotations[0].pose.position.z, t.slow_motions[0].trigger.pose.position.z);
+    // The slow motion starts at the lip, the roll once the car is clear of it, the landing fix when no
+    // wheel can still touch the kicker.
+    EXPECT_GT(t.fix_rotations[0].pose.position.z, t.rolls[0].trigger.pose.position.z);
+    EXPECT_GT(t.rolls[0].trigger.pose.position.z, t.slow_motions[0].trigger.pose.position.z);
     ASSERT_EQ(t.grips.size(), 1u);
     EXPECT_FLOAT_EQ(t.grips[0].linear, 0.4f);
     ASSERT_EQ(t.platforms.size(), 1u);

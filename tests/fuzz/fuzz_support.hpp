@@ -18,14 +18,24 @@
 
 namespace sy::fuzz {
 
+// The data folder of this run: in memory where the machine has /dev/shm.
+inline std::filesystem::path data_folder_path() {
+    std::error_code ec;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    return base / ("stuntyard-fuzz-" + std::to_string(::getpid()));
+}
+
 inline std::string data_folder() {
     static const std::string dir = [] {
         std::error_code ec;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                                           : std::filesystem::temp_directory_path();
-        const auto d = base / ("stuntyard-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d, ec);
-        return d.string();
+        std::filesystem::create_directories(data_folder_path(), ec);
+        // Gone again when the run ends (libFuzzer ends a timed run through exit()).
+        std::atexit([] {
+            std::error_code e;
+            std::filesystem::remove_all(data_folder_path(), e);
+        });
+        return data_folder_path().string();
     }();
     return dir;
 }

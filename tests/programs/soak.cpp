@@ -2,8 +2,9 @@
 // scene and played by a monkey for a while of real time: random touches and swipes, clicks on random
 // live buttons, random keys, and now and then a switch to a random scene. A quit (a button that ends the
 // game) starts the game again on the same folder, as a player would. At the end: no crash, no error line,
-// the resident memory of the last sample within the limit of the first one (after the warm-up), and the
-// save file loads without a warning.
+// memory flat (within the limit from the window after the warm-up to the last window: the peak resident
+// size, its anonymous part, and the heap in use a fresh start of the game begins with), and the save file
+// loads without a warning.
 //
 //   soak [--seconds S] [--warmup S] [--rss-limit PCT] [--seed N] [SCENE...]   (no scene: every scene of content/scenes)
 //   Without --seed each scene's monkey has its own seed, made from the scene's name and printed on its line.
@@ -47,6 +48,15 @@ double rss_mb() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The anonymous part of the resident size: the process's own pages, not those of mapped files.
+double rss_anon_mb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("RssAnon:", 0) == 0) return std::stod(line.substr(8)) / 1024.0;
+    return 0.0;
+}
+
 // Bytes the allocator has handed out and not had back: unlike the resident size, it does not drop when the
 // kernel takes pages away from a crowded machine.
 double heap_mb() {
@@ -66,8 +76,15 @@ struct Figures {
     long frames = 0;
     double game_seconds = 0;
     long touches = 0, clicks = 0, keys = 0, scene_changes = 0, restarts = 0;
+    // Peaks in the window after the warm-up and in the last one: the whole resident size, its anonymous
+    // part (the game's own memory; with no swap the kernel cannot take it back, while it does take back
+    // pages of mapped files such as the ICU data on a crowded machine) and the heap in use.
     double rss_first = 0, rss_last = 0, rss_peak = 0;
     double heap_first = 0, heap_last = 0;
+    double anon_first = 0, anon_last = 0;
+    // The heap in use right after each restart of the game has loaded its first scene: the same state each
+    // time, so what the earlier games left behind shows here, unhidden by the pages of a large scene.
+    std::vector<double> restart_heap_first, restart_heap_last;
     int warnings = 0;
     std::vector<std::string> errors;
     std::map<std::string, int> warning_kinds;
@@ -231,6 +248,11 @@ Figures soak(const std::string& scene, double seconds, double warmup, unsigned s
         }
         std::string shown = app->scenes().active_name();
         monkey.note("start " + shown);
+        if (f.restarts > 0) {
+            const double t = elapsed(), heap = heap_mb();
+            if (t >= warmup && t < warmup + window) f.restart_heap_first.push_back(heap);
+            if (t >= seconds - window) f.restart_heap_last.push_back(heap);
+        }
         while (!app->quit_requested() && elapsed() < seconds) {
             monkey.act(*app, f);
             app->step_frame();
@@ -243,18 +265,22 @@ Figures soak(const std::string& scene, double seconds, double warmup, unsigned s
             f.game_seconds += 1.0 / 60.0;
             if (f.frames % 600 == 0) {
                 collect_log(*app, f, monkey);
-                // Peaks over two windows of equal length, one right after the warm-up and one at the end:
-                // each spans many scenes, so they compare like with like.
-                const double now = rss_mb(), heap = heap_mb(), t = elapsed();
+                // Two windows of equal length, one right after the warm-up and one at the end. Each spans
+                // many scenes; the resident size keeps the pages of the largest scene seen so far, so its
+                // peaks compare like with like. The heap in use follows the scene on screen (a driving
+                // level holds about three times the hub's heap), so it is shown but not judged.
+                const double now = rss_mb(), anon = rss_anon_mb(), heap = heap_mb(), t = elapsed();
                 f.rss_peak = std::max(f.rss_peak, now);
                 if (t >= warmup && t < warmup + window) {
                     f.rss_first = std::max(f.rss_first, now);
                     f.heap_first = std::max(f.heap_first, heap);
+                    f.anon_first = std::max(f.anon_first, anon);
                     first_sampled = true;
                 }
                 if (t >= seconds - window) {
                     f.rss_last = std::max(f.rss_last, now);
                     f.heap_last = std::max(f.heap_last, heap);
+                    f.anon_last = std::max(f.anon_last, anon);
                 }
             }
         }
@@ -263,6 +289,7 @@ Figures soak(const std::string& scene, double seconds, double warmup, unsigned s
     }
     if (!first_sampled) {
         f.rss_first = f.rss_last = rss_mb();
+        f.anon_first = f.anon_last = rss_anon_mb();
         f.heap_first = f.heap_last = heap_mb();
     }
 
@@ -312,21 +339,34 @@ int main(int argc, char** argv) {
         const unsigned used_seed = seed ? *seed : scene_seed;
         const Figures f = soak(scene, seconds, warmup, used_seed, scenes);
         const double growth = f.rss_first > 0 ? 100.0 * (f.rss_last - f.rss_first) / f.rss_first : 0.0;
+        const double anon_growth = f.anon_first > 0 ? 100.0 * (f.anon_last - f.anon_first) / f.anon_first : 0.0;
         const double heap_growth = f.heap_first > 0 ? 100.0 * (f.heap_last - f.heap_first) / f.heap_first : 0.0;
-        // Both must hold: the resident size as the player's device sees it, and the heap in use, which a
+        auto median = [](std::vector<double> v) {
+            if (v.empty()) return 0.0;
+            std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+            return v[v.size() / 2];
+        };
+        const double restart_first = median(f.restart_heap_first), restart_last = median(f.restart_heap_last);
+        const bool restarts_compared = f.restart_heap_first.size() >= 3 && f.restart_heap_last.size() >= 3 && restart_first > 0;
+        const double restart_growth = restarts_compared ? 100.0 * (restart_last - restart_first) / restart_first : 0.0;
+        // Both must hold: the resident size as the player's device sees it, and its anonymous part, which a
         // crowded machine cannot hide by taking pages away.
-        const bool rss_ok = growth <= rss_limit && heap_growth <= rss_limit;
+        // And the heap a fresh start of the game begins with must not creep up from start to start.
+        const bool rss_ok = growth <= rss_limit && anon_growth <= rss_limit && restart_growth <= rss_limit;
         const bool ok = f.errors.empty() && f.save_ok && rss_ok;
         std::string why;  // what failed, named on the line
         if (!f.errors.empty()) why += " [failed: error lines]";
         if (!f.save_ok) why += " [failed: the save does not load cleanly]";
         if (growth > rss_limit) why += " [failed: resident memory grew more than " + std::to_string(static_cast<int>(rss_limit)) + " %]";
-        if (heap_growth > rss_limit) why += " [failed: heap in use grew more than " + std::to_string(static_cast<int>(rss_limit)) + " %]";
+        if (anon_growth > rss_limit) why += " [failed: anonymous memory grew more than " + std::to_string(static_cast<int>(rss_limit)) + " %]";
+        if (restart_growth > rss_limit) why += " [failed: the heap at a restart grew more than " + std::to_string(static_cast<int>(rss_limit)) + " %]";
         std::printf("soak %s: %s, %.0f s, %ld frames (%.0f s of game time), %ld touches, %ld clicks, %ld keys, %ld scene changes, "
-                    "%ld restarts, peak RSS %.1f MB after warm-up -> %.1f MB at the end (%+.1f %%, overall %.1f), peak heap in use %.1f -> %.1f MB (%+.1f %%), "
+                    "%ld restarts, peak RSS %.1f MB after warm-up -> %.1f MB at the end (%+.1f %%, overall %.1f), of it anonymous %.1f -> %.1f MB (%+.1f %%), "
+                    "peak heap in use %.1f -> %.1f MB (%+.1f %%, not judged), heap at a restart %.2f -> %.2f MB (%s%+.1f %%), "
                     "%d warnings, %zu errors, save %s %s(seed %u)%s\n",
                     scene.c_str(), ok ? "ok" : "FAILED", seconds, f.frames, f.game_seconds, f.touches, f.clicks, f.keys,
-                    f.scene_changes, f.restarts, f.rss_first, f.rss_last, growth, f.rss_peak, f.heap_first, f.heap_last, heap_growth, f.warnings, f.errors.size(),
+                    f.scene_changes, f.restarts, f.rss_first, f.rss_last, growth, f.rss_peak, f.anon_first, f.anon_last, anon_growth, f.heap_first, f.heap_last, heap_growth, restart_first, restart_last,
+                    restarts_compared ? "" : "too few restarts to judge, ", restart_growth, f.warnings, f.errors.size(),
                     f.save_ok ? "valid" : "INVALID", f.save_problem.empty() ? "" : (f.save_problem + " ").c_str(), used_seed, why.c_str());
         std::map<std::string, int> distinct;
         for (const auto& e : f.errors) ++distinct[e];

@@ -76,7 +76,7 @@ TEST(Runner, HeadlessRunEndsAfterTheGivenSecondsAndWritesTheLog) {
 TEST(Runner, FlagsParseIntoOptions) {
     const char* argv[] = {"stuntyard", "--headless", "--data-dir", "/tmp/x", "--start-scene", "MainMenu", "--seconds", "2.5",
                           "--screenshot", "1:/tmp/a.png", "--screenshot", "2:/tmp/b.png", "--device-memory", "2048",
-                          "--offline", "--window", "1600x900", "--content-dir", "/opt/c"};
+                          "--offline", "--window", "1600x900", "--content-dir", "/opt/c", "--fixed-step"};
     RunOptions o;
     std::string err;
     ASSERT_TRUE(parse_flags(static_cast<int>(std::size(argv)), const_cast<char**>(argv), o, err)) << err;
@@ -89,6 +89,7 @@ TEST(Runner, FlagsParseIntoOptions) {
     EXPECT_TRUE(o.app.offline);
     EXPECT_EQ(o.app.window_width, 1600);
     EXPECT_EQ(o.app.content_dir, "/opt/c");
+    EXPECT_TRUE(o.fixed_step);
     EXPECT_FALSE(o.show_help || o.show_version);
 }
 
