@@ -266,12 +266,12 @@ def city_dressing(centre, lane, rng):
     for i, (p, yaw, side) in enumerate(spots(centre, edge + 5.0, 3.0, 1.5)):
         items.append(paint("BayLine%d" % i, add(p, mul(norm((math.sin(math.radians(yaw)), math.cos(math.radians(yaw)))), -1.5)),
                            (4.6, 0.12), yaw + 90, y=0.012))
-        if rng.random() < 0.72:
+        if rng.random() < 0.55:
             items.append({"name": "Car%d" % i, "position": [round(p[0], 3), 0.75, round(p[1], 3)],
                           "rotation": [0, round(yaw + 90 * side + rng.choice((0, 180)), 1), 0],
                           "components": [{"type": "VehicleModelBuilder", "vehicleIndex": rng.choice(CAR_COLOURS)}]})
-    for i, (p, yaw, side) in enumerate(behind(centre, 4.0, 3.2, lane / 2 + 6) + behind(centre, 12.0, 4.2, lane / 2 + 12)):
-        if rng.random() < 0.75:
+    for i, (p, yaw, side) in enumerate(behind(centre, 4.0, 3.2, lane / 2 + 6)):
+        if rng.random() < 0.6:
             items.append({"name": "EndCar%d" % i, "position": [round(p[0], 3), 0.75, round(p[1], 3)],
                           "rotation": [0, round(yaw + rng.choice((0, 180)), 1), 0],
                           "components": [{"type": "VehicleModelBuilder", "vehicleIndex": rng.choice(CAR_COLOURS)}]})

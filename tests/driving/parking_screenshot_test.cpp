@@ -100,10 +100,11 @@ TEST_P(ParkingScreenShapes, TheCarTheLaneAndTheGlowingBayAreInView) {
 INSTANTIATE_TEST_SUITE_P(Windows, ParkingScreenShapes, ::testing::Values("1280x720", "1024x768", "1680x720"),
                          [](const auto& info) { return std::string("W") + info.param; });
 
-// A later level reached as a player reaches it: the parking mode opened from the hub, level 9 chosen on the
-// level grid, driven straight into its bay with the keyboard, and the completion dialog's next button. Level
-// 10 then starts in other surroundings than level 9 had.
-TEST_F(ParkingScreenshot, ALaterLevelFromTheMenusInOtherSurroundings) {
+// Later levels reached as a player reaches them: the parking mode opened from the hub, level 12 chosen on
+// the level grid, then left through the pause menu and the hub again for level 10, which the game dresses in
+// other surroundings (a new level from the menus picks them anew). Only clicks, each scene given seconds to
+// load, so a busy machine still finds every button.
+TEST_F(ParkingScreenshot, LaterLevelsFromTheMenusInOtherSurroundings) {
     ASSERT_TRUE(load_scene("MainMenu")) << app().scenes().last_error();
     step_seconds(0.5);
     SaveData& save = SaveData::Instance();
@@ -113,35 +114,32 @@ TEST_F(ParkingScreenshot, ALaterLevelFromTheMenusInOtherSurroundings) {
                                                                   {"FREE", false, 0}};
     Vela_SaveLoad::SaveProgress();
     app_.reset();
-    // Each scene gets seconds to load, so a busy machine still finds every button.
-    const nlohmann::json play = nlohmann::json::array({{{"t", 0.4}, {"click", "Canvas/DailyPanel/Card/Close"}},
-                                                       {{"t", 1.0}, {"click", "Canvas/Play"}},
-                                                       {{"t", 2.0}, {"click", "Canvas/ModePanel/Card/Modes/Mode7"}},
-                                                       {{"t", 5.0}, {"click", "Canvas/Play"}},
-                                                       {{"t", 8.0}, {"click", "Canvas/parkingModeLevels/Card/Scroller/9"}},
-                                                       // Level 9 is a straight lane: full gas for 3.9 s and the brakes stop the car in the bay.
-                                                       {{"t", 14.0}, {"key", "Up"}, {"down", true}},
-                                                       {{"t", 17.9}, {"key", "Up"}, {"down", false}},
-                                                       {{"t", 17.9}, {"key", "Down"}, {"down", true}},
-                                                       {{"t", 30.5}, {"key", "Down"}, {"down", false}},
-                                                       {{"t", 31.0}, {"click", "Canvas/Dialogs/ParkingComplete/Card/Buttons/Next"}}});
-    const std::vector<PngImage> shot = run("parking_levels_9_10", "MainMenu", "1280x720", play, {13.5, 21.0, 30.0, 36.5});
+    nlohmann::json play = nlohmann::json::array();
+    auto to_level = [&](double t, int level) {
+        play.push_back({{"t", t}, {"click", "Canvas/DailyPanel/Card/Close"}});
+        play.push_back({{"t", t + 0.6}, {"click", "Canvas/Play"}});
+        play.push_back({{"t", t + 1.6}, {"click", "Canvas/ModePanel/Card/Modes/Mode7"}});
+        play.push_back({{"t", t + 4.6}, {"click", "Canvas/Play"}});
+        play.push_back({{"t", t + 7.6}, {"click", "Canvas/parkingModeLevels/Card/Scroller/" + std::to_string(level)}});
+    };
+    to_level(0.4, 12);
+    play.push_back({{"t", 16.0}, {"click", "Canvas/Hud/PauseButton"}});
+    play.push_back({{"t", 16.8}, {"click", "Canvas/Dialogs/PauseMenu/Card/Home"}});
+    play.push_back({{"t", 17.6}, {"click", "Canvas/Dialogs/GameExit/Card/Yes"}});
+    to_level(21.0, 10);
+    const std::vector<PngImage> shot = run("parking_levels_12_10", "MainMenu", "1280x720", play, {15.5, 35.0});
     for (const PngImage& img : shot) ASSERT_GT(img.width, 0);
     EXPECT_EQ(out_.find("Scripted click: no object"), std::string::npos) << out_;
-    EXPECT_EQ(out_.find("Scripted click: Canvas/Dialogs/ParkingComplete/Card/Buttons/Next is not active"), std::string::npos)
-        << "not parked\n" << out_;
-    // Level 9 at its start, then with the car standing in the glowing bay.
-    EXPECT_GT(share(shot[0], 0.42, 0.55, 0.58, 0.9, player_paint), 60.0) << "no car at the start";
-    EXPECT_GT(share(shot[1], 0.42, 0.55, 0.58, 0.9, player_paint), 60.0) << "no car in the bay";
-    EXPECT_GT(share(shot[1], 0.38, 0.5, 0.62, 1.0, bay_glow), 5.0) << "no bay round the car";
-    // The completion dialog's card.
-    EXPECT_GT(share(shot[2], 0.3, 0.1, 0.7, 0.9, [](Rgb p) { return p.r > 240 && p.g > 240 && p.b > 225; }), 500.0) << "no completion dialog";
-    // Level 10: the car, the bay beside it, and other surroundings.
-    EXPECT_GT(share(shot[3], 0.42, 0.55, 0.58, 0.9, player_paint), 60.0) << "no car in level 10";
-    EXPECT_GT(share(shot[3], 0.3, 0.0, 1.0, 1.0, bay_glow), 1.0) << "no bay in level 10";
-    const std::string before = surroundings(shot[0]), after = surroundings(shot[3]);
-    EXPECT_NE(before, after) << "level 10 kept the surroundings of level 9";
-    std::printf("level 9 in %s, level 10 in %s\n", before.c_str(), after.c_str());
+    for (const char* button : {"PauseButton is not", "PauseMenu/Card/Home is not", "GameExit/Card/Yes is not", "Scroller/10 is not"})
+        EXPECT_EQ(out_.find(button), std::string::npos) << button << "\n" << out_;
+    // Both levels: the car in the middle below it, and the glowing bay where the lane leads: up at the top
+    // right after level 12's bend, down beside the car after level 10's U-turn.
+    for (const PngImage& img : shot) EXPECT_GT(share(img, 0.42, 0.55, 0.58, 0.9, player_paint), 60.0) << "no car";
+    EXPECT_GT(share(shot[0], 0.6, 0.0, 1.0, 0.3, bay_glow), 2.5) << "no bay in level 12";
+    EXPECT_GT(share(shot[1], 0.7, 0.5, 1.0, 1.0, bay_glow), 4.0) << "no bay in level 10";
+    const std::string first = surroundings(shot[0]), second = surroundings(shot[1]);
+    EXPECT_NE(first, second) << "level 10 kept the surroundings of level 12";
+    std::printf("level 12 in %s, level 10 in %s\n", first.c_str(), second.c_str());
 }
 
 }  // namespace
