@@ -31,7 +31,7 @@ Audio::Audio(App& app) : app_(app) {
             error = SDL_GetError();
         } else {
             sdl_audio_ = true;
-            backend_ = make_sdl_audio_backend(kChannels, error);
+            backend_ = make_sdl_mixer_backend(kChannels, error);
         }
         if (!backend_) app.log().warning("Audio: cannot open the audio device (" + error + "); the game plays silent");
     }

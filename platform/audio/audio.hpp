@@ -1,6 +1,6 @@
 #pragma once
 // The sound of the game: the clip cache, the mixer (groups and their exposed volume parameters), the
-// listener's volume and pause, and the backend. A windowed App opens the audio device through SDL2;
+// listener's volume and pause, and the backend. A windowed App opens the audio device through SDL2_mixer;
 // a headless App (and one whose device cannot open) uses the silent backend, which keeps the same state:
 // a source plays for its clip's real length, loops go on, and a pause stops its time.
 //

@@ -42,8 +42,8 @@ public:
 };
 
 std::unique_ptr<AudioBackend> make_silent_backend();
-// Opens the default audio device through SDL2 with `channels` voices at once; nullptr with the reason in
-// `error` when it cannot.
-std::unique_ptr<AudioBackend> make_sdl_audio_backend(int channels, std::string& error);
+// Opens the default audio device through SDL2_mixer with `channels` voices at once; nullptr with the
+// reason in `error` when it cannot.
+std::unique_ptr<AudioBackend> make_sdl_mixer_backend(int channels, std::string& error);
 
 }  // namespace sy

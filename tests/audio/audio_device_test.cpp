@@ -1,4 +1,6 @@
 #include <SDL.h>
+#include <SDL_mixer.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -6,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -114,7 +118,7 @@ TEST(AudioContent, ShippedClipsAreSmallMonoAndLoopsAreSeamless) {
     EXPECT_LT(total, 5u * 1024 * 1024);
 }
 
-// The real device through SDL2, on SDL's dummy driver (no sound card needed).
+// The real device through SDL2_mixer, on SDL's dummy driver (no sound card needed).
 class AudioDeviceTest : public AppTest {
 protected:
     AppOptions options() override {
@@ -128,9 +132,9 @@ protected:
     }
 };
 
-TEST_F(AudioDeviceTest, OpensTheDeviceAndPlaysClips) {
+TEST_F(AudioDeviceTest, OpensSdlMixerAndPlaysClips) {
     Audio& audio = app().system<Audio>();
-    ASSERT_STREQ(audio.backend_name(), "sdl2_audio") << "the dummy audio driver did not open";
+    ASSERT_STREQ(audio.backend_name(), "sdl2_mixer") << "the dummy audio driver did not open";
     ASSERT_TRUE(load_scene_json(R"({"objects": [
         {"name": "Engine", "components": [{"type": "AudioSource", "clip": "engine_loop.wav", "loop": true, "pitch": 1.7}]},
         {"name": "Fx", "components": [{"type": "AudioSource", "playOnAwake": false}]}]})"));
@@ -165,11 +169,83 @@ TEST_F(AudioDeviceTest, OpensTheDeviceAndPlaysClips) {
     EXPECT_FALSE(log().contains("cannot", LogLevel::Warning));
 }
 
-// A clip in another format than the mix (here 44.1 kHz stereo) is converted once at load; its length
-// stays what the file says, and a file that is no sound is refused with the reason.
+// The "fmt " and "data" chunks of a RIFF WAV file, read straight from its bytes.
+struct WavFile {
+    int rate = 0, channels = 0, bits = 0;
+    std::uint32_t data_bytes = 0;
+};
+WavFile read_wav_header(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&b](size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+        return v;
+    };
+    WavFile w;
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return w;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const std::string id = b.substr(at, 4);
+        const std::uint32_t size = u32(at + 4);
+        if (id == "fmt " && at + 24 <= b.size()) {
+            w.channels = static_cast<int>(u32(at + 10) & 0xffff);
+            w.rate = static_cast<int>(u32(at + 12));
+            w.bits = static_cast<int>(u32(at + 22) & 0xffff);
+        } else if (id == "data") {
+            w.data_bytes = size;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return w;
+}
+
+// The mixer runs at the shipped clips' own format, so every loaded chunk is the file's samples and no
+// more: its length is the WAV's data size, and its buffer is not a bigger working buffer left over from
+// a conversion.
+TEST_F(AudioDeviceTest, TheMixerRunsAtTheClipsFormatAndChunksStayTheSizeOfTheFile) {
+    Audio& audio = app().system<Audio>();
+    ASSERT_STREQ(audio.backend_name(), "sdl2_mixer");
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&freq, &format, &channels), 0);
+    EXPECT_EQ(freq, 22050);
+    EXPECT_EQ(format, AUDIO_S16SYS);
+    EXPECT_EQ(channels, 1);
+    EXPECT_EQ(audio.backend().mix_rate(), freq);
+
+    const std::filesystem::path dir = std::filesystem::path(find_content_dir()) / "audio";
+    std::uintmax_t chunk_bytes = 0, file_bytes = 0;
+    int count = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        if (e.path().extension() != ".wav") continue;
+        const std::string name = e.path().filename().string();
+        const WavFile wav = read_wav_header(e.path());
+        EXPECT_EQ(wav.rate, freq) << name;
+        EXPECT_EQ(wav.channels, channels) << name;
+        EXPECT_EQ(wav.bits, 16) << name;
+        auto clip = audio.clip(name);
+        ASSERT_TRUE(clip && clip->native) << name;
+        const auto* chunk = static_cast<const Mix_Chunk*>(clip->native);
+        EXPECT_EQ(chunk->alen, wav.data_bytes) << name;
+        EXPECT_EQ(clip->frames, wav.data_bytes / 2) << name;
+#ifdef __GLIBC__
+        // A big block comes from its own pages, so up to one page more.
+        EXPECT_LT(malloc_usable_size(chunk->abuf), chunk->alen + 4096u) << name;
+#endif
+        chunk_bytes += chunk->alen;
+        file_bytes += e.file_size();
+        ++count;
+    }
+    EXPECT_GE(count, 19);
+    EXPECT_LE(chunk_bytes, file_bytes);
+}
+
+// A clip in another format than the mix (a 44.1 kHz stereo WAV, an OGG) is converted once at load; its
+// length stays what the file says, its tone stays the same, the chunk keeps only the converted samples,
+// and a file that is no sound is refused with the reason.
 TEST_F(AudioDeviceTest, ClipsOfAnotherFormatAreConvertedOnceAtLoad) {
     Audio& audio = app().system<Audio>();
-    ASSERT_STREQ(audio.backend_name(), "sdl2_audio");
+    ASSERT_STREQ(audio.backend_name(), "sdl2_mixer");
     TempDir dir;
     const int rate = 44100, frames = 44100 / 2;
     std::string wav = "RIFF";
@@ -192,12 +268,29 @@ TEST_F(AudioDeviceTest, ClipsOfAnotherFormatAreConvertedOnceAtLoad) {
         put16(static_cast<std::uint16_t>(v));
     }
     write_text(dir.file("stereo.wav"), wav);
-    AudioClip clip;
+    const std::string ogg = (std::filesystem::canonical(find_content_dir()).parent_path() / "tests" / "audio" / "data" / "tone_440.ogg").string();
     std::string error;
-    ASSERT_TRUE(audio.backend().load(dir.file("stereo.wav"), clip, error)) << error;
-    EXPECT_EQ(clip.frequency, audio.backend().mix_rate());
-    EXPECT_NEAR(clip.length, 0.5, 0.01);
-    EXPECT_NEAR(static_cast<double>(clip.frames), 0.5 * audio.backend().mix_rate(), 0.01 * audio.backend().mix_rate());
+    for (const std::string& path : {dir.file("stereo.wav"), ogg}) {
+        SCOPED_TRACE(path);
+        AudioClip clip;
+        ASSERT_TRUE(audio.backend().load(path, clip, error)) << error;
+        const int mix_rate = audio.backend().mix_rate();
+        EXPECT_EQ(clip.frequency, mix_rate);
+        EXPECT_NEAR(clip.length, 0.5, 0.01);
+        EXPECT_NEAR(static_cast<double>(clip.frames), 0.5 * mix_rate, 0.01 * mix_rate);
+        const auto* chunk = static_cast<const Mix_Chunk*>(clip.native);
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_EQ(chunk->alen, static_cast<Uint32>(clip.frames) * 2u);
+#ifdef __GLIBC__
+        EXPECT_LT(malloc_usable_size(chunk->abuf), chunk->alen + 4096u);
+#endif
+        // Both are a 440 Hz sine: about 880 sign changes a second at the mixer's rate.
+        const auto* s = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        long crossings = 0;
+        for (long long i = 1; i < clip.frames; ++i)
+            if ((s[i - 1] < 0) != (s[i] < 0)) ++crossings;
+        EXPECT_NEAR(static_cast<double>(crossings) / clip.length, 880.0, 40.0);
+    }
 
     write_text(dir.file("text.wav"), "not a sound at all");
     AudioClip bad;
@@ -244,7 +337,7 @@ std::vector<std::int16_t> captured(const std::string& clip, float pitch, int& ra
         App app(o);
         register_all_types(app.types());
         Audio& audio = app.system<Audio>();
-        EXPECT_STREQ(audio.backend_name(), "sdl2_audio");
+        EXPECT_STREQ(audio.backend_name(), "sdl2_mixer");
         rate = audio.backend().mix_rate();
         const std::string scene = R"({"objects": [{"name": "Beep", "components": [{"type": "AudioSource",
             "clip": ")" + clip + R"(", "loop": true, "pitch": )" + std::to_string(pitch) + "}]}]}";
@@ -288,7 +381,7 @@ TEST(AudioDeviceOutput, DiskDriverHearsTheVoiceAtItsPitch) {
     EXPECT_NEAR(crossing_rate(doubled, rate, peak), 3520.0, 400.0);
 }
 
-// At full volume and pitch 1 the device gets the file's own samples, unchanged: the mix runs at the
+// At full volume and pitch 1 the device gets the file's own samples, unchanged: the mixer runs at the
 // clips' format, so nothing is resampled or rounded on the way.
 TEST(AudioDeviceOutput, AtPitchOneTheDeviceGetsTheFileSampleForSample) {
     int rate = 0;

@@ -114,7 +114,7 @@ TEST(Install, DebianPackageHoldsTheGameAndDependsOnRuntimePackagesOnly) {
             if (std::regex_search(choice, m, name_re)) names.insert(m[1]);
         }
     }
-    for (const char* needed : {"libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libepoxy0", "fonts-dejavu-core"})
+    for (const char* needed : {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsdl2-ttf-2.0-0", "libepoxy0", "fonts-dejavu-core"})
         EXPECT_TRUE(names.count(needed)) << needed << " missing from: " << depends;
     for (const auto& n : names) {
         EXPECT_EQ(n.find("-dev"), std::string::npos) << n;
