@@ -185,7 +185,8 @@ GameObject* find_below(GameObject* parent, const std::string& name) { return Hel
 
 // A run's time as the HUD clock shows it: minutes, seconds and hundredths ("01:07.25").
 std::string lap_time(float seconds) {
-    const int hundredths = static_cast<int>(std::max(0.0f, seconds) * 100.0f);
+    // Held at 99:59.99: an hour and more is not a run anyone times, and the count must not overflow.
+    const int hundredths = static_cast<int>(std::clamp(seconds, 0.0f, 5999.99f) * 100.0f);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d:%02d.%02d", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
     return buf;

@@ -167,8 +167,8 @@ def vehicle_catalog_seeds():
 def driving_track_seeds():
     levels = os.path.join(CONTENT, "levels")
     for mode in sorted(os.listdir(levels)) if os.path.isdir(levels) else []:
-        if mode == "parkingjam":
-            continue  # a record of its own kind, not a track
+        if mode in ("parkingjam", "free"):
+            continue  # records of their own kinds, not tracks
         for name in sorted(os.listdir(os.path.join(levels, mode))):
             if name.endswith(".json"):
                 with open(os.path.join(levels, mode, name), encoding="utf-8") as f:
@@ -176,6 +176,19 @@ def driving_track_seeds():
     write("driving_track", "odd.json", json.dumps({"name": "Odd", "coinsReward": -1, "spawn": {"piece": 9, "at": -1},
                                                    "pieces": [{"type": "loop", "radius": 0}, {"type": "curve", "angle": 720},
                                                               {"type": "finish"}]}))
+
+
+def free_map_seeds():
+    folder = os.path.join(CONTENT, "levels", "free")
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if name.endswith(".json"):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                write("free_map", name, f.read())
+    write("free_map", "odd.json", json.dumps({"size": 100, "height": 50, "spawn": {"at": [49, -49], "heading": 720},
+                                              "elements": [{"type": "loop", "at": [0, 0], "radius": 16, "width": 14, "shift": 40},
+                                                           {"type": "quarterpipe", "at": [-40, 40], "heading": -360, "radius": 20,
+                                                            "angle": 85, "deck": 20},
+                                                           {"type": "coins", "at": [0, 0], "count": 40, "spacing": 1}]}))
 
 
 def parkingjam_level_seeds():
@@ -241,6 +254,7 @@ if __name__ == "__main__":
     timeline_seeds()
     vehicle_catalog_seeds()
     driving_track_seeds()
+    free_map_seeds()
     autopilot_seeds()
     parkingjam_level_seeds()
     cross_promotion_seeds()
