@@ -113,7 +113,7 @@ public:
     // levels_array as the other timed modes do.
     std::vector<Level_Data> freeModeLevels;
 
-    // Run-time state other Parts read.
+    // Run-time state that other behaviours read.
     Handle<GameObject> player;
     Handle<VehicleController> playerVehicle;
     int currentLevel = 1;

@@ -11,7 +11,7 @@ import json
 import os
 
 ART = "textures/menus/"
-# Parts of the hub that exist so far; a button whose window is not built yet is left out.
+# The hub's pieces that exist so far; a button whose window is not built yet is left out.
 SAFE = {"type": "SafeArea"}
 FEATURES = {"modes", "offers", "daily", "settings", "profile", "noads", "promo"}
 INK = "#1b2a41"

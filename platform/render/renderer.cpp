@@ -354,7 +354,7 @@ bool Renderer::same_scene() const {
     return record_scene_bytes_ == presented_scene_bytes_ && record_.same_start(presented_, record_scene_bytes_);
 }
 
-// Parts of the window are redrawn when only overlay items changed since the last drawn frame (the cameras,
+// Areas of the window are redrawn when only overlay items changed since the last drawn frame (the cameras,
 // their lists, the window and the resolution are the same) and what changed covers at most half the window.
 std::optional<std::vector<glm::ivec4>> Renderer::parts_to_redraw() const {
     if (!on_demand_frames || !part_redraws || !gl_ || !gl_->kept_picture() || resolution_scale() < 0.999f) return std::nullopt;

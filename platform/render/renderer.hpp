@@ -130,7 +130,7 @@ public:
     // The part of the UI (or any overlay) in each frame; held weakly, so an overlay may go first.
     void add_overlay(std::weak_ptr<FrameOverlay> overlay) { overlays_.push_back(std::move(overlay)); }
     std::size_t last_record_size() const { return presented_.size(); }
-    // Part redraws: a drawn frame that differs from the last one only in overlay items that cover a small
+    // Partial redraws: a drawn frame that differs from the last one only in overlay items that cover a small
     // part of the screen redraws only there (clear, every camera and the UI, clipped), into a picture kept
     // off-screen, which is then copied to the window. Needs on-demand frames and full resolution; the
     // picture is kept only while the cameras' part of the frame stands still.
@@ -138,7 +138,7 @@ public:
     // The rectangles of window pixels (x y w h from the bottom left) the last drawn frame redrew; nothing:
     // all of them.
     const std::optional<std::vector<glm::ivec4>>& last_redrawn_areas() const { return redrawn_areas_; }
-    // Part presents: a frame that redrew parts copies only them from the kept picture to the window, and the
+    // Partial presents: a frame that redrew areas copies only them from the kept picture to the window, and the
     // presentation shows only them instead of swapping, where it can show parts of the window (it says so
     // with set_presents_parts). The rest of the window's back buffer is then stale, which nothing shows.
     bool part_presents = true;

@@ -14,9 +14,11 @@ namespace sy {
 bool WindowParts::init() {
     available_ = false;
 #ifdef SY_HAVE_GLX
-    // Only SDL's X11 driver makes GLX contexts; asking GLX about any other would load it for nothing.
+    // Only SDL's X11 driver makes GLX contexts, and not when it was told to use EGL; asking GLX about any
+    // other context would load the GLX libraries for nothing (start-up time and memory).
     const char* video = SDL_GetCurrentVideoDriver();
     if (!video || std::strcmp(video, "x11") != 0) return false;
+    if (SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) return false;
     Display* dpy = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
     if (!dpy || !drawable || !glXGetCurrentContext()) return false;  // an EGL context on X11

@@ -90,5 +90,11 @@ TEST_F(MenusAtRest, TheGarageAndTheLevelGrid) {
     expect_rest("the level grid");
 }
 
+// The first launch's consent dialog waits for the player: its car bobs as the screen opens, then stands.
+TEST_F(MenusAtRest, TheConsentDialogWaitingForAnAnswer) {
+    ASSERT_TRUE(load_scene("Consent")) << app().scenes().last_error();
+    expect_rest("the consent dialog");
+}
+
 }  // namespace
 }  // namespace sy::test

@@ -17,7 +17,7 @@ std::vector<std::uint8_t> shown_window_pixels(SDL_Window* window) {
     const Window win = info.info.x11.window;
     XWindowAttributes attrs;
     if (!XGetWindowAttributes(dpy, win, &attrs) || attrs.map_state != IsViewable) return {};
-    // Parts of a window under another (tests run side by side on one X screen) have no pixels of their own.
+    // The areas of a window under another (tests run side by side on one X screen) have no pixels of their own.
     Window root = 0, parent = 0, *children = nullptr;
     unsigned n = 0;
     if (!XQueryTree(dpy, attrs.root, &root, &parent, &children, &n)) return {};
