@@ -9,12 +9,37 @@
 
 namespace sy::test {
 
+namespace {
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+// While it lives, an X error (another test's window closed between listing the windows and looking at one)
+// makes the call fail instead of ending the process, as Xlib's own handler does.
+class XErrorsIgnored {
+public:
+    explicit XErrorsIgnored(Display* dpy) : dpy_(dpy) {
+        XSync(dpy_, False);
+        previous_ = XSetErrorHandler(ignore_x_error);
+    }
+    ~XErrorsIgnored() {
+        XSync(dpy_, False);
+        XSetErrorHandler(previous_);
+    }
+    XErrorsIgnored(const XErrorsIgnored&) = delete;
+    XErrorsIgnored& operator=(const XErrorsIgnored&) = delete;
+
+private:
+    Display* dpy_;
+    int (*previous_)(Display*, XErrorEvent*) = nullptr;
+};
+}  // namespace
+
 std::vector<std::uint8_t> shown_window_pixels(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
     Display* dpy = info.info.x11.display;
     const Window win = info.info.x11.window;
+    const XErrorsIgnored errors_ignored(dpy);
     XWindowAttributes attrs;
     if (!XGetWindowAttributes(dpy, win, &attrs) || attrs.map_state != IsViewable) return {};
     // The areas of a window under another (tests run side by side on one X screen) have no pixels of their own.
