@@ -4,6 +4,7 @@
 
 #include "driving/coin_collecter.hpp"
 #include "driving/level_fail_trigger.hpp"
+#include "driving/level_objects.hpp"
 #include "driving/nitro_triggerer.hpp"
 #include "driving/pickup.hpp"
 #include "driving/vela_game_controller.hpp"
@@ -24,17 +25,10 @@ struct FreeMapMaterials {
     std::shared_ptr<Material> painted, coin, nitro, boost;
 };
 
-std::shared_ptr<Material> make(const std::string& name, Color c, Color emission, bool vc) {
-    auto m = std::make_shared<Material>();
-    m->name = name;
-    m->color = c;
-    m->vertexColors = vc;
-    if (emission != Color::black()) {
-        m->emissionColor = emission;
-        m->enable_keyword("_EMISSION");
-    }
-    return m;
-}
+using level_objects::add_mesh;
+using level_objects::child;
+using level_objects::make;
+using level_objects::place;
 
 FreeMapMaterials& materials(App& app) {
     FreeMapMaterials& m = app.state<FreeMapMaterials>();
@@ -45,25 +39,6 @@ FreeMapMaterials& materials(App& app) {
         m.boost = make("BoostPad", Color(1.0f, 0.45f, 0.1f), Color(0.6f, 0.2f, 0.0f), false);
     }
     return m;
-}
-
-GameObject* child(App& app, GameObject& parent, const std::string& name) {
-    if (GameObject* g = parent.find_child(name)) return g;
-    return app.create_object(name, &parent);
-}
-
-void place(GameObject& g, const TrackPose& p) {
-    g.set_position(p.position);
-    g.set_rotation(p.rotation);
-}
-
-void add_mesh(GameObject& g, Mesh mesh, std::shared_ptr<Material> mat, bool is_static) {
-    mesh.changed();
-    auto* f = g.add_component<MeshFilter>();
-    f->set_mesh(std::make_shared<Mesh>(std::move(mesh)));
-    auto* r = g.add_component<MeshRenderer>();
-    r->isStatic = is_static;
-    r->set_material(std::move(mat));
 }
 
 void trigger_sphere(GameObject& g, float radius) {

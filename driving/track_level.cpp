@@ -9,6 +9,7 @@
 #include "driving/check_point.hpp"
 #include "driving/fix_rotation_trigger.hpp"
 #include "driving/gravity_activator.hpp"
+#include "driving/level_objects.hpp"
 #include "driving/mechanic_controller.hpp"
 #include "driving/moving_platform.hpp"
 #include "driving/roll_trigger.hpp"
@@ -39,17 +40,10 @@ struct TrackMaterials {
     std::shared_ptr<Material> track, water, coin, star, nitro, boost, flag, crate, deck, hammer;
 };
 
-std::shared_ptr<Material> make(const std::string& name, Color c, Color emission = Color::black(), bool vc = false) {
-    auto m = std::make_shared<Material>();
-    m->name = name;
-    m->color = c;
-    m->vertexColors = vc;
-    if (emission != Color::black()) {
-        m->emissionColor = emission;
-        m->enable_keyword("_EMISSION");
-    }
-    return m;
-}
+using level_objects::add_mesh;
+using level_objects::child;
+using level_objects::make;
+using level_objects::place;
 
 TrackMaterials& materials(App& app) {
     TrackMaterials& m = app.state<TrackMaterials>();
@@ -66,25 +60,6 @@ TrackMaterials& materials(App& app) {
         m.hammer = make("Hammer", Color(0.75f, 0.12f, 0.12f));
     }
     return m;
-}
-
-GameObject* child(App& app, GameObject& parent, const std::string& name) {
-    if (GameObject* g = parent.find_child(name)) return g;
-    return app.create_object(name, &parent);
-}
-
-void place(GameObject& g, const TrackPose& p) {
-    g.set_position(p.position);
-    g.set_rotation(p.rotation);
-}
-
-void add_mesh(GameObject& g, Mesh mesh, std::shared_ptr<Material> mat, bool is_static) {
-    mesh.changed();
-    auto* f = g.add_component<MeshFilter>();
-    f->set_mesh(std::make_shared<Mesh>(std::move(mesh)));
-    auto* r = g.add_component<MeshRenderer>();
-    r->isStatic = is_static;
-    r->set_material(std::move(mat));
 }
 
 Mesh star_mesh(float outer, float inner, float depth) {
