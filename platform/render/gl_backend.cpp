@@ -112,6 +112,21 @@ void GlBackend::prepare(Program& p, const char* label, std::string vs, std::stri
     p.fs = std::move(fs);
 }
 
+bool GlBackend::prepare_next_program() {
+    for (Program* p : {&lit_, &lit_tex_, &unlit_, &unlit_tex_, &particle_, &sky_, &dome_})
+        if (!p->built) {
+            ready(*p);
+            return true;
+        }
+    return false;
+}
+
+int GlBackend::programs_waiting() const {
+    int n = 0;
+    for (const Program* p : {&lit_, &lit_tex_, &unlit_, &unlit_tex_, &particle_, &sky_, &dome_}) n += p->built ? 0 : 1;
+    return n;
+}
+
 GlBackend::Program& GlBackend::ready(Program& p) {
     if (p.built) return p;
     const Program b = build_program(p.label.c_str(), p.vs, p.fs);

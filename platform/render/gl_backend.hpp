@@ -84,6 +84,10 @@ public:
     void present_to_window(const std::vector<glm::ivec4>* rects = nullptr);
 
     void draw(const CameraFrame& frame, FrameStats& stats);
+    // Compiles one program that no frame has drawn with yet, so that none is compiled in the middle of play
+    // (a 15-25 ms hitch under the software driver); false once every program is ready.
+    bool prepare_next_program();
+    int programs_waiting() const;
     // Frees GL buffers of meshes nobody holds any more.
     void collect_garbage();
 

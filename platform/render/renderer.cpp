@@ -258,6 +258,8 @@ void Renderer::rebuild_static_batches() {
     for (auto& b : static_batches_) b.mesh->changed();
 }
 
+int Renderer::programs_waiting() const { return gl_ ? gl_->programs_waiting() : 0; }
+
 void Renderer::render() {
     stats_ = FrameStats{};
     if (static_dirty_) rebuild_static_batches();
@@ -307,6 +309,9 @@ void Renderer::render() {
             stats_.triangles = drawn_stats_.triangles;
         }
         stats_.drawn = frame_drawn_;
+        // Half a second after the start, the programs no frame has needed yet are compiled, one a frame, so
+        // that the first nitro flame or sky of a level does not stall play while it compiles.
+        if (programs_pending_ && ++frames_rendered_ > kProgramWarmUpFrame) programs_pending_ = gl_->prepare_next_program();
     } else {
         for (auto& p : planned_)
             if (!p.to_screen) ++p.target->times_rendered;

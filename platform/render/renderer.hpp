@@ -123,6 +123,8 @@ public:
     bool on_demand_frames = true;
     // Whether this frame's picture was drawn (false while headless).
     bool frame_drawn() const { return frame_drawn_; }
+    // GL programs not compiled yet (none once the warm-up after the start is over; 0 without a window).
+    int programs_waiting() const;
     // The next frame draws whatever its record says (a window event, a turn of the screen).
     void request_redraw() { redraw_requested_ = true; }
     // Draws this frame's planned picture again, drawn or not (a screenshot of a frame that was skipped).
@@ -227,6 +229,9 @@ private:
     bool frame_drawn_ = false;
     bool redraw_requested_ = true;
     long long frames_drawn_ = 0;
+    static constexpr long long kProgramWarmUpFrame = 30;
+    long long frames_rendered_ = 0;
+    bool programs_pending_ = true;
     FrameStats drawn_stats_;  // draw counts of the picture on the screen
 };
 

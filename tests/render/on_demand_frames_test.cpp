@@ -264,6 +264,14 @@ TEST_F(OnDemandFrames, EveryKindOfChangeDrawsFrames) {
     EXPECT_TRUE(settle());
 }
 
+// The scene draws only a clear colour and UI, so its first frames compiled none of the 3D programs; soon after
+// the start they are compiled one a frame (no level stalls later on its first flame or sky), drawing nothing.
+TEST_F(OnDemandFrames, TheProgramsNoFrameNeededAreCompiledSoonAfterTheStart) {
+    frames(60);
+    EXPECT_EQ(renderer_->programs_waiting(), 0);
+    EXPECT_TRUE(settle()) << "compiling draws no frame";
+}
+
 TEST_F(OnDemandFrames, AWindowEventOrATurnOfTheScreenDrawsTheNextFrame) {
     ASSERT_EQ(frames(5), 0);
     SDL_Event e{};
