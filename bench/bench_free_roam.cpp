@@ -17,7 +17,7 @@
 
 #include "app/register_all.hpp"
 #include "core/game_manager.hpp"
-#include "driving/free_map.hpp"
+#include "driving/free_roam/free_map.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/sdl_presentation.hpp"

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the fifteen MegaRamp levels (content/levels/megaramp/level_NN.json) as compact piece lists; the game's
-track builder turns them into meshes and colliders when a level is played (driving/track_builder.hpp lists the
+track builder turns them into meshes and colliders when a level is played (driving/track/track_builder.hpp lists the
 pieces and their fields).
 
 Difficulty rises through the set: the first two levels are gentle roads with a ramp and turns, jumps start at

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the piece lists of the GT_STUNTS, Challege and Hard level sets (content/levels/<mode>/level_NN.json),
-fifteen levels each, for the track builder (driving/track_builder.hpp describes the pieces).
+fifteen levels each, for the track builder (driving/track/track_builder.hpp describes the pieces).
 
 GT_STUNTS: fast stunt courses — kickers over gaps, loops, megaramp drops and banked turns, longer and with
 more stunts level by level: a barrel-roll jump from level 2 (one roll, two from level 6, three from level 11,
@@ -63,7 +63,7 @@ def run_up_jump(angle, gap, speed, fix=False):
 
 # Where a level's rotation of modules starts, when not at its own number. With the rotation at their own
 # number these levels put a jump where the autopilot of the level tests missed the landing; these orders
-# are ones it wins (tests/driving/mode_scenes_test.cpp).
+# are ones it wins (tests/driving/level/mode_scenes_test.cpp).
 GT_START = {2: 3, 5: 4, 8: 0, 10: 7, 11: 9, 12: 0, 14: 0}
 GT_COUNT = {12: 7}  # module counts that differ from 2 + n // 2
 CH_START = {5: 4, 8: 0, 14: 15}

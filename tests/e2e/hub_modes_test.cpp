@@ -7,7 +7,7 @@
 #include "core/game_manager.hpp"
 #include "core/save_data.hpp"
 #include "core/vela_save_load.hpp"
-#include "driving/vela_game_controller.hpp"
+#include "driving/level/vela_game_controller.hpp"
 #include "platform/log/log.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"

@@ -3,7 +3,7 @@
 // points and whose index lists stay inside their vertices.
 #include <cmath>
 
-#include "driving/track_builder.hpp"
+#include "driving/track/track_builder.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 
 using namespace sy;

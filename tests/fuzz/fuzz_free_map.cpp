@@ -3,7 +3,7 @@
 // finite points and whose index lists stay inside their vertices.
 #include <cmath>
 
-#include "driving/free_map.hpp"
+#include "driving/free_roam/free_map.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 
 using namespace sy;

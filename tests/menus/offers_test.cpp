@@ -4,7 +4,7 @@
 #include "ads/vela_cross_promotion.hpp"
 #include "ads/my_ads_manager.hpp"
 #include "core/game_controller_base.hpp"
-#include "driving/vela_game_controller.hpp"
+#include "driving/level/vela_game_controller.hpp"
 #include "menus/coins_reward_offerwall.hpp"
 #include "menus/rewarded_caronvideo.hpp"
 #include "menus/bonus_reward_offer_wall.hpp"

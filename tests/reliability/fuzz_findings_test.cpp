@@ -5,7 +5,7 @@
 
 #include "core/save_data.hpp"
 #include "core/vehicle_catalog.hpp"
-#include "driving/track_builder.hpp"
+#include "driving/track/track_builder.hpp"
 #include "parkingjam/level_data.hpp"
 #include "platform/scene/scene_loader.hpp"
 #include "core/vela_save_load.hpp"
