@@ -339,7 +339,13 @@ void MyAdsManager::RequestAdmobRewardedVideo() {
 Routine MyAdsManager::ShowAdmobRewardedVideo() {
     HideAdmobBanner();
     co_await wait_realtime(constantDelay);
-    if (admobRewardBasedVideo) admobRewardBasedVideo->Show();
+    isAdmobRewardEarned = false;
+    if (admobRewardBasedVideo) {
+        admobRewardBasedVideo->Show();
+    } else {
+        // Gone in the meantime: the offer that asked must not wait for a video that never comes.
+        start_routine(delayRewardFailed());
+    }
 }
 
 Routine MyAdsManager::ShowVideoNetRewardedVideo() {
@@ -352,11 +358,17 @@ void MyAdsManager::ShowRewardedVideo(AdPriority _adPriority) {
     if (_adPriority == AdPriority::Admob) {
         if (IsAdmobRewardedVideoAvailable()) start_routine(ShowAdmobRewardedVideo());
         else if (IsVideoNetRewardedAvailable()) start_routine(ShowVideoNetRewardedVideo());
-        else start_routine(delayRequestVideos());
+        else {
+            start_routine(delayRequestVideos());
+            start_routine(delayRewardFailed());
+        }
     } else if (_adPriority == AdPriority::VideoNet) {
         if (IsVideoNetRewardedAvailable()) start_routine(ShowVideoNetRewardedVideo());
         else if (IsAdmobRewardedVideoAvailable()) start_routine(ShowAdmobRewardedVideo());
-        else start_routine(delayRequestVideos());
+        else {
+            start_routine(delayRequestVideos());
+            start_routine(delayRewardFailed());
+        }
     }
 }
 
@@ -374,6 +386,7 @@ Routine MyAdsManager::delayRequestVideos() {
 void MyAdsManager::HandleRewardedAdLoaded() {}
 
 void MyAdsManager::HandleAdmobEarnedReward() {
+    isAdmobRewardEarned = true;
     app().time().time_scale = 1.0f;
     start_routine(delayReward());
     invoke("RequestAdmobRewardedVideo", 0.3f);
@@ -382,9 +395,17 @@ void MyAdsManager::HandleAdmobEarnedReward() {
 void MyAdsManager::HandleAdmobRewardedAdClosed() {
     start_routine(DelayDestoryAdmobVideo());
     start_routine(ShowBannerRountine());
+    if (!isAdmobRewardEarned) start_routine(delayRewardSkipped());
+    isAdmobRewardEarned = false;
 }
 
-void MyAdsManager::HandleAdmobRewardedAdFailedToShow() { start_routine(ShowBannerRountine()); }
+void MyAdsManager::HandleAdmobRewardedAdFailedToShow() {
+    start_routine(ShowBannerRountine());
+    start_routine(delayRewardFailed());
+    // A load the failed show used up is dropped and the next one asked for (one refused because another ad
+    // was on screen is still good).
+    if (!admobRewardBasedVideo || !admobRewardBasedVideo->IsLoaded()) start_routine(DelayDestoryAdmobVideo());
+}
 
 Routine MyAdsManager::DelayDestoryAdmobVideo() {
     co_await wait_realtime(constantDelay);
@@ -392,6 +413,9 @@ Routine MyAdsManager::DelayDestoryAdmobVideo() {
         admobRewardBasedVideo->Destroy();
         admobRewardBasedVideo.reset();
     }
+    // One rewarded video is kept loaded: without this the next one would only be asked for once no network
+    // had one at all, and VideoNet always counts as having one.
+    RequestAdmobRewardedVideo();
 }
 
 Routine MyAdsManager::delayReward() {
@@ -401,6 +425,17 @@ Routine MyAdsManager::delayReward() {
 }
 
 void MyAdsManager::delayUnload() { onRewardedVideoCompleteEvent.clear(); }
+
+// The offers that asked hear it once the call that asked has returned; both lists keep their subscribers.
+Routine MyAdsManager::delayRewardFailed() {
+    co_await wait_realtime(constantDelay);
+    onRewardedVideoFailedEvent.invoke();
+}
+
+Routine MyAdsManager::delayRewardSkipped() {
+    co_await wait_realtime(constantDelay);
+    onRewardedVideoSkippedEvent.invoke();
+}
 
 // ---- VideoNet --------------------------------------------------------------------------------------
 
@@ -450,6 +485,9 @@ void MyAdsManager::OnVideoNetAdsShowFailure(const std::string& placement_id, vid
     if (placement_id == videoNetRewardedId) {
         invoke("delayUnload", 0.5f);
         start_routine(ShowBannerRountine());
+        start_routine(delayRewardFailed());
+        // Nothing was loaded (or the load was spent): ask both networks again, so the next press finds one.
+        start_routine(delayRequestVideos());
     }
 }
 
@@ -466,6 +504,11 @@ void MyAdsManager::OnVideoNetAdsShowComplete(const std::string& placement_id, vi
         start_routine(delayReward());
         invoke("loadVideoNetRewardedVideo", 0.3f);
         start_routine(ShowBannerRountine());
+    } else if (placement_id == videoNetRewardedId) {
+        // Closed before its end: no reward, but the offer is free again and the placement, whose load the
+        // show used up, loads again.
+        start_routine(delayRewardSkipped());
+        invoke("loadVideoNetRewardedVideo", 0.3f);
     }
 }
 

@@ -45,6 +45,11 @@ public:
     AdCallbackList onRewardedVideoCompleteEvent;
     AdCallbackList onRewardedInterstitialCompleteEvent;
     AdCallbackList onRewardedInterstitialSkippedEvent;
+    // A rewarded video was asked for and none came on screen (nothing loaded, or it failed to present), or
+    // one was closed before its end. Offers hear that their request is over and become pressable again;
+    // subscribers remove themselves, as with the completion list.
+    AdCallbackList onRewardedVideoFailedEvent;
+    AdCallbackList onRewardedVideoSkippedEvent;
 
     // Configuration.
     AdType adType = AdType::TestAds;
@@ -91,6 +96,7 @@ public:
     int appOpenAdLoadCount = 0;
     int videoNetInterstitialLoadCount = 0;
     int videoNetVideoLoadCount = 0;
+    bool isAdmobRewardEarned = false;  // the Admob rewarded video on screen has paid out
 
     void awake() override;
     void start() override;
@@ -167,6 +173,8 @@ public:
     Routine DelayDestoryAdmobVideo();
     Routine delayReward();
     Routine delayRequestVideos();
+    Routine delayRewardFailed();
+    Routine delayRewardSkipped();
     Routine ShowBannerRountine();
     Routine hideBannerRountine();
     Routine delayRequestBanner();

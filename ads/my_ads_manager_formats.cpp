@@ -382,7 +382,11 @@ Routine MyAdsManager::delayLoadAppOpen() {
 
 // ---- rewarded interstitial -------------------------------------------------------------------------
 
-bool MyAdsManager::isRewardedInterstitialAdReady() const { return ad_context::online() && rewardedInterstitialAd != nullptr; }
+// A held ad that has been shown already (its reload comes 0.6 s after it closed) is not ready: a press on
+// an offer would find nothing to show.
+bool MyAdsManager::isRewardedInterstitialAdReady() const {
+    return ad_context::online() && rewardedInterstitialAd != nullptr && rewardedInterstitialAd->IsLoaded();
+}
 
 void MyAdsManager::RequestAdmobRewardedInterstitial() {
     if (!statics().isLoadRewardedInterstitial) return;
