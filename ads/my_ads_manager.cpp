@@ -167,10 +167,14 @@ void MyAdsManager::DeviveSetUp() {
     s.adsForTwoGb = true;
     s.adsForThreeGb = mb > 2560;
     s.AdsForAboveThree = mb > 3584;
+    if (!s.adsForThreeGb) appOpenState = AppOpenState::Done;
 }
 
 void MyAdsManager::InitializeAds() {
-    if (!ad_context::online()) return;
+    if (!ad_context::online()) {
+        appOpenState = AppOpenState::Done;  // nothing is initialised in this run
+        return;
+    }
     Handle<MyAdsManager> self(this);
     admob::MobileAds::Initialize([self](admob::InitializationStatus) {
         if (MyAdsManager* m = self.get()) m->OnAdmobInitialized();
@@ -212,6 +216,7 @@ Routine MyAdsManager::RequestAds() {
         co_await wait_realtime(adDelay);
         ShowOpenAppAdIfAvailable();
     }
+    if (appOpenState == AppOpenState::Waiting) appOpenState = AppOpenState::Done;
 }
 
 // ---- availability ----------------------------------------------------------------------------------
@@ -254,7 +259,10 @@ void MyAdsManager::RequestAdmobInterstitial() {
 
 void MyAdsManager::HandleOnInterstitalLoaded() {}
 
-void MyAdsManager::HandleOnAdOpened() { app().log().log("HandleAdOpened event received"); }
+void MyAdsManager::HandleOnAdOpened() {
+    app().log().log("HandleAdOpened event received");
+    noteInterstitialShown();
+}
 
 void MyAdsManager::HandleOnInterstitialFailedToLoad(const admob::AdError&) {
     // At most three retries per run; the counter is never reset.
@@ -280,15 +288,17 @@ Routine MyAdsManager::ReqtInterstitialDelay() {
 }
 
 Routine MyAdsManager::ShowAdmobInterstitial() {
+    const std::string placement = placement_name(requestedPlacement);
     HideAdmobBanner();
     co_await wait_realtime(constantDelay);
-    if (IsAdmobInterstitialLoaded()) admobInterstitial->Show();
+    if (IsAdmobInterstitialLoaded()) admobInterstitial->Show(placement);
 }
 
 Routine MyAdsManager::ShowVideoNetInterstitial() {
+    const std::string placement = placement_name(requestedPlacement);
     HideAdmobBanner();
     co_await wait_realtime(constantDelay);
-    videonet::Show(videoNetInterstitalId, as_listener<videonet::ShowListener>());
+    videonet::Show(videoNetInterstitalId, as_listener<videonet::ShowListener>(), placement);
 }
 
 void MyAdsManager::ShowInterstitialAds(AdPriority _adPriority) {
@@ -320,7 +330,10 @@ void MyAdsManager::ShowInterstitialAds(AdPriority _adPriority) {
 void MyAdsManager::showOnlyAdmobInterstitial(PlaceholderName SceneId) {
     if (ad_context::remote_exists() && (!ad_context::can_show_interstitial(SceneId) || ad_context::hide_all_ads())) return;
     if (!ad_context::online()) return;
-    if (IsAdmobInterstitialLoaded()) start_routine(ShowAdmobInterstitial());
+    if (!IsAdmobInterstitialLoaded()) return;
+    if (!CanShowInterstitialNow(SceneId)) return;
+    requestedPlacement = SceneId;
+    start_routine(ShowAdmobInterstitial());
 }
 
 // ---- rewarded videos -------------------------------------------------------------------------------
@@ -341,7 +354,7 @@ Routine MyAdsManager::ShowAdmobRewardedVideo() {
     co_await wait_realtime(constantDelay);
     isAdmobRewardEarned = false;
     if (admobRewardBasedVideo) {
-        admobRewardBasedVideo->Show();
+        admobRewardBasedVideo->Show(placement_name(PlaceholderName::onReward));
     } else {
         // Gone in the meantime: the offer that asked must not wait for a video that never comes.
         start_routine(delayRewardFailed());
@@ -351,7 +364,7 @@ Routine MyAdsManager::ShowAdmobRewardedVideo() {
 Routine MyAdsManager::ShowVideoNetRewardedVideo() {
     HideAdmobBanner();
     co_await wait_realtime(constantDelay);
-    videonet::Show(videoNetRewardedId, as_listener<videonet::ShowListener>());
+    videonet::Show(videoNetRewardedId, as_listener<videonet::ShowListener>(), placement_name(PlaceholderName::onReward));
 }
 
 void MyAdsManager::ShowRewardedVideo(AdPriority _adPriority) {
@@ -491,7 +504,9 @@ void MyAdsManager::OnVideoNetAdsShowFailure(const std::string& placement_id, vid
     }
 }
 
-void MyAdsManager::OnVideoNetAdsShowStart(const std::string&) {}
+void MyAdsManager::OnVideoNetAdsShowStart(const std::string& placement_id) {
+    if (placement_id == videoNetInterstitalId) noteInterstitialShown();
+}
 void MyAdsManager::OnVideoNetAdsShowClick(const std::string&) {}
 
 void MyAdsManager::OnVideoNetAdsShowComplete(const std::string& placement_id, videonet::CompletionState state) {

@@ -388,7 +388,8 @@ def daily_panel():
             button("Claim", "CLAIM", "#40c057", (0, -270), (420, 120), [call("DailyRewards", "ClaimReward")], pulse=True,
                    extra=[]),
             ]
-    calendar = {"name": "DailyRewards", "components": [{"type": "Vela_DailyRewards", "rewards": items,
+    # The hub opens the calendar in its turn among its windows, so it does not open itself at the start.
+    calendar = {"name": "DailyRewards", "components": [{"type": "Vela_DailyRewards", "rewards": items, "initOnEnable": False,
                 "claimedColor": "#adb5bd", "unclaimedAvailableColor": "#ffd43b",
                 "dailyRewardsPanel": "Canvas/DailyPanel", "rewardCollectPanel": "Canvas/CollectPanel",
                 "timeDueText": "Canvas/DailyPanel/Card/Status", "claimBtn": "Canvas/DailyPanel/Card/Claim",
@@ -522,7 +523,8 @@ def main_menu():
          "availableCoins": "Canvas/TopBar/Coins/Value", "welcomeRewardPanel": "Canvas/WelcomePanel",
          "profileSetAskPanel": "Canvas/ProfileAskPanel", "HelpScreen": "Canvas/HelpScreen", "ExitDialogue": "Canvas/ExitDialogue",
          "loadingScreen": "Canvas/LoadingScreen", "loadingFillBar": "Canvas/LoadingScreen/FillBar",
-         "modeSelectionpanel": "Canvas/ModePanel", "messageText": "Canvas/Toast"}]}
+         "modeSelectionpanel": "Canvas/ModePanel", "messageText": "Canvas/Toast",
+         **({"dailyRewards": "DailyRewards"} if "daily" in FEATURES else {})}]}
     no_ads = {"name": "NoAdsOffer", "components": [{"type": "Vela_OfferWall", "OfferWall": "Canvas/NoAdsPanel"}]} if "noads" in FEATURES else None
     extra_objects = []
     daily = []
