@@ -734,7 +734,9 @@ Routine Vela_GameController::OnLevelStatus() {
     const std::string name = row->event + std::to_string(currentLevel);
     AnalyticsLogger::Event(name, name, "completed");
     show(*row->dialog, true);
+    // The raised level and the coins reach the disk in one save, so no crash can keep the one without the other.
     if (Level_Data* e = current_entry(*row->list); e && e->GiveReward) GiveRewards();
+    else Vela_SaveLoad::SaveProgress();
 }
 
 Routine Vela_GameController::ShowAdOnFailed() {
@@ -811,10 +813,8 @@ void Vela_GameController::UpdateLevel() {
         case GameMode::Parking: field = &s.parkingModeLevel; break;
         default: return;
     }
-    if (*field != currentLevel) return;
-    *field = currentLevel + 1;
-    // Saved at once: a level without a reward would otherwise keep the progress in memory only.
-    Vela_SaveLoad::SaveProgress();
+    // Saved by the caller, together with the level's coins.
+    if (*field == currentLevel) *field = currentLevel + 1;
 }
 
 }  // namespace sy
