@@ -325,7 +325,8 @@ TEST_F(HostileFolderTest, AReadOnlyFolderByPermissions) {
     ASSERT_TRUE(app().prefs().save());
     const std::string before = test::read_text(save_path());
     ReadOnlyFolder read_only(data_.path());
-    ASSERT_TRUE(read_only.ok) << "the folder could not be made read-only: " << read_only.why;
+    // Only a machine that refuses root its own mount namespace (a container without CAP_SYS_ADMIN) gets here.
+    if (!read_only.ok) GTEST_SKIP() << "the folder could not be made read-only: " << read_only.why;
     SaveData::Instance().Coins = 21;
     Vela_SaveLoad::SaveProgress();
     app().prefs().set_int("MASTER_VOLUME", 4);
