@@ -79,6 +79,22 @@ VehicleSpec read_entry(const json& e, const std::string& where) {
     return v;
 }
 
+const std::set<std::string> kSteeringKeys{"rampUp", "rampDown", "lockGrip", "minLock"};
+
+SteeringTuning read_steering(const json& e, const std::string& where) {
+    if (!e.is_object()) fail(where, "expected an object");
+    for (const auto& [k, _] : e.items())
+        if (!kSteeringKeys.count(k)) fail(where + ": field \"" + k + "\"", "unknown field");
+    for (const auto& k : kSteeringKeys)
+        if (!e.contains(k)) fail(where + ": field \"" + k + "\"", "missing");
+    SteeringTuning t;
+    t.rampUp = number(e, "rampUp", 0.02f, 1.0f, where);
+    t.rampDown = number(e, "rampDown", 0.02f, 1.0f, where);
+    t.lockGrip = number(e, "lockGrip", 2.0f, 40.0f, where);
+    t.minLock = number(e, "minLock", 0.0f, 30.0f, where);
+    return t;
+}
+
 }  // namespace
 
 VehicleRatings VehicleSpec::ratings() const {
@@ -100,8 +116,9 @@ bool VehicleCatalog::parse(const std::string& body, const std::string& file_labe
         if (!root.is_object() || !root.contains("vehicles") || !root.at("vehicles").is_array())
             fail(file_label, "expected an object with a \"vehicles\" list");
         for (const auto& [k, _] : root.items())
-            if (k != "vehicles") fail(file_label + ": field \"" + k + "\"", "unknown field");
+            if (k != "vehicles" && k != "steering") fail(file_label + ": field \"" + k + "\"", "unknown field");
         VehicleCatalog cat;
+        if (root.contains("steering")) cat.steering = read_steering(root.at("steering"), file_label + ": steering");
         std::set<std::string> names;
         const json& list = root.at("vehicles");
         if (list.size() < 9) fail(file_label, "needs at least 8 player vehicles and the test-drive vehicle, has " + std::to_string(list.size()));
