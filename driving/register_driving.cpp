@@ -4,6 +4,7 @@
 #include "driving/level/cutscene_handler.hpp"
 #include "driving/hud/dialog_switch.hpp"
 #include "driving/track/coin_collecter.hpp"
+#include "driving/level/level_area.hpp"
 #include "driving/level/level_fail_trigger.hpp"
 #include "driving/car/nitro_manager.hpp"
 #include "driving/stunts/nitro_triggerer.hpp"
@@ -26,6 +27,7 @@ void register_driving_types(TypeRegistry& types) {
     types.add<TrackLevel>("TrackLevel");
     types.add<Target>("Target");
     types.add<LevelFailTrigger>("LevelFailTrigger");
+    types.add<LevelArea>("LevelArea");
     types.add<CheckPoint>("CheckPoint");
     types.add<Pickup>("Pickup");
     types.add<CoinCollecter>("CoinCollecter");
