@@ -2,7 +2,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/level_load_failed.hpp"
 #include "core/save_data.hpp"
+#include "core/strict_fields.hpp"
 #include "parkingjam/character_info.hpp"
 #include "parkingjam/hurdle.hpp"
 #include "parkingjam/hurdle_info.hpp"
@@ -124,15 +126,20 @@ Routine GenerateLevel::Generate() {
     if (!preset || !preset->isCarOutLevel) levelNum = SaveData::Instance().ParkingJamLevel - 1;
     if (preset && preset->isCarOutLevel) record = std::move(preset);
     else record = LoadRecord(levelNum, error);
-    if (!record && levelNum != 0) {
-        // A record that cannot be read must not leave the player on an endless loading screen.
-        app().log().error(error);
-        levelNum = 0;
-        record = LoadRecord(0, error);
-    }
     if (!record) {
+        // A broken record is not played in place of another (its caption and its progress would not match):
+        // the player is told and taken back to the hub.
         app().log().error(error);
         physics.auto_simulation = true;
+        const std::string file = levelNum >= 0 && levelNum < static_cast<int>(scrLevelsArr.size())
+                                     ? file_label(scrLevelsArr[static_cast<size_t>(levelNum)], true)
+                                     : "Parking Jam level " + std::to_string(levelNum + 1);
+        Handle<SwipeManager> keep(sm);
+        App* a = &app();
+        LevelLoadFailed::Show(app(), file, [a, keep] {
+            if (SwipeManager* s = keep.get()) s->Home();
+            else a->scenes().load("DummyPortrait");
+        });
         co_return;
     }
     const LevelData& R = *record;
