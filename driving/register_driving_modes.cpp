@@ -40,6 +40,7 @@
 #include "driving/hud/shaking_arm.hpp"
 #include "driving/dressing/skybox_switcher.hpp"
 #include "driving/dressing/sounds_continuer.hpp"
+#include "driving/hud/reset_car_offer.hpp"
 #include "driving/hud/speed_indicator.hpp"
 #include "driving/hud/landing_feedback.hpp"
 #include "driving/camera/speed_fov.hpp"
@@ -67,6 +68,7 @@ void register_driving_modes_types(TypeRegistry& types) {
     types.add<SpeedIndicator>("SpeedIndicator");
     types.add<LandingFeedback>("LandingFeedback");
     types.add<SpeedFov>("SpeedFov");
+    types.add<ResetCarOffer>("ResetCarOffer");
     types.add<PlaneCutSceneHandler>("PlaneCutSceneHandler");
     types.add<GarageCutSceneHandler>("GarageCutSceneHandler");
     types.add<EmissionOnOff>("EmissionOnOff");

@@ -9,7 +9,7 @@
 //
 // Off unless `drive` is set: by a test, or for a demo by a file "autopilot.json" in the data folder
 // ({"drive": true, "nextLevel": true} also presses the completion dialog's next button, so it plays on
-// through the levels). Stats for tests: max_lateral_error(), airborne_time().
+// through the levels; in the other modes it presses the Next of whichever completion dialog is up). Stats for tests: max_lateral_error(), airborne_time().
 #include <set>
 #include <string>
 #include <vector>
@@ -28,7 +28,7 @@ class Autopilot : public Behaviour {
 public:
     bool drive = false;
     bool nextLevel = false;
-    std::string nextButton = "Canvas/Dialogs/MegaRampComplete/Buttons/Next";
+    std::string nextButton = "Canvas/Dialogs/MegaRampComplete/Card/Buttons/Next";
     static void describe(Describe<Autopilot>& d) {
         d.field("drive", &Autopilot::drive).field("nextLevel", &Autopilot::nextLevel).field("nextButton", &Autopilot::nextButton);
     }
@@ -38,13 +38,16 @@ public:
     float max_lateral_error() const { return max_lateral_; }
     int line_index() const { return index_; }
 
-private:
-    void want(const std::set<std::string>& keys);
-    TrackLevel* track();
     // The fastest speed up to `cruise` at which the car crosses the swinging hammers' paths while the heads
     // are out of the way, and the timed gaps while their decks lie across; 0 when none is safe yet (the
-    // car then waits short of them).
-    float timed_speed(const TrackLevel& level, float distance, float v, float cruise) const;
+    // car then waits short of them). Only what lies within `view` metres ahead counts; `misjudge` scales
+    // the driver's reckoning of its own arrival (1: exact).
+    static float timed_speed(const TrackLevel& level, float distance, float v, float cruise, float misjudge = 1.0f, float view = 60.0f);
+
+private:
+    void want(const std::set<std::string>& keys);
+    void press_next();
+    TrackLevel* track();
     std::set<std::string> held_;
     int index_ = 0;
     float max_lateral_ = 0.0f;
