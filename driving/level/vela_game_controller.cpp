@@ -223,6 +223,9 @@ void Vela_GameController::start() {
     app().time().target_frame_rate = 60;
     GameManager& gm = GameManager::Instance();
     gm.GameStatus.reset();
+    // Every attempt (a start, a retry, the next level) begins with all its lives.
+    gm.playerLifeParkingMode = 0;
+    gm.oneTimeTrigger = true;
     app().time().time_scale = 1.0f;
     // The parking scene holds parking levels only. Opened first (no menu chose a mode) it would otherwise play
     // the stunt mode's empty level list with a cut-scene and no level around the car.
@@ -769,6 +772,8 @@ Routine Vela_GameController::OnLevelStatus() {
         co_return;
     }
     if (currentLevel == currentModePlayableLevels) {
+        // The last level is recorded as passed too (the saved level goes one past it), so the grid shows it done.
+        UpdateLevel();
         show(Game_Elements.FinalComplete, true);
         GiveRewards();
         co_return;
@@ -799,7 +804,9 @@ Routine Vela_GameController::OnLevelStatus() {
     const std::string name = row->event + std::to_string(currentLevel);
     AnalyticsLogger::Event(name, name, "completed");
     show(*row->dialog, true);
+    // The raised level and the coins reach the disk in one save, so no crash can keep the one without the other.
     if (Level_Data* e = current_entry(*row->list); e && e->GiveReward) GiveRewards();
+    else Vela_SaveLoad::SaveProgress();
 }
 
 Routine Vela_GameController::ShowAdOnFailed() {
@@ -818,7 +825,8 @@ void Vela_GameController::GiveRewards() {
     switch (gm.currentGameMode) {
         case GameMode::GT_STUNTS: list = &gtStuntsLevels, dialog = &Game_Elements.gtStuntsMode_LevelComplete, playable = gtStuntsPlayableLevels; break;
         case GameMode::Challege: list = &ChallegeLevels, dialog = &Game_Elements.challengeMode_LevelComplete, playable = challengePlayableLevels; break;
-        case GameMode::Hard: list = &HardLevels, dialog = &Game_Elements.HardModeLevelComplete, playable = -1; break;
+        // The last race counts its reward on the final dialog, the one that is shown.
+        case GameMode::Hard: list = &HardLevels, dialog = &Game_Elements.HardModeLevelComplete, playable = hardPlayableLevels; break;
         case GameMode::Parking: list = &parkingLevels, dialog = &Game_Elements.ParkingModeLevelComplete, playable = parkinPlayableLevels; break;
         default: break;
     }
@@ -876,10 +884,8 @@ void Vela_GameController::UpdateLevel() {
         case GameMode::Parking: field = &s.parkingModeLevel; break;
         default: return;
     }
-    if (*field != currentLevel) return;
-    *field = currentLevel + 1;
-    // Saved at once: a level without a reward would otherwise keep the progress in memory only.
-    Vela_SaveLoad::SaveProgress();
+    // Saved by the caller, together with the level's coins.
+    if (*field == currentLevel) *field = currentLevel + 1;
 }
 
 }  // namespace sy
