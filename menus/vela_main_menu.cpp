@@ -7,6 +7,7 @@
 #include "core/delayed_counter.hpp"
 #include "core/game_manager.hpp"
 #include "core/helper.hpp"
+#include "core/level_load_failed.hpp"
 #include "core/save_data.hpp"
 #include "core/screen_fader.hpp"
 #include "core/vela_save_load.hpp"
@@ -155,9 +156,15 @@ Routine Vela_MainMenu::loadScene(std::string name) {
     Vela_AdsManager::HideBanner();
     co_await wait_realtime(0.1);
     LoadAsync = app().scenes().load_async(name);
-    while (LoadAsync && LoadAsync->progress < 0.98f && !LoadAsync->is_done) {
+    while (LoadAsync && !LoadAsync->failed && LoadAsync->progress < 0.98f && !LoadAsync->is_done) {
         if (Image* bar = loadingFillBar.get()) bar->set_fill_amount(LoadAsync->progress > 0.9f ? 1.0f : LoadAsync->progress);
         co_await next_frame();
+    }
+    // A mode whose scene file is broken leaves the player on the hub, told so, not on the loading view.
+    if (LevelLoadFailed::ShowIfFailed(app(), LoadAsync.get())) {
+        set_active(loadingScreen, false);
+        loading_ = false;
+        Vela_AdsManager::ShowBanner();
     }
 }
 
