@@ -89,14 +89,23 @@ def gt_level(n):
         if k == count // 2 and n >= 4:
             p += platform_crossing(10 + n, 4 if n >= 9 and n % 2 else 0)
     p += [finish("Pull off the stunts and reach the finish!")]
-    return {"name": GT_NAMES[n - 1], "coinsReward": 150 + 25 * n, "giveReward": True,
-            "spawn": {"piece": 0, "at": 6}, "pieces": p}
+    lv = {"name": GT_NAMES[n - 1], "coinsReward": 150 + 25 * n, "giveReward": True,
+          "spawn": {"piece": 0, "at": 6}, "pieces": p}
+    if n == 1:
+        lv["width"] = EARLY_WIDTH[n]  # (a wider road on levels 2 and 3 puts the autopilot off the roll jump's line)
+    return lv
+
+
+# The first three levels of a mode are for learning: a wider road (and in the challenge, wider beams and bridges).
+EARLY_WIDTH = {1: 14, 2: 13, 3: 12}
+EARLY_BEAM = {1: 5.0, 2: 4.4, 3: 3.8}
+EARLY_BRIDGE = {1: 7.0, 2: 6.5, 3: 6.0}
 
 
 def ch_level(n):
     """Precision: bridges and beams that get longer and narrower, with turns and jumps between them."""
-    beam_w = round(max(2.3, 2.8 - n * 0.035), 2)
-    bridge_w = round(max(3.2, 4.8 - n * 0.1), 2)
+    beam_w = EARLY_BEAM.get(n, round(max(2.3, 2.8 - n * 0.035), 2))
+    bridge_w = EARLY_BRIDGE.get(n, round(max(3.2, 4.8 - n * 0.1), 2))
     crates = 0 if n < 3 else min(2 + n // 3, 6)
     def beam(length, **kw):
         b = dict(type="beam", length=length, width=beam_w, **kw)
@@ -127,8 +136,11 @@ def ch_level(n):
             # Hammers swing across the road: one, two from level 12, swinging faster level by level.
             p += [straight(30), straight(60, hammers=1 + (n >= 12), swing=round(max(3.0, 5.0 - (n - 8) * 0.25), 2)), straight(20)]
     p += [finish("Keep to the beams and reach the finish!")]
-    return {"name": CH_NAMES[n - 1], "coinsReward": 150 + 25 * n, "giveReward": True,
-            "spawn": {"piece": 0, "at": 6}, "pieces": p}
+    lv = {"name": CH_NAMES[n - 1], "coinsReward": 150 + 25 * n, "giveReward": True,
+          "spawn": {"piece": 0, "at": 6}, "pieces": p}
+    if n in EARLY_WIDTH:
+        lv["width"] = EARLY_WIDTH[n]
+    return lv
 
 
 # Lateral grip (m/s²) the racing line asks of a corner, where a level's line needs another than 5.5.
@@ -150,7 +162,7 @@ def hard_level(n):
         if n >= 6 and i == turns // 2:
             p += [ramp(60, 6, speed=26), straight(40, nitro=True, speed=30)]
     p += [finish("Finish first!")]
-    return {"name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 14,
+    return {"name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 16 if n <= 3 else 14,
             "spawn": {"piece": 0, "at": 22}, "pieces": p}
 
 

@@ -23,6 +23,7 @@
 #include "core/strict_fields.hpp"
 #include "core/vela_save_load.hpp"
 #include "driving/free_roam/free_roam_level.hpp"
+#include "driving/level/level_area.hpp"
 #include "driving/level/race_start_count_down.hpp"
 #include "driving/track/track_level.hpp"
 #include "platform/audio/audio_listener.hpp"
@@ -395,6 +396,8 @@ void Vela_GameController::ActivateLevel() {
         // A level built from a piece list brings its own spawn point, finish objective and reward.
         if (auto* track = level->get_component<TrackLevel>()) track->fill_level_data(entry);
         if (auto* map = level->get_component<FreeRoamLevel>()) map->fill_level_data(entry);
+        // Every level has a kill floor under its whole extent.
+        if (!level->get_component<LevelArea>()) level->add_component<LevelArea>();
     }
     if (row) levels_array = *row->list;
     if (free_map) levels_array = freeModeLevels;
