@@ -29,6 +29,7 @@ void NoviceBot::start() {
     pace_ = uniform(0.92f, 1.1f);
     misjudge_ = uniform(0.85f, 1.15f);
     foresight_ = uniform(0.5f, 0.9f);
+    feel_ = uniform(0.85f, 1.15f);
     wander_ = uniform(-0.6f, 0.6f);
     seeded_ = true;
 }
@@ -129,7 +130,8 @@ std::set<std::string> NoviceBot::intent() {
     }
     // Steering: towards a point on the road ahead, across the gaps to where the road goes on. A player
     // knows its hands are late and steers for where the car will be by then, though only partly.
-    const float ahead = std::clamp(std::abs(v) * 0.8f, 8.0f, 24.0f);
+    // In a loop it looks at the road just ahead, as anyone does upside down.
+    const float ahead = here.loop ? std::clamp(std::abs(v) * 0.45f, 5.0f, 14.0f) : std::clamp(std::abs(v) * 0.8f, 8.0f, 24.0f);
     int t = index_;
     while (t + 1 < n && (line[static_cast<size_t>(t)].distance - here.distance < ahead || line[static_cast<size_t>(t)].airborne)) ++t;
     const TrackLinePoint& at = line[static_cast<size_t>(t)];
@@ -141,7 +143,8 @@ std::set<std::string> NoviceBot::intent() {
     const float yaw = -glm::dot(w, go.up()) * lead;  // by then the car has turned: the aim has moved the other way
     glm::vec3 local = go.inverse_transform_point(aim + (pos - soon));
     local = glm::vec3(std::cos(yaw) * local.x + std::sin(yaw) * local.z, local.y, -std::sin(yaw) * local.x + std::cos(yaw) * local.z);
-    const float ld2 = std::max(1.0f, local.x * local.x + local.z * local.z);
+    // (up a loop's wall the aim point lies above the car as much as ahead of it)
+    const float ld2 = std::max(1.0f, local.x * local.x + local.z * local.z + (here.loop ? local.y * local.y : 0.0f));
     const float wanted = std::atan(2.0f * car->wheelbase() * local.x / ld2);
     const float lock = car->steer_lock_now();
     const float desired = std::clamp(wanted, -lock, lock);
@@ -163,29 +166,44 @@ std::set<std::string> NoviceBot::intent() {
         }
     }
     const float coming = ahead_filter.value();
-    const float felt = coming * lock * uniform(0.85f, 1.15f);
+    const float felt = coming * lock * feel_;
     const float dead = 0.015f;
     if (desired > dead && felt < desired) keys.insert("Right");
     else if (desired < -dead && felt > desired) keys.insert("Left");
 
     // Speed: what the road within view looks to ask for, up to the next jump, read a little fast or slow.
     const float brake_window = std::min(view, v * v / (2.0f * 5.0f) + 8.0f);
+    // Nobody brakes for the finish line, nor for a loop (a loop wants speed, and it shows).
     const int last_piece = level->build().piece_count - 1;
     float target = here.piece == last_piece ? 30.0f : here.speed * pace_;
+    float brake_for = 40.0f;
+    float loop_at = 1e9f;  // where the next loop in view starts: its run-in is no bend to brake for
+    for (int i = index_; i < n && line[static_cast<size_t>(i)].distance - here.distance < brake_window + 20.0f; ++i)
+        if (line[static_cast<size_t>(i)].loop) {
+            loop_at = line[static_cast<size_t>(i)].distance;
+            break;
+        }
     bool straight = true;
     for (int i = index_; i < n && line[static_cast<size_t>(i)].distance - here.distance < brake_window; ++i) {
         const TrackLinePoint& p = line[static_cast<size_t>(i)];
         if (p.airborne) break;
-        if (p.piece == last_piece) break;  // nobody brakes for the finish line
+        if (p.piece == last_piece) break;
         target = std::min(target, p.speed * pace_);
+        // It brakes for what it can see asks for it: a bend, a platform to stop on; not for a loop or a ramp.
+        const TrackLinePoint& q = line[static_cast<size_t>(std::min(n - 1, i + 1))];
+        const glm::vec2 a(p.forward.x, p.forward.z), b(q.forward.x, q.forward.z);
+        const bool level_road = glm::length(a) > 0.9f && glm::length(b) > 0.9f;  // not climbing a loop's wall
+        const float bend = level_road ? std::abs(a.x * b.y - a.y * b.x) / (glm::length(a) * glm::length(b)) / std::max(0.5f, q.distance - p.distance) : 0.0f;
+        if (!p.loop && p.distance < loop_at - 20.0f && (p.platform >= 0 || bend > 0.01f)) brake_for = std::min(brake_for, p.speed * pace_);
         if (glm::dot(p.forward, here.forward) < 0.995f) straight = false;
     }
     // Swinging hammers and sliding decks in view: it times them, misjudging its own arrival a little.
     const float timed = Autopilot::timed_speed(*level, here.distance, v, target, misjudge_, view);
+    if (timed < target - 0.01f) brake_for = std::min(brake_for, timed);
     target = std::min(target, timed);
     if (timed <= 0.0f && v < 2.0f) keys.insert("LeftShift");
     if (v < target - 0.3f && car->wheels_on_ground() >= 3) keys.insert("Up");
-    else if (v > target * 1.1f + 1.5f && v > 2.0f && car->wheels_on_ground() == 4 && now - last_air_ > 0.6) keys.insert("Down");
+    else if (v > brake_for * 1.1f + 1.5f && v > 2.0f && car->wheels_on_ground() == 4 && now - last_air_ > 0.6) keys.insert("Down");
     // Nitro on some straights (drawn once per piece), when it is well below the speed it wants.
     if (nitro_piece_ != here.piece) nitro_piece_ = here.piece, nitro_here_ = uniform(0.0f, 1.0f) < 0.5f;
     if (nitro_here_ && straight && target - v > 8.0f && !here.airborne) keys.insert("Space");

@@ -54,6 +54,7 @@ private:
     float pace_ = 1.0f;        // how much faster than the road asks it likes to go
     float misjudge_ = 1.0f;    // how it reads its own arrival time at moving things
     float foresight_ = 0.7f;   // how much of its own lateness it allows for when it steers
+    float feel_ = 1.0f;        // how much it thinks the wheels turn, against how much they do
     float wander_ = 0.0f;      // metres right of the line it aims at, drifting
     float wander_rate_ = 0.0f;
     int index_ = 0;
