@@ -20,13 +20,20 @@ Routine TutorialHint::Show() {
         app().log().warning("TutorialHint: no Text at " + hudText + " for \"" + text + "\"");
         co_return;
     }
-    const std::string before = hud->text;
+    before_ = hud->text;
+    for (TutorialHint* other : app().find_objects_of_type<TutorialHint>())
+        if (other != this && other->showing_) {
+            before_ = other->before_;
+            other->showing_ = false;
+        }
+    showing_ = true;
     hud->set_text(text);
     app().log().log("Tutorial hint: " + text);
     const Handle<Text> kept(hud);
     co_await wait_seconds(seconds);
-    // Put the objective back, unless something else has written there meanwhile.
-    if (Text* t = kept.get(); t && t->text == text) t->set_text(before);
+    // Put the objective back, unless another hint or something else has written there meanwhile.
+    if (Text* t = kept.get(); t && showing_ && t->text == text) t->set_text(before_);
+    showing_ = false;
 }
 
 }  // namespace sy

@@ -37,9 +37,11 @@ TEST_F(TutorialHintTest, TheFirstLevelSaysSteerRightThenHoldNosOnceEach) {
     EXPECT_EQ(count("Hold NOS!"), 1);
     const auto at = [&](const std::string& t) { return std::find(seen.begin(), seen.end(), t) - seen.begin(); };
     EXPECT_LT(at("Steer right!"), at("Hold NOS!"));
-    // Between and after them the objective is back.
+    // After them the objective is back.
+    ASSERT_GT(at("Steer right!"), 0);
     ASSERT_LT(static_cast<size_t>(at("Hold NOS!")) + 1, seen.size());
     EXPECT_EQ(seen[static_cast<size_t>(at("Hold NOS!")) + 1], seen[static_cast<size_t>(at("Steer right!")) - 1]);
+    EXPECT_EQ(seen[static_cast<size_t>(at("Steer right!")) - 1], "Drive to the finish line!");
     EXPECT_TRUE(log_has("Tutorial hint: Steer right!"));
 }
 
