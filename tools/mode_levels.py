@@ -65,10 +65,10 @@ def run_up_jump(angle, gap, speed, fix=False, hint=None):
 def megaramp(drop, slope, **kw): return dict(type="megaramp", drop=drop, slope=slope, **kw)
 def loop_run(hint=None, **kw):
     """A long straight run-up to full speed, then a loop (a loop taken slow drops the car)."""
-    lp = loop(**kw)
+    run = straight(90)
     if hint:
-        lp["hint"] = hint
-    return [straight(90), lp, straight(40)]
+        run["hint"] = hint  # at the start of the run-up, while there is still time to speed up
+    return [run, loop(**kw), straight(40)]
 
 
 # Each GT level has one idea of its own, named for it; the first three are wide and short, for learning.

@@ -438,10 +438,10 @@ private:
             const std::string text = f.text("hint");
             if (text.empty() || text.size() > 40) f.fail("hint", "expected a text of 1 to 40 characters");
             if (out_.line.empty()) f.fail("hint", "this piece has no road to hold it");
-            // 45 m before the piece (about two seconds at speed, or at the start of the line), so the player reads it in time.
+            // 15 m before the piece (or at the start of the line): read, and acted on a moment later, where it starts.
             const size_t at = std::min(line_start, out_.line.size() - 1);
             size_t k = at;
-            while (k > 0 && out_.line[at].distance - out_.line[k].distance < 45.0f) --k;
+            while (k > 0 && out_.line[at].distance - out_.line[k].distance < 15.0f) --k;
             out_.hints.push_back({gate(out_.line[k], out_.line[k].width + 6.0f, 6.0f, 1.5f), text});
         }
         if (end <= line_start) return;

@@ -49,7 +49,7 @@
 // items; on a gap they follow the flight), "star" (true), "nitro" (true: a nitro pickup), "boost" (true: a
 // boost pad), "checkpoint" (true: a checkpoint at the piece's start), "offset" (sideways place of those
 // items, metres right of the centre), "instruction" (finish only: the objective's HUD text), "hint" (a tutorial
-// line, up to 40 characters, shown on the HUD once when the car comes within 45 m of the piece: "Steer right!").
+// line, up to 40 characters, shown on the HUD once when the car comes within 15 m of the piece: "Steer right!").
 // Unknown pieces or fields, a missing spawn or a bad number fail the whole load with one message naming
 // the file, the piece index and the field.
 #include <string>

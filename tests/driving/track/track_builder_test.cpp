@@ -79,7 +79,7 @@ TEST(TrackBuilderTest, OversizedLevelsAreRefusedBeforeTheyAreBuilt) {
     EXPECT_EQ(error.rfind("megaramp/level_03.json: cannot be read", 0), 0u) << error;
 }
 
-// A hint's trigger stands across the road 45 m before its piece (or at the start of the line).
+// A hint's trigger stands across the road 15 m before its piece (or at the start of the line).
 TEST(TrackBuilderTest, HintsStandBeforeTheirPieces) {
     TrackBuild t;
     std::string error;
@@ -90,14 +90,14 @@ TEST(TrackBuilderTest, HintsStandBeforeTheirPieces) {
     EXPECT_EQ(t.hints[0].text, "Go!");
     EXPECT_EQ(t.hints[1].text, "Steer right!");
     EXPECT_LT(glm::length(t.hints[0].trigger.pose.position - t.line.front().position), 5.0f);  // standing on the road there
-    // 45 m before the curve's first point.
+    // 15 m before the curve's first point.
     const glm::vec3 at = t.hints[1].trigger.pose.position;
     float along = -1.0f, best = 1e9f, curve = -1.0f;
     for (const TrackLinePoint& p : t.line) {
         if (glm::length(p.position - at) < best) best = glm::length(p.position - at), along = p.distance;
         if (p.piece == 1 && curve < 0.0f) curve = p.distance;
     }
-    EXPECT_NEAR(along, curve - 45.0f, 3.0f);
+    EXPECT_NEAR(along, curve - 15.0f, 3.0f);
     EXPECT_GT(t.hints[1].trigger.size.x, 8.0f);  // across the whole road
 }
 
