@@ -61,10 +61,10 @@ def F(instruction="Drive through the finish gate!", **kw):
 
 
 LEVELS = [
-    ("Warm Up", 100, 20, [S(50, coins=4), R(60, 4, star=True), S(30, coins=3), C(70, 60, coins=3, hint="Steer right!"),
+    ("Warm Up", 100, 20, [S(50, coins=4), R(60, 4, star=True), S(30, coins=3), C(90, 50, coins=3, hint="Steer right!"),
                           S(40, nitro=True, hint="Hold NOS!"),
                           F("Drive to the finish line!")]),
-    ("Easy Rider", 120, 20, [S(40, coins=3), C(60, -70, coins=4, hint="Steer left!"), R(60, 5), S(20, star=True), R(60, -5), B(60, 90, 15, coins=4, hint="Steer right!"),
+    ("Easy Rider", 120, 20, [S(40, coins=3), C(90, -60, coins=4, hint="Steer left!"), R(60, 5), S(20, star=True), R(60, -5), B(90, 80, 12, coins=4, hint="Steer right!"),
                              S(40, coins=3), F()]),
     ("First Flight", 150, 20, [S(70, coins=4), K(10, 12, hint="Let go of the gas to land"), G(12, 22, coins=4), S(30, star=True), C(65, 50), S(30, coins=3), F()]),
     ("Drop In", 180, 32, [S(30), M(16, 25, coins=3), S(40, coins=3), K(10, 14), G(14, 25, coins=4), S(30, star=True), C(40, -60),
