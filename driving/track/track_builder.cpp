@@ -929,22 +929,15 @@ private:
 bool build_track_text(const std::string& text, const std::string& file_label, TrackBuild& out, std::string& error) {
     out = TrackBuild{};
     out.file = file_label;
-    try {
-        Builder(out).run(parse_json_text(text, file_label));
-        return true;
-    } catch (const FieldFault& e) {
-        error = e.text;
-        out = TrackBuild{};
-        return false;
-    }
+    if (read_strictly(error, [&] { Builder(out).run(parse_json_text(text, file_label)); })) return true;
+    out = TrackBuild{};
+    return false;
 }
 
 bool build_track_file(const std::string& path, TrackBuild& out, std::string& error) {
     // Every mode has a level_03.json: the message names the mode's folder too.
-    const std::string label = file_label(path, true);
-    std::string text;
-    if (!read_text_file(path, label, text, error)) return false;
-    return build_track_text(text, label, out, error);
+    return read_file_with(path, true, error,
+                          [&](const std::string& text, const std::string& label) { return build_track_text(text, label, out, error); });
 }
 
 }  // namespace sy
