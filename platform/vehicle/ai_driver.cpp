@@ -156,6 +156,14 @@ void AIDriver::fixed_update() {
         return;
     }
     const int n = static_cast<int>(pts_.size());
+    // Once at the end it stays where it stops, even when another car nudges it back. The brake only while it
+    // still rolls forward: held at a standstill, the brake would back the car away (automatic reverse).
+    const float stop_brake = car_->forward_speed() > 0.3f ? 1.0f : 0.0f;
+    if (finished_) {
+        car_->set_inputs(0.0f, stop_brake, 0.0f, true);
+        planned_ = 0.0f;
+        return;
+    }
     current_ = std::min(n, seg_ + 1);
     if (s_ >= along_.back() - reach_radius || n == 1) {
         if (loaded_->loop && n > 2) {
@@ -165,7 +173,11 @@ void AIDriver::fixed_update() {
             finished_ = true;
             current_ = n;
             planned_ = 0.0f;
-            car_->set_inputs(0.0f, 1.0f, 0.0f, true);  // stopped at the end, and held there
+            // Stopped at the end and held there: a car that arrives after it must not shove it off the edge.
+            car_->set_inputs(0.0f, stop_brake, 0.0f, true);
+            if (!held_)
+                if (auto* rb = game_object().get_component<Rigidbody>()) rb->set_drag(20.0f);
+            held_ = true;
             return;
         }
     }
