@@ -1,4 +1,5 @@
 #include "driving/level/autopilot.hpp"
+#include "driving/level/novice_bot.hpp"
 #include "driving/level/check_point.hpp"
 #include "driving/level/cutscene_handler.hpp"
 #include "driving/hud/dialog_switch.hpp"
@@ -35,6 +36,7 @@ void register_driving_types(TypeRegistry& types) {
     types.add<PlayerNitro>("PlayerNitro");
     types.add<NitroTriggerer>("NitroTriggerer");
     types.add<Autopilot>("Autopilot");
+    types.add<NoviceBot>("NoviceBot");
     types.add<CutsceneHandler>("CutsceneHandler");
     types.add<DialogSwitch>("DialogSwitch");
     register_driving_modes_types(types);
