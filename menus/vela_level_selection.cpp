@@ -8,6 +8,7 @@
 #include "ads/vela_ads_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/helper.hpp"
+#include "core/level_load_failed.hpp"
 #include "core/save_data.hpp"
 #include "core/vela_save_load.hpp"
 #include "platform/audio/audio_listener.hpp"
@@ -252,10 +253,11 @@ Routine Vela_LevelSelection::LevelStart() {
         scene = "GamePlay";
     if (scene.empty()) co_return;
     async = app().scenes().load_async(scene);
-    while (async && !async->is_done) {
+    while (async && !async->is_done && !async->failed) {
         if (Image* bar = FillBar.get()) bar->set_fill_amount(async->progress);
         co_await next_frame();
     }
+    StayIfFailed();
 }
 
 void Vela_LevelSelection::BackBtn() {
@@ -269,10 +271,19 @@ Routine Vela_LevelSelection::BackSequence() {
     Vela_AdsManager::HideBanner();
     co_await wait_seconds(0.5);
     async = app().scenes().load_async(scene_name(PreviousScene));
-    while (async && !async->is_done) {
+    while (async && !async->is_done && !async->failed) {
         if (Image* bar = FillBar.get()) bar->set_fill_amount(async->progress);
         co_await next_frame();
     }
+    StayIfFailed();
+}
+
+void Vela_LevelSelection::StayIfFailed() {
+    // A scene file that cannot be built leaves the player on the level grid, told so, not on the loading view.
+    if (!LevelLoadFailed::ShowIfFailed(app(), async.get())) return;
+    if (GameObject* l = LoadingScreen.get()) l->set_active(false);
+    leaving_ = false;
+    Vela_AdsManager::ShowBanner();
 }
 
 void Vela_LevelSelection::ShowLoadingTip() {

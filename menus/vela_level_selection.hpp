@@ -65,6 +65,7 @@ private:
     Routine StartSequence();
     Routine LevelStart();
     Routine BackSequence();
+    void StayIfFailed();
     bool leaving_ = false;
 };
 
