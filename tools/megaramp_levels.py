@@ -108,6 +108,7 @@ def main():
                  "spawn": {"piece": 0, "at": 6}, "pieces": pieces}
         if i + 1 in WIDTH:
             level["width"] = WIDTH[i + 1]
+            level["assist"] = 1  # the cornering assist eases the gas before a bend taken too fast
         path = os.path.join(out_dir, "level_%02d.json" % (i + 1))
         with open(path, "w") as f:
             f.write("{\n")

@@ -109,6 +109,8 @@ def gt_level(n):
           "pieces": pieces + [finish("Pull off the stunts and reach the finish!")]}
     if width:
         lv["width"] = width
+    if n <= 3:
+        lv["assist"] = 1  # the cornering assist eases the gas before a bend taken too fast
     return lv
 
 
@@ -163,6 +165,7 @@ def ch_level(n):
           "spawn": {"piece": 0, "at": 6}, "pieces": p}
     if n in EARLY_WIDTH:
         lv["width"] = EARLY_WIDTH[n]
+        lv["assist"] = 1
     return lv
 
 
@@ -194,6 +197,7 @@ def hard_level(n):
         first["hint"] = "Steer right!" if first["angle"] > 0 else "Steer left!"
     p += [finish("Finish first!")]
     return {"name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 16 if n <= 3 else 14,
+            **({"assist": 1} if n <= 3 else {}),
             "spawn": {"piece": 0, "at": 22}, "pieces": p}
 
 
