@@ -102,9 +102,18 @@ GT_LEVELS = [
 ]
 
 
+# The order they are played in: by how often the novice bot wins them (tools/difficulty_curve.py), easiest first,
+# the grand finale last. Loops are what new players find hardest.
+GT_ORDER = ["First Jump", "Barrel Roll", "Drop In", "Gap Runner", "Platform Ride", "Sky Hop", "Air Show", "Switchback",
+            "Big Drop", "Loop Starter", "Mega Line", "Twin Rolls", "Double Loop", "Loop Valley", "Grand Stunt"]
+GT_WIDTH = {1: 14, 2: 13, 3: 12}
+
+
 def gt_level(n):
-    """One stunt idea per level, from a first jump and a first loop to chains of rolls, drops, loops and platforms."""
-    name, width, pieces = GT_LEVELS[n - 1]
+    """One stunt idea per level, from a first jump and a first roll to chains of rolls, drops, loops and platforms."""
+    name = GT_ORDER[n - 1]
+    pieces = next(p for nm, _, p in GT_LEVELS if nm == name)
+    width = GT_WIDTH.get(n)
     lv = {"name": name, "coinsReward": 150 + 25 * n, "giveReward": True, "spawn": {"piece": 0, "at": 6},
           "pieces": pieces + [finish("Pull off the stunts and reach the finish!")]}
     if width:
