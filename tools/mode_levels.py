@@ -128,7 +128,7 @@ CH_START = {5: 4, 8: 0, 14: 15}
 
 # The first three levels of a mode are for learning: a wider road (and in the challenge, wider beams and bridges).
 EARLY_WIDTH = {1: 14, 2: 13, 3: 12}
-EARLY_BEAM = {1: 5.0, 2: 4.4, 3: 3.8}
+EARLY_BEAM = {1: 5.0, 2: 5.0, 3: 4.6}
 EARLY_BRIDGE = {1: 7.0, 2: 6.5, 3: 6.0}
 
 
