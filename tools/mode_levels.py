@@ -104,7 +104,7 @@ GT_LEVELS = [
 
 # The order they are played in: by how often the novice bot wins them (tools/difficulty_curve.py), easiest first,
 # the grand finale last. Loops are what new players find hardest.
-GT_ORDER = ["First Jump", "Barrel Roll", "Drop In", "Gap Runner", "Platform Ride", "Sky Hop", "Air Show", "Switchback",
+GT_ORDER = ["First Jump", "Barrel Roll", "Drop In", "Gap Runner", "Platform Ride", "Air Show", "Sky Hop", "Switchback",
             "Big Drop", "Loop Starter", "Mega Line", "Twin Rolls", "Double Loop", "Loop Valley", "Grand Stunt"]
 GT_WIDTH = {1: 14, 2: 13, 3: 12}
 
