@@ -76,6 +76,7 @@ public:
 private:
     Routine CoinSequence(int amount);
     Routine PostClaim();
+    Routine OpenExtraDayOffer();
     void walk_cards();
     double read_stamp(const std::string& text, const char* what);
     std::string write_stamp(double ms);
