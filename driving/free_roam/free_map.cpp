@@ -331,20 +331,12 @@ private:
 bool build_free_map_text(const std::string& text, const std::string& file_label, FreeMapBuild& out, std::string& error) {
     out = FreeMapBuild{};
     out.file = file_label;
-    try {
-        Builder(out).build(parse_json_text(text, file_label), file_label);
-    } catch (const FieldFault& e) {
-        error = e.text;
-        return false;
-    }
-    return true;
+    return read_strictly(error, [&] { Builder(out).build(parse_json_text(text, file_label), file_label); });
 }
 
 bool build_free_map_file(const std::string& path, FreeMapBuild& out, std::string& error) {
-    const std::string label = file_label(path, true);
-    std::string text;
-    if (!read_text_file(path, label, text, error)) return false;
-    return build_free_map_text(text, label, out, error);
+    return read_file_with(path, true, error,
+                          [&](const std::string& text, const std::string& label) { return build_free_map_text(text, label, out, error); });
 }
 
 }  // namespace sy

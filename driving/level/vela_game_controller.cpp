@@ -168,6 +168,7 @@ struct ControllerStatics {
         std::string scene;
         GameMode mode = GameMode::MegaRamp;
         int level = 0;
+        std::string checkpoint;  // the checkpoint to go on from ("Checkpoint N" of the level), or empty
     };
     std::optional<Retry> retry;
 };
@@ -241,6 +242,7 @@ void Vela_GameController::start() {
     std::optional<ControllerStatics::Retry> retry = std::exchange(statics().retry, std::nullopt);
     quickStart_ = retry && retry->scene == app().scenes().active_name() && retry->mode == gm.currentGameMode &&
                   retry->level == gm.CurrentLevel;
+    if (quickStart_) retryCheckpoint_ = retry->checkpoint;
     start_routine(SetupSequence());
 }
 
@@ -394,7 +396,10 @@ void Vela_GameController::ActivateLevel() {
     if (GameObject* level = entry.LevelObject.get()) {
         level->set_active(true);
         // A level built from a piece list brings its own spawn point, finish objective and reward.
-        if (auto* track = level->get_component<TrackLevel>()) track->fill_level_data(entry);
+        if (auto* track = level->get_component<TrackLevel>()) {
+            track->fill_level_data(entry);
+            progress_.reset(&track->build().line);
+        }
         if (auto* map = level->get_component<FreeRoamLevel>()) map->fill_level_data(entry);
         // Every level has a kill floor under its whole extent.
         if (!level->get_component<LevelArea>()) level->add_component<LevelArea>();
@@ -493,7 +498,27 @@ void Vela_GameController::StartWithoutCutscene() {
     show(skipButton, false);
     show(CountLights, true);
     SpawnPlayer();
+    PlaceAtRetryCheckpoint();
     BeginCountDown(true);
+}
+
+// A retry after a fall past a checkpoint starts there, as the checkpoint's own respawn would.
+void Vela_GameController::PlaceAtRetryCheckpoint() {
+    if (retryCheckpoint_.empty()) return;
+    Level_Data* entry = current_entry(mode_levels());
+    GameObject* level = entry ? entry->LevelObject.get() : nullptr;
+    GameObject* cp = level ? find_below(level, retryCheckpoint_) : nullptr;
+    GameObject* respawn = cp ? find_below(cp, "Respawn") : nullptr;
+    GameObject* car = player.get();
+    if (!respawn || !car) {
+        app().log().warning("Vela_GameController: no " + retryCheckpoint_ + " to go on from; starting at the start line");
+        return;
+    }
+    car->set_position(respawn->position());
+    car->set_rotation(respawn->rotation());
+    lastSpawnPoint() = Handle<GameObject>(respawn);
+    progress_.start_at(respawn->position());
+    app().log().log("Vela_GameController: going on from " + retryCheckpoint_);
 }
 
 void Vela_GameController::onskipClick() {
@@ -541,6 +566,7 @@ void Vela_GameController::BeginCountDown(bool shortCountDown) {
 
 void Vela_GameController::OnCountDownComplete() {
     app().log().log(std::string("Vela_GameController: the player drives") + (quickStart_ ? " (retry)" : ""));
+    driveStart_ = app().time().time;
     show(vehicleCanvas, true);
     show(Hud, true);
     show(PickUpCoinBar, true);
@@ -607,6 +633,8 @@ void Vela_GameController::EnableParkingEnvironments(bool changeEnv) {
 void Vela_GameController::update() {
     GameManager& gm = GameManager::Instance();
     if (cutscenePlaying_ && app().time().time_scale > 0.0f && skip_pressed(app().input())) onskipClick();
+    if (!gm.GameStatus && driveStart_ >= 0.0)
+        if (GameObject* car = player.get()) progress_.observe(car->position());
     if (!TimerPaused && gm.currentGameMode == GameMode::TIME_TRIAL && gm.GameStatus != "Loose" && gm.GameStatus != "Complete")
         levelElapsedTime += app().time().delta_time;
     if (gm.currentGameMode == GameMode::TIME_TRIAL)
@@ -686,7 +714,15 @@ Routine Vela_GameController::LoadSceneSequence(std::string name) {
 void Vela_GameController::RetryLevel() {
     GameManager& gm = GameManager::Instance();
     if (gm.currentGameMode == GameMode::Parking) gm.changeEnvironment = false;
-    statics().retry = ControllerStatics::Retry{app().scenes().active_name(), gm.currentGameMode, gm.CurrentLevel};
+    // After a fall in a stunt level the retry goes on from the last checkpoint passed; a restart from the pause
+    // menu, a replay after a win, a race and a timed run start from the start line.
+    std::string checkpoint;
+    const bool stunts = gm.currentGameMode == GameMode::MegaRamp || gm.currentGameMode == GameMode::GT_STUNTS ||
+                        gm.currentGameMode == GameMode::Challege;
+    if (stunts && gm.GameStatus == "Loose")
+        if (GameObject* respawn = lastSpawnPoint().get())
+            if (GameObject* cp = respawn->parent(); cp && cp->name.rfind("Checkpoint ", 0) == 0) checkpoint = cp->name;
+    statics().retry = ControllerStatics::Retry{app().scenes().active_name(), gm.currentGameMode, gm.CurrentLevel, checkpoint};
     app().log().log("Vela_GameController: retry of level " + std::to_string(gm.CurrentLevel));
     load_scene(app().scenes().active_name());
 }
@@ -790,9 +826,15 @@ Routine Vela_GameController::OnLevelStatus() {
         for (auto& s : lifeSprites) show(s, false);
     if (VehicleController* v = playerVehicle.get()) v->set_muted(true);
     const bool lost = gm.GameStatus == "Loose";
+    failTime_ = app().time().time;
     const float delay = lost ? (parking ? ParkingGameLooseDelay : GameLooseDelay) : (parking ? ParkingGameWinDelay : GameWinDelay);
     co_await wait_seconds(delay);
     if (lost) {
+        // The card says how the run went, not the same words after any run.
+        if (progress_.known() && driveStart_ >= 0.0)
+            if (GameObject* pitch = find_below(Game_Elements.LevelFailed.get(), "Pitch"))
+                if (auto* t = pitch->get_component<Text>())
+                    t->set_text(LevelProgress::FailPitch(progress_.fraction(), static_cast<float>(failTime_ - driveStart_)));
         show(Game_Elements.LevelFailed, true);
         static const std::map<GameMode, std::string> kFailed{{GameMode::MegaRamp, "career_mode_level_failed"},
                                                              {GameMode::GT_STUNTS, "gt_stunt_mode_level_failed"},
