@@ -8,6 +8,7 @@
 #include "core/vela_save_load.hpp"
 #include "platform/device/device.hpp"
 #include "platform/scene/app.hpp"
+#include "platform/scene/run_random.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
@@ -54,7 +55,7 @@ Routine CrossPromotionAdHandler::Display() {
         }
         if (ads.empty()) co_return;
         std::uniform_int_distribution<int> pick(0, static_cast<int>(ads.size()) - 1);
-        adIndexToShow = pick(app().state<std::mt19937>());
+        adIndexToShow = pick(run_random(app()));
         co_await wait_realtime(1.0);
         const CrossPromotionAd& ad = ads[static_cast<size_t>(adIndexToShow)];
         if (Image* icon = iconHolder.get()) icon->set_sprite(ad.icon);

@@ -1,5 +1,6 @@
 #include "menus/vela_daily_rewards.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -299,9 +300,10 @@ Routine Vela_DailyRewards::CoinSequence(int amount) {
     co_await wait_seconds(0.5);
     if (Text* t = totalcash.get()) {
         t->set_text(std::to_string(DataBaseInstance->Coins));
-        if (auto* counter = t->game_object().get_component<DelayedCounter>()) counter->StartCounting(0, DataBaseInstance->Coins);
+        // From the balance before this card, up to the new one.
+        const int coins = DataBaseInstance->Coins;
+        if (auto* counter = t->game_object().get_component<DelayedCounter>()) counter->StartCounting(std::max(0, coins - amount), coins);
     }
-    (void)amount;
 }
 
 Routine Vela_DailyRewards::PostClaim() {

@@ -51,6 +51,9 @@ public:
     bool isLoadingTipShown = false;
 
     Handle<Text> messageText;  // "coming soon" toast for driving scenes not in this build yet
+    // A time trial runs on the career grid; its title then reads this instead of the career's name.
+    Handle<Text> timeTrialTitleText;
+    std::string timeTrialTitle = "TIME TRIAL";
 
     static void describe(Describe<Vela_LevelSelection>& d);
     void start() override;

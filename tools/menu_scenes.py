@@ -451,14 +451,18 @@ def settings_window():
                   toggle("High", "HIGH", (220, 0), (200, 84), c + "/Quality", on=True)])
     hand = ui("Hand", [rt((140, 55), (660, 90)), {"type": "ToggleGroup"}],
               [toggle("Left", "LEFT", (-120, 0), (220, 84), c + "/Hand"), toggle("Right", "RIGHT", (120, 0), (220, 84), c + "/Hand", on=True)])
+    # The steering scheme: the window switches on the toggle of the scheme in force when it opens (both start
+    # off, so the group's one-on rule cannot undo that choice as the toggles wake).
+    steering = ui("Steering", [rt((140, -140), (660, 90)), {"type": "ToggleGroup"}],
+                  [toggle("Buttons", "BUTTONS", (-120, 0), (220, 84), c + "/Steering"), toggle("Wheel", "WHEEL", (120, 0), (220, 84), c + "/Steering")])
     body = [row(410 - 130, "SOUND"), slider("Volume", c + "/Volume", (200, 280), 560, "SetVolume", "speaker"),
             row(165, "MUSIC"), slider("Music", c + "/Music", (200, 165), 560, "setMusicVolume", "music"),
             row(50 + 125, "") if False else row(175 - 125 + 125, "GRAPHICS"), quality,
             row(55, "HAND"), hand,
-            row(-65, "STEERING"),
-            button("Buttons", "BUTTONS", "#748ffc", (20, -65), (260, 90), [call(sw, "SetPlayerControls", 0)], caption_size=32),
-            button("Wheel", "WHEEL", "#748ffc", (300, -65), (260, 90), [call(sw, "SetPlayerControls", 1)], caption_size=32, icon="steering"),
-            button("Save", "SAVE", "#40c057", (0, -320), (380, 110), [call(sw, "Save")]),
+            row(-65, "STEERING"), steering,
+            button("Save", "SAVE", "#40c057", (-210, -320), (380, 110), [call(sw, "Save")]),
+            # Wiping the progress asks twice before the hub's ResetSaveData runs.
+            button("Reset", "RESET PROGRESS", "#fa5252", (210, -320), (400, 110), [call("Canvas/ResetAskPanel", "Open")], caption_size=34),
             ui("Message", [rt((0, -235), (900, 60)), text("", 38, "#f08c00")], active=False)]
     # Rows: labels on the left at x -400 (the slider icons sit between label and track).
     for r in body:
@@ -470,14 +474,32 @@ def settings_window():
             r["components"][0]["anchoredPosition"] = [-400, 165 - 0]
     # Rows sit one under another: sound 300, music 190, graphics 75, hand -40, steering -150.
     ys = {"RowSOUND": 310, "Volume": 310, "RowMUSIC": 200, "Music": 200, "RowGRAPHICS": 85, "Quality": 85, "RowHAND": -30, "Hand": -30,
-          "RowSTEERING": -140, "Buttons": -140, "Wheel": -140}
+          "RowSTEERING": -140}
     for r in body:
         if r["name"] in ys:
             r["components"][0]["anchoredPosition"][1] = ys[r["name"]]
     ctl = {"type": "SettingsWindow", "volumeSlider": c + "/Volume", "MusicVolumeSlider": c + "/Music", "bgSource": "Menu",
            "low": c + "/Quality/Low", "medium": c + "/Quality/Medium", "high": c + "/Quality/High",
-           "leftHand": c + "/Hand/Left", "rightHand": c + "/Hand/Right", "messageText": c + "/Message"}
+           "leftHand": c + "/Hand/Left", "rightHand": c + "/Hand/Right",
+           "buttonsControls": c + "/Steering/Buttons", "wheelControls": c + "/Steering/Wheel", "messageText": c + "/Message"}
     return panel("SettingsWindow", (1200, 860), body, header="SETTINGS", header_colour="#495057", extra=[ctl])
+
+
+def reset_panels():
+    """Reset progress: a first question, then a last one; only the second calls the hub's ResetSaveData, and
+    the hub starts again on the new record."""
+    ask = panel("ResetAskPanel", (900, 540), [
+        ui("Body", [rt((0, 60), (800, 170)), text("Start again from nothing? Your coins, cars, unlocked modes and levels will be wiped.", 38, INK)]),
+        button("Cancel", "CANCEL", "#adb5bd", (-200, -160), (320, 110), [call("Canvas/ResetAskPanel", "Close")]),
+        button("Reset", "RESET", "#fa5252", (200, -160), (320, 110), [call("Canvas/ResetAskPanel", "Close"), call("Canvas/ResetConfirmPanel", "Open")])],
+        header="RESET PROGRESS", header_colour="#fa5252", closable=False, back_closes=True)
+    confirm = panel("ResetConfirmPanel", (900, 540), [
+        ui("Body", [rt((0, 60), (800, 170)), text("Are you sure? This cannot be undone.", 42, INK)]),
+        button("Keep", "KEEP IT", "#40c057", (-200, -160), (320, 110), [call("Canvas/ResetConfirmPanel", "Close")]),
+        button("Yes", "YES, WIPE", "#fa5252", (200, -160), (320, 110),
+               [call("Canvas/ResetConfirmPanel", "Close"), call("Canvas/SettingsWindow", "Close"), call("Menu", "ResetSaveData"), call("Menu", "load", "MainMenu")])],
+        header="LAST CHANCE", header_colour="#fa5252", closable=False, back_closes=True)
+    return [ask, confirm]
 
 
 def profile_window():
@@ -534,7 +556,7 @@ def main_menu():
     for element in hub:  # laid out in the part of the screen the banner leaves free
         if not any(c["type"] == "SafeArea" for c in element["components"]):
             element["components"].append(SAFE)
-    windows = ([settings_window()] if "settings" in FEATURES else []) + ([profile_window()] if "profile" in FEATURES else [])
+    windows = ([settings_window()] + reset_panels() if "settings" in FEATURES else []) + ([profile_window()] if "profile" in FEATURES else [])
     if "noads" in FEATURES:
         windows.append(no_ads_panel())
     promo = []
@@ -703,7 +725,7 @@ def level_selection():
         "Locked": True, "LoadingScreen": "Canvas/LoadingScreen", "FillBar": "Canvas/LoadingScreen/FillBar",
         "tipTextOnLoading": "Canvas/LoadingScreen/Tip", "tips": tips, "availableCoins": "Canvas/TopBar/Coins/Value",
         "levelPlayed": ART + "tile_played.png", "nextLevel": ART + "tile_next.png", "ButtonClick": ls, "bgMusic": "Music",
-        "messageText": "Canvas/Toast"}, **fields),
+        "messageText": "Canvas/Toast", "timeTrialTitleText": "Canvas/MegaRmapModeLevels/Card/Header/Label"}, **fields),
         {"type": "AudioSource", "clip": "click.wav", "playOnAwake": False}]}
     music = {"name": "Music", "components": [{"type": "AudioSource", "clip": "music_menu.wav", "loop": True, "playOnAwake": True, "volume": 0.6}]}
     canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)], [top] + panels + [toast(y=-120), loading_view(tip=True, active=True)])

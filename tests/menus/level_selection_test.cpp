@@ -31,9 +31,10 @@ TEST_F(LevelGridTest, OpensReachedLevelsAndMarksPassedAndNext) {
         const char* panel;
         int progress;
         int levels;
-    } cases[] = {{GameMode::MegaRamp, "MegaRmapModeLevels", 1, 15}, {GameMode::GT_STUNTS, "gtStuntModeLevels", 4, 15},
-                 {GameMode::Challege, "challegeClimbModeLevels", 15, 15}, {GameMode::Hard, "hardModeLevels", 16, 15},
-                 {GameMode::Parking, "parkingModeLevels", 7, 20}, {GameMode::TIME_TRIAL, "MegaRmapModeLevels", 5, 15}};
+        const char* title;
+    } cases[] = {{GameMode::MegaRamp, "MegaRmapModeLevels", 1, 15, "CAREER"}, {GameMode::GT_STUNTS, "gtStuntModeLevels", 4, 15, "GT STUNTS"},
+                 {GameMode::Challege, "challegeClimbModeLevels", 15, 15, "CHALLENGE"}, {GameMode::Hard, "hardModeLevels", 16, 15, "MULTIPLAYER"},
+                 {GameMode::Parking, "parkingModeLevels", 7, 20, "PARKING"}, {GameMode::TIME_TRIAL, "MegaRmapModeLevels", 5, 15, "TIME TRIAL"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel);
         restart_app();
@@ -41,6 +42,7 @@ TEST_F(LevelGridTest, OpensReachedLevelsAndMarksPassedAndNext) {
         r.megarampModeLevel = r.GtStuntsModeLevel = r.ChallengeModeLevel = r.HardModeLevel = r.parkingModeLevel = c.progress;
         open_grid(c.mode);
         EXPECT_TRUE(active("Canvas/" + std::string(c.panel)));
+        EXPECT_EQ(text_of("Canvas/" + std::string(c.panel) + "/Card/Header/Label"), c.title) << "the grid says which mode it is";
         for (const char* other : {"MegaRmapModeLevels", "gtStuntModeLevels", "challegeClimbModeLevels", "hardModeLevels", "parkingModeLevels"})
             if (std::string(other) != c.panel) EXPECT_FALSE(active(std::string("Canvas/") + other)) << other;
         EXPECT_EQ(obj(tile(c.panel, c.levels + 1)), nullptr);

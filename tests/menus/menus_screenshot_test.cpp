@@ -50,7 +50,7 @@ public:
         }
         const std::string file = tmp_.file(scene + ".png");
         std::string out;
-        const int rc = test::run_command(test::stuntyard_binary() + " --fixed-step --start-scene " + scene + " --data-dir " + tmp_.path() + " --window " +
+        const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --fixed-step --start-scene " + scene + " --data-dir " + tmp_.path() + " --window " +
                                              std::to_string(w_) + "x" + std::to_string(h_) + " --seconds " + std::to_string(t + 0.2) +
                                              " --screenshot " + std::to_string(t) + ":" + file + extra,
                                          out);
