@@ -393,6 +393,7 @@ def daily_panel():
                 "dailyRewardsPanel": "Canvas/DailyPanel", "rewardCollectPanel": "Canvas/CollectPanel",
                 "timeDueText": "Canvas/DailyPanel/Card/Status", "claimBtn": "Canvas/DailyPanel/Card/Claim",
                 "totalcash": "Canvas/TopBar/Coins/Value", "rewardScript": "Canvas/ExtraDayOffer",
+                "extraDayCards": ["Canvas/ExtraDayOffer/Card/Reward", "Canvas/ExtraDayDialog/Card/Reward"],
                 "OnRewardClaim": [call("Menu", "UpdateCoins")]}]}
     return panel("DailyPanel", (1440, 800), body, header="DAILY REWARDS", header_colour="#ff6b6b",
                  on_close=[call("Canvas/Play", "Play", "Pulse", component="Animator")]), calendar
@@ -407,16 +408,33 @@ def collect_panel():
         header="REWARD!", header_colour="#40c057", closable=False, back_closes=True)  # the reward is paid already
 
 
+def reward_card(pos, size=(460, 150)):
+    """The day an extra day stands for: its picture and "DAY N" with its reward, filled by the calendar."""
+    return ui("Reward", [rt(pos, size), image("#ffe8cc", 30)], [
+        ui("Image Reward", [rt((-size[0] / 2 + 80, 0), (120, 120)), image(sprite=ART + "icon_gift.png", preserveAspect=True)]),
+        ui("Text Reward", [rt((70, 0), (size[0] - 180, size[1] - 20)), text("", 34, INK, bestFit=True, maxSize=34, minSize=18)])])
+
+
 def extra_day_offer():
     watch_path = "Canvas/ExtraDayOffer/Card/Watch"
     offer = {"type": "CoinsRewardOfferwall", "watchAdButton": watch_path, "reward": "ExtraDay", "showOneTime": True,
-             "RewardedDialog": "Canvas/OfferDialog", "infoText": "Canvas/OfferDialog/Card/Body",
+             "RewardedDialog": "Canvas/ExtraDayDialog", "infoText": "Canvas/ExtraDayDialog/Card/Body",
              "onCompleteEvent": [call("DailyRewards", "AdvanceOneDay")]}
-    return panel("ExtraDayOffer", (900, 520), [
-        ui("Body", [rt((0, 70), (800, 130)), text("Can't wait until tomorrow? Watch a short video and take the next day's reward now.", 36, INK)]),
-        button("Watch", "GET TOMORROW NOW", "#f76707", (0, -110), (600, 120), [call(watch_path, "ShowRewardedVideo")], icon="video",
+    return panel("ExtraDayOffer", (900, 620), [
+        ui("Body", [rt((0, 160), (800, 110)), text("Can't wait until tomorrow? Watch a short video and take this reward now.", 36, INK)]),
+        reward_card((0, 10)),
+        button("Watch", "GET IT NOW", "#f76707", (0, -170), (600, 120), [call(watch_path, "ShowRewardedVideo")], icon="video",
                caption_size=40, extra=[offer])],
         header="EXTRA DAY", header_colour="#f76707")
+
+
+def extra_day_dialog():
+    """After the video: the day the player has just been given."""
+    return panel("ExtraDayDialog", (860, 560), [
+        reward_card((0, 90)),
+        ui("Body", [rt((0, -60), (760, 100)), text("", 40, INK)]),
+        button("Ok", "OK", "#40c057", (0, -190), (300, 110), [call("Canvas/ExtraDayDialog", "Close")])],
+        header="EXTRA DAY", header_colour="#f76707", closable=False, back_closes=True)
 
 
 def coin_fx():
@@ -550,7 +568,7 @@ def main_menu():
     daily = []
     if "daily" in FEATURES:
         dp, calendar = daily_panel()
-        daily = [dp, collect_panel(), extra_day_offer()]
+        daily = [dp, collect_panel(), extra_day_offer(), extra_day_dialog()]
         extra_objects += [calendar] + coin_fx()
     hub = centre() + side_buttons() + bottom_row()
     for element in hub:  # laid out in the part of the screen the banner leaves free
