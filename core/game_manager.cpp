@@ -40,6 +40,11 @@ void GameManager::TaskComplete() {
     if (Objectives > 0) --Objectives;
     App& app = App::current();
     app.log().log("game manager Task Complete called");
+    // One outcome per attempt: a finish reached after a fall (or a second finish) changes nothing.
+    if (GameStatus) {
+        app.log().warning("GameManager: the level has already ended (" + *GameStatus + "); the completion is ignored");
+        return;
+    }
     if (auto* c = app.find_object_of_type<GameControllerBase>()) c->OnLevelCheck(0);
     else app.log().warning("GameManager: no game controller in the scene");
 }
@@ -47,6 +52,11 @@ void GameManager::TaskComplete() {
 void GameManager::GameLoose(int reasonIndex) {
     if (GameStatus == "Loose") {
         App::current().log().warning("Game loose being called multiple times !");
+        return;
+    }
+    // A fall after the finish loses nothing: the level was won first.
+    if (GameStatus == "Complete") {
+        App::current().log().warning("GameManager: the level has already been completed; the failure is ignored");
         return;
     }
     GameStatus = "Loose";

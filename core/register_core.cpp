@@ -4,6 +4,7 @@
 #include "core/dont_destroy_on_load.hpp"
 #include "core/effects_showcase.hpp"
 #include "core/fps_maintainer.hpp"
+#include "core/level_load_failed.hpp"
 #include "core/portrait_handler.hpp"
 #include "core/royal_collecting_animation.hpp"
 #include "core/royal_collecting_controller.hpp"
@@ -33,6 +34,7 @@ void register_core_types(TypeRegistry& types) {
     types.add<RoyalItemDisplayer>("RoyalItemDisplayer");
     types.add<EffectsShowcase>("EffectsShowcase");
     types.add<VehicleModelBuilder>("VehicleModelBuilder");
+    types.add<LevelLoadFailed>("LevelLoadFailed");
 }
 
 }  // namespace sy

@@ -136,7 +136,25 @@ void Drawline_GamePlay::InitializeGame() {
     GameManager::Instance().Initialized = true;
 }
 
-void Drawline_GamePlay::Finish() { start_routine(CompleteSequence()); }
+bool Drawline_GamePlay::ClaimOutcome(bool won) {
+    if (outcome_ == Outcome::None) outcome_ = won ? Outcome::Won : Outcome::Lost;
+    return outcome_ == (won ? Outcome::Won : Outcome::Lost);
+}
+
+bool Drawline_GamePlay::begin_outcome(bool won) {
+    if (!ClaimOutcome(won)) {
+        app().log().warning(std::string("Draw Line: the level was ") + (won ? "lost" : "won") + " first; the " +
+                            (won ? "finish" : "failure") + " is ignored");
+        return false;
+    }
+    if (outcome_shown_) return false;
+    outcome_shown_ = true;
+    return true;
+}
+
+void Drawline_GamePlay::Finish() {
+    if (begin_outcome(true)) start_routine(CompleteSequence());
+}
 
 Routine Drawline_GamePlay::CompleteSequence() {
     const int n = currentLevel + 1;
@@ -163,7 +181,9 @@ void Drawline_GamePlay::RewardedInterReward() {
     Vela_SaveLoad::SaveProgress();
 }
 
-void Drawline_GamePlay::OnFailed() { start_routine(FailSequence()); }
+void Drawline_GamePlay::OnFailed() {
+    if (begin_outcome(false)) start_routine(FailSequence());
+}
 
 Routine Drawline_GamePlay::FailSequence() {
     PlaySound(Sfx.failed);

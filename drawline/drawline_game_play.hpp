@@ -78,6 +78,10 @@ public:
     void OnFailed();
     void RewardedInterReward();
     void Finish();
+    // One outcome per attempt: whichever of the finish and a failure the car reaches first ends the level,
+    // and the other is ignored. The finish flag and the fail zones claim it the moment the car gets there
+    // (the finish shows its card a second later); false when the other outcome came first.
+    bool ClaimOutcome(bool won);
     void PlaySound(const std::string& clip);
     void InitializeGame();
     Routine LoadScene(std::string name);
@@ -90,6 +94,11 @@ private:
     void set_fill(float amount);
     void drop_current_line();
     AudioSource* car_engine_sound() const;
+    // The outcome's sequence runs once; false (and a warning) for a second run or the other outcome.
+    bool begin_outcome(bool won);
+    enum class Outcome { None, Won, Lost };
+    Outcome outcome_ = Outcome::None;
+    bool outcome_shown_ = false;
     std::unique_ptr<SaveData> debugRecord_;
 };
 

@@ -23,6 +23,8 @@ void Finish::awake() {
 void Finish::on_trigger_enter_2d(Collider2D& other) {
     Rigidbody2D* rb = other.attachedRigidbody();
     if (!rb || !rb->game_object().compare_tag("Player") || flag) return;
+    // A car that failed on its way here (a spike, a fall) does not win after all.
+    if (Drawline_GamePlay* gp = Drawline_GamePlay::instance(); gp && !gp->ClaimOutcome(true)) return;
     flag = true;
     if (GameObject* g = particles.get()) g->set_active(true);
     if (GameObject* g = finishFlag.get()) g->set_active(true);

@@ -2,7 +2,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/level_load_failed.hpp"
 #include "core/save_data.hpp"
+#include "core/strict_fields.hpp"
 #include "parkingjam/character_info.hpp"
 #include "parkingjam/hurdle.hpp"
 #include "parkingjam/hurdle_info.hpp"
@@ -15,6 +17,8 @@
 #include "platform/physics3d/physics3d.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/scene/app.hpp"
+#include "platform/scene/scene_loader.hpp"
+#include "platform/scene/scene_manager.hpp"
 
 namespace sy {
 
@@ -39,10 +43,54 @@ void GenerateLevel::describe(Describe<GenerateLevel>& d) {
         .op("DestroyGO", &GenerateLevel::DestroyGO);
 }
 
+namespace {
+// The footprint of a vehicle template: the size of its solid box collider, across and along.
+std::optional<glm::vec2> vehicle_size(const nlohmann::json& doc) {
+    if (!doc.contains("components") || !doc["components"].is_array()) return std::nullopt;
+    for (const auto& c : doc["components"])
+        if (c.is_object() && c.value("type", "") == "BoxCollider" && !c.value("isTrigger", false) && c.contains("size") &&
+            c["size"].is_array() && c["size"].size() == 3 && c["size"][0].is_number() && c["size"][2].is_number())
+            return glm::vec2(c["size"][0].get<float>(), c["size"][2].get<float>());
+    return std::nullopt;
+}
+
+// Half the inside of a lot template: how far its "PARKING WALLS" stand from its centre.
+std::optional<glm::vec2> lot_half_size(const nlohmann::json& doc) {
+    if (!doc.contains("children") || !doc["children"].is_array()) return std::nullopt;
+    for (const auto& c : doc["children"]) {
+        if (!c.is_object() || c.value("name", "") != "PARKING WALLS" || !c.contains("children")) continue;
+        glm::vec2 half{0.0f};
+        for (const auto& wall : c["children"])
+            if (wall.is_object() && wall.contains("position") && wall["position"].is_array() && wall["position"].size() == 3 &&
+                wall["position"][0].is_number() && wall["position"][2].is_number())
+                half = glm::max(half, glm::abs(glm::vec2(wall["position"][0].get<float>(), wall["position"][2].get<float>())));
+        if (half.x > 0.0f && half.y > 0.0f) return half;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
 LevelTemplateCounts GenerateLevel::counts() const {
-    return {static_cast<int>(vehiclePrefabsArr.size()), static_cast<int>(hurdlesPrefabsArr.size()),
-            static_cast<int>(characterPrefabsArr.size()),
-            static_cast<int>(std::min(patchPrefabsArr.size(), camTransformsArr.size()))};
+    LevelTemplateCounts c{static_cast<int>(vehiclePrefabsArr.size()), static_cast<int>(hurdlesPrefabsArr.size()),
+                          static_cast<int>(characterPrefabsArr.size()),
+                          static_cast<int>(std::min(patchPrefabsArr.size(), camTransformsArr.size())), {}, {}};
+    // The sizes come from the templates themselves; a template without them leaves the placement unchecked.
+    try {
+        for (const std::string& name : vehiclePrefabsArr) {
+            const auto size = vehicle_size(app().scenes().prefab_doc(name));
+            if (!size) throw SceneError(name + ": no box collider");
+            c.vehicleSizes.push_back(*size);
+        }
+        for (size_t i = 0; i < static_cast<size_t>(c.patches); ++i) {
+            const auto half = lot_half_size(app().scenes().prefab_doc(patchPrefabsArr[i]));
+            if (!half) throw SceneError(patchPrefabsArr[i] + ": no walls");
+            c.lotHalfSizes.push_back(*half);
+        }
+    } catch (const SceneError&) {
+        c.vehicleSizes.clear();
+        c.lotHalfSizes.clear();
+    }
+    return c;
 }
 
 std::optional<LevelData> GenerateLevel::LoadRecord(int index, std::string& error) const {
@@ -78,15 +126,20 @@ Routine GenerateLevel::Generate() {
     if (!preset || !preset->isCarOutLevel) levelNum = SaveData::Instance().ParkingJamLevel - 1;
     if (preset && preset->isCarOutLevel) record = std::move(preset);
     else record = LoadRecord(levelNum, error);
-    if (!record && levelNum != 0) {
-        // A record that cannot be read must not leave the player on an endless loading screen.
-        app().log().error(error);
-        levelNum = 0;
-        record = LoadRecord(0, error);
-    }
     if (!record) {
+        // A broken record is not played in place of another (its caption and its progress would not match):
+        // the player is told and taken back to the hub.
         app().log().error(error);
         physics.auto_simulation = true;
+        const std::string file = levelNum >= 0 && levelNum < static_cast<int>(scrLevelsArr.size())
+                                     ? file_label(scrLevelsArr[static_cast<size_t>(levelNum)], true)
+                                     : "Parking Jam level " + std::to_string(levelNum + 1);
+        Handle<SwipeManager> keep(sm);
+        App* a = &app();
+        LevelLoadFailed::Show(app(), file, [a, keep] {
+            if (SwipeManager* s = keep.get()) s->Home();
+            else a->scenes().load("DummyPortrait");
+        });
         co_return;
     }
     const LevelData& R = *record;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace sy {
@@ -48,12 +49,15 @@ struct LevelData {
     std::vector<LevelSwipe> solution;
 };
 
-// How many templates of each kind the generator holds; indices in a record must stay inside them.
+// How many templates of each kind the generator holds; indices in a record must stay inside them. With the
+// sizes, vehicles must also stand inside their lot's walls and clear of each other.
 struct LevelTemplateCounts {
     int vehicles = 0;
     int hurdles = 0;
     int characters = 0;
     int patches = 0;
+    std::vector<glm::vec2> vehicleSizes;  // per vehicle template: collider width (x) and length (z)
+    std::vector<glm::vec2> lotHalfSizes;  // per lot template: half its size inside the walls (x, z)
 };
 
 // Parses a record. On a fault returns nothing and sets `error` to one line: file, level, field, reason.

@@ -1,6 +1,7 @@
 #include "parkingjam/parking_jam_level.hpp"
 
 #include "core/save_data.hpp"
+#include "parkingjam/movement_script.hpp"
 #include "parkingjam/swipe_manager.hpp"
 #include "platform/scene/app.hpp"
 
@@ -63,6 +64,24 @@ void ParkingJamLevel::CheckCompletionStatus() {
         flag = true;
         if (sm) sm->LevelComplete();
     }
+}
+
+void ParkingJamLevel::update() {
+    if (!isBossLevel || totalMoves > 0 || flag || vehiclesParked >= totalVehicles) {
+        restingFor_ = 0.0f;
+        return;
+    }
+    // The last move may still clear the lot: wait until nothing drives, stands at the lot edge waiting for
+    // the road, or is on its way round to the barrier.
+    for (MovementScript* m : app().find_objects_of_type<MovementScript>())
+        if (!m->parkedOut && (m->startMoving || m->isWaiting || m->boundaryFlag)) {
+            restingFor_ = 0.0f;
+            return;
+        }
+    restingFor_ += app().time().delta_time;
+    if (restingFor_ < 0.5f) return;
+    outOfMoves = true;
+    CheckFailStatus();
 }
 
 void ParkingJamLevel::CheckFailStatus() {

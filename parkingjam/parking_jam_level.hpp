@@ -1,6 +1,7 @@
 #pragma once
 // The state of one Parking Jam level: how many vehicles it has and how many have left through the barrier,
-// the parked counter, and the once-only decision between completion and failure.
+// the parked counter, and the once-only decision between completion and failure. A boss level also fails
+// when its moves are used up and every vehicle has come to rest with some still in the lot.
 #include "platform/scene/behaviour.hpp"
 #include "platform/ui/text.hpp"
 
@@ -30,9 +31,12 @@ public:
     bool carOutVehicleParked = false;
     Handle<SwipeManager> _swipeManager;
     SaveData* _saveData = nullptr;
+    // The level failed because a boss level's moves ran out (a revive then gives moves, not a vehicle).
+    bool outOfMoves = false;
 
     void awake() override;
     void start() override;
+    void update() override;
 
     void CheckCompletionStatus();
     void CheckFailStatus();
@@ -41,6 +45,7 @@ public:
 
 private:
     SwipeManager* controller();
+    float restingFor_ = 0.0f;  // seconds every vehicle has stood still with no move left
 };
 
 }  // namespace sy

@@ -17,6 +17,7 @@ void ReviveController::describe(Describe<ReviveController>& d) {
         .field("toastMsg", &ReviveController::toastMsg)
         .field("closeBtn", &ReviveController::closeBtn)
         .op("ReviveReward", &ReviveController::ReviveReward)
+        .op("MovesReward", &ReviveController::MovesReward)
         .op("RewardInter_ReviveSuccess", &ReviveController::RewardInter_ReviveSuccess)
         .op("RewardInter_ReviveSkipped", &ReviveController::RewardInter_ReviveSkipped)
         .op("FailMethod", &ReviveController::FailMethod);
@@ -100,17 +101,34 @@ void ReviveController::Revive() {
         app().destroy(vehicle);
     }
     sm->lastVehicle.reset();
+    ReturnToLevel(*sm, lvl);
+}
+
+void ReviveController::MovesReward() { start_routine(MovesLater()); }
+
+Routine ReviveController::MovesLater() {
+    co_await wait_realtime(0.05);
+    SwipeManager* sm = _swipeManager.get() ? _swipeManager.get() : SwipeManager::instance();
+    ParkingJamLevel* lvl = _parkingJamLevel.get() ? _parkingJamLevel.get() : ParkingJamLevel::instance();
+    if (!sm || !lvl || !lvl->outOfMoves) co_return;
+    lvl->outOfMoves = false;
+    lvl->totalMoves += kExtraMoves;
+    ReturnToLevel(*sm, lvl);
+    sm->UpdateMovesText();
+}
+
+void ReviveController::ReturnToLevel(SwipeManager& sm, ParkingJamLevel* lvl) {
     if (GameObject* b = reviveBtn.get()) b->set_active(true);
-    sm->isRevive = false;
-    sm->reviveUsed = false;
+    sm.isRevive = false;
+    sm.reviveUsed = false;
     if (lvl) lvl->flag = false;
     app().time().time_scale = 1.0f;
     // The fail screen that offered the revive gives way to the level again.
-    if (sm->levelFailed) {
-        sm->levelFailed = false;
-        if (GameObject* f = sm->failPanel.get()) f->set_active(false);
-        if (!lvl || !lvl->flag) sm->swipingEnabled = true;
-        if (AudioSource* bg = sm->Bg.get()) bg->play();
+    if (sm.levelFailed) {
+        sm.levelFailed = false;
+        if (GameObject* f = sm.failPanel.get()) f->set_active(false);
+        if (!lvl || !lvl->flag) sm.swipingEnabled = true;
+        if (AudioSource* bg = sm.Bg.get()) bg->play();
     }
     game_object().set_active(false);
 }

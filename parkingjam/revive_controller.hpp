@@ -21,13 +21,20 @@ public:
     Handle<GameObject> closeBtn;
 
     void on_enable() override;
+    // Moves a revive gives a boss level that ran out of them.
+    static constexpr int kExtraMoves = 5;
+
     void ReviveReward();
+    // A reward video paid out for more moves.
+    void MovesReward();
     void RewardInter_ReviveSuccess();
     void RewardInter_ReviveSkipped();
     void FailMethod();
 
 private:
     Routine ReviveLater();
+    Routine MovesLater();
+    void ReturnToLevel(SwipeManager& sm, ParkingJamLevel* lvl);
     Routine FailLater(float seconds);
     Routine Toast(std::string message);
     void Revive();

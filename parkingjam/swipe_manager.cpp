@@ -446,8 +446,11 @@ void SwipeManager::RevivePanelMethod() {
     reviveUsed = true;
     show(revivePenal, true);
     if (GameObject* s = snapshotOnHit.get(); s && !s->active_self()) s->set_active(true);
-    show(reviveToResetBtn, true);
-    show(reviveForMovesBtn, false);
+    // A boss level that ran out of moves is revived with moves; a pedestrian hit with the vehicle back.
+    ParkingJamLevel* lvl = level();
+    const bool moves = lvl && lvl->outOfMoves;
+    show(reviveToResetBtn, !moves);
+    show(reviveForMovesBtn, moves);
     isRevive = true;
 }
 

@@ -125,6 +125,8 @@ public:
     Routine FailSequence();
     // The vehicle just took a swipe command (a boss level counts its moves).
     void CountMove();
+    // Shows a boss level's moves left on the HUD.
+    void UpdateMovesText();
 
 private:
     Routine StartSequence();
@@ -142,7 +144,6 @@ private:
     void ShakeEmoji(GameObject& emoji);
     void SetText(const Handle<Text>& t, const std::string& s);
     void CountUp(const Handle<Text>& t, int from, int to);
-    void UpdateMovesText();
     ParkingJamLevel* level();
     int Random3();
     unsigned rng_state_ = 12345u;

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <set>
-#include <sstream>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
+
+#include "core/strict_fields.hpp"
 
 
 namespace sy {
@@ -20,10 +17,6 @@ using nlohmann::json;
 constexpr float kPi = 3.14159265358979f;
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
-struct LoadError {
-    std::string text;
-};
-
 std::uint32_t rgb(std::uint32_t c) { return 0xff000000u | ((c & 0xff) << 16) | (c & 0xff00) | ((c >> 16) & 0xff); }
 
 const std::uint32_t kTileA = rgb(0x596270), kTileB = rgb(0x646e7c), kKerbRed = rgb(0xd8302f), kKerbWhite = rgb(0xf2f2f2),
@@ -32,72 +25,16 @@ const std::uint32_t kTileA = rgb(0x596270), kTileB = rgb(0x646e7c), kKerbRed = r
                     kSide = rgb(0x495057), kLoopA = rgb(0xe03131), kLoopB = rgb(0xf8f9fa), kRailColour = rgb(0xffd43b);
 constexpr float kRail = 0.3f, kRailHeight = 0.9f;  // the loops' side rails: thickness and height
 
-// Reads one object's fields; every read marks the key as known, so unknown keys can be reported.
-class Fields {
-public:
-    Fields(const json& j, std::string where) : j_(j), where_(std::move(where)) {
-        if (!j_.is_object()) throw LoadError{where_ + ": expected an object, got " + j_.dump()};
-    }
-    [[noreturn]] void fail(const std::string& key, const std::string& what) const {
-        throw LoadError{where_ + ": field \"" + key + "\": " + what};
-    }
-    bool has(const std::string& key) {
-        known_.insert(key);
-        return j_.contains(key);
-    }
-    float num(const std::string& key, float lo, float hi, std::optional<float> fallback = std::nullopt) {
-        if (!has(key)) {
-            if (fallback) return *fallback;
-            fail(key, "missing");
-        }
-        const json& v = j_.at(key);
-        if (!v.is_number()) fail(key, "expected a number, got " + v.dump());
-        const float x = v.get<float>();
-        if (!(x >= lo && x <= hi)) fail(key, "must lie between " + fmt(lo) + " and " + fmt(hi) + ", got " + v.dump());
-        return x;
-    }
-    int whole(const std::string& key, int lo, int hi) {
-        if (!has(key)) fail(key, "missing");
-        const json& v = j_.at(key);
-        if (!v.is_number_integer()) fail(key, "expected a whole number, got " + v.dump());
-        const long long x = v.get<long long>();
-        if (x < lo || x > hi) fail(key, "must lie between " + std::to_string(lo) + " and " + std::to_string(hi) + ", got " + v.dump());
-        return static_cast<int>(x);
-    }
-    std::string text(const std::string& key, const std::string& fallback) {
-        if (!has(key)) return fallback;
-        if (!j_.at(key).is_string()) fail(key, "expected a text, got " + j_.at(key).dump());
-        return j_.at(key).get<std::string>();
-    }
-    // An [x, z] place on the ground.
-    glm::vec2 place(const std::string& key, float half) {
-        if (!has(key)) fail(key, "missing");
-        const json& v = j_.at(key);
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) fail(key, "expected [x, z], got " + v.dump());
-        const glm::vec2 p(v[0].get<float>(), v[1].get<float>());
-        if (!(std::abs(p.x) <= half && std::abs(p.y) <= half)) fail(key, "lies off the ground (" + fmt(half) + " m from the centre at most), got " + v.dump());
-        return p;
-    }
-    const json& at(const std::string& key) {
-        known_.insert(key);
-        return j_.at(key);
-    }
-    void check_unknown() const {
-        for (const auto& [k, _] : j_.items())
-            if (!known_.count(k)) fail(k, "unknown field");
-    }
-    const std::string& where() const { return where_; }
-
-private:
-    static std::string fmt(float x) {
-        std::ostringstream s;
-        s << x;
-        return s.str();
-    }
-    const json& j_;
-    std::string where_;
-    std::set<std::string> known_;
-};
+// An [x, z] place on the ground, within `half` of the centre both ways.
+glm::vec2 place(FieldReader& f, const std::string& key, float half) {
+    const json& v = f.raw(key);
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        f.fail(key, "expected [x, z], got " + FieldReader::shown(v));
+    const glm::vec2 p(v[0].get<float>(), v[1].get<float>());
+    if (!(std::abs(p.x) <= half && std::abs(p.y) <= half))
+        f.fail(key, "lies off the ground (" + FieldReader::shown(half) + " m from the centre at most), got " + FieldReader::shown(v));
+    return p;
+}
 
 // A quad a b c d (in order round its edge) facing `n`, one colour; degenerate halves are left out, so a
 // ramp's side that starts at zero height stays a clean triangle for the collider.
@@ -200,24 +137,24 @@ public:
     explicit Builder(FreeMapBuild& out) : out_(out) {}
 
     void build(const json& doc, const std::string& label) {
-        Fields f(doc, label);
+        FieldReader f(doc, label);
         out_.name = f.text("name", "Free Ride");
         out_.instruction = f.text("instruction", "Free ride: jump, loop and explore!");
-        out_.size = f.num("size", 100.0f, 1000.0f, 300.0f);
-        out_.height = f.num("height", 1.0f, 50.0f, 6.0f);
+        out_.size = f.number("size", 100.0f, 1000.0f, 300.0f);
+        out_.height = f.number("height", 1.0f, 50.0f, 6.0f);
         half_ = out_.size * 0.5f;
         if (!f.has("spawn")) f.fail("spawn", "missing");
         {
-            Fields s(f.at("spawn"), label + ": spawn");
-            const glm::vec2 at = s.place("at", half_ - 5.0f);
-            const float heading = s.num("heading", -360.0f, 360.0f, 0.0f);
+            FieldReader s(f.raw("spawn"), label + ": spawn");
+            const glm::vec2 at = place(s, "at", half_ - 5.0f);
+            const float heading = s.number("heading", -360.0f, 360.0f, 0.0f);
             s.check_unknown();
             out_.spawn.position = {at.x, out_.height + 1.0f, at.y};
             out_.spawn.rotation = glm::angleAxis(glm::radians(heading), kUp);
         }
         ground();
         if (f.has("elements")) {
-            const json& list = f.at("elements");
+            const json& list = f.raw("elements");
             if (!list.is_array()) f.fail("elements", "expected a list");
             for (size_t i = 0; i < list.size(); ++i) element(list[i], label + ": element " + std::to_string(i));
         }
@@ -284,7 +221,7 @@ private:
     }
 
     // The element's footprint (its corners in its own frame) must stay on the ground.
-    void on_ground(Fields& f, const glm::mat4& m, float half_width, float z0, float z1) {
+    void on_ground(FieldReader& f, const glm::mat4& m, float half_width, float z0, float z1) {
         for (float x : {-half_width, half_width})
             for (float z : {z0, z1}) {
                 const glm::vec3 p = glm::vec3(m * glm::vec4(x, 0, z, 1));
@@ -293,11 +230,11 @@ private:
     }
 
     void element(const json& j, const std::string& where) {
-        Fields f(j, where);
+        FieldReader f(j, where);
         const std::string type = f.text("type", "");
         if (type.empty()) f.fail("type", "missing");
-        const glm::vec2 at = f.place("at", half_);
-        const float heading = f.num("heading", -360.0f, 360.0f, 0.0f);
+        const glm::vec2 at = place(f, "at", half_);
+        const float heading = f.number("heading", -360.0f, 360.0f, 0.0f);
         const glm::mat4 m = frame(at, heading);
         FreeMapElement info;
         info.type = type;
@@ -305,7 +242,7 @@ private:
         info.pose.rotation = glm::angleAxis(glm::radians(heading), kUp);
         const glm::vec3 forward = info.pose.rotation * glm::vec3(0, 0, 1);
         if (type == "kicker") {
-            const float w = f.num("width", 3.0f, 30.0f, 8.0f), len = f.num("length", 2.0f, 40.0f), h = f.num("height", 0.3f, 12.0f);
+            const float w = f.number("width", 3.0f, 30.0f, 8.0f), len = f.number("length", 2.0f, 40.0f), h = f.number("height", 0.3f, 12.0f);
             // A curved face: flat where the wheels meet it, steepest at the lip.
             std::vector<glm::vec2> s;
             for (int i = 0; i <= 10; ++i) {
@@ -316,8 +253,8 @@ private:
             solid(profile_block(s, w, kRampA, kRampB, 1.5f), m);
             info.length = len, info.height = h;
         } else if (type == "tabletop") {
-            const float w = f.num("width", 3.0f, 40.0f, 10.0f), up = f.num("up", 3.0f, 60.0f), top = f.num("top", 0.0f, 80.0f),
-                        down = f.num("down", 3.0f, 80.0f), h = f.num("height", 0.5f, 15.0f);
+            const float w = f.number("width", 3.0f, 40.0f, 10.0f), up = f.number("up", 3.0f, 60.0f), top = f.number("top", 0.0f, 80.0f),
+                        down = f.number("down", 3.0f, 80.0f), h = f.number("height", 0.5f, 15.0f);
             const float total = up + top + down, z0 = -total * 0.5f;
             std::vector<glm::vec2> s;
             for (int i = 0; i <= 8; ++i) {  // the climb rounds into the top
@@ -334,8 +271,8 @@ private:
             solid(profile_block(s, w, kTableA, kTableB, 2.0f), m);
             info.length = total, info.height = h;
         } else if (type == "quarterpipe") {
-            const float w = f.num("width", 4.0f, 80.0f, 16.0f), r = f.num("radius", 2.0f, 20.0f), a = f.num("angle", 20.0f, 85.0f, 75.0f),
-                        deck = f.num("deck", 0.5f, 20.0f, 3.0f);
+            const float w = f.number("width", 4.0f, 80.0f, 16.0f), r = f.number("radius", 2.0f, 20.0f), a = f.number("angle", 20.0f, 85.0f, 75.0f),
+                        deck = f.number("deck", 0.5f, 20.0f, 3.0f);
             std::vector<glm::vec2> s;
             const int steps = 14;
             for (int i = 0; i <= steps; ++i) {
@@ -348,7 +285,7 @@ private:
             solid(profile_block(s, w, kPipeA, kPipeB, 1.2f), m);
             info.length = s.back().x, info.height = top;
         } else if (type == "loop") {
-            const float r = f.num("radius", 6.0f, 16.0f), w = f.num("width", 5.0f, 14.0f, 8.0f), shift = f.num("shift", w + 0.5f, 40.0f, w + 2.0f);
+            const float r = f.number("radius", 6.0f, 16.0f), w = f.number("width", 5.0f, 14.0f, 8.0f), shift = f.number("shift", w + 0.5f, 40.0f, w + 2.0f);
             const Mesh loop = loop_band(r, w, shift);
             on_ground(f, m, w * 0.5f + shift, -r - 1.0f, r + 1.0f);
             Mesh placed;
@@ -358,7 +295,7 @@ private:
             info.length = 2.0f * r, info.height = 2.0f * r;
         } else if (type == "coins") {
             const int count = f.whole("count", 1, 40);
-            const float spacing = f.num("spacing", 1.0f, 20.0f, 4.0f), lift = f.num("height", 0.5f, 20.0f, 1.2f);
+            const float spacing = f.number("spacing", 1.0f, 20.0f, 4.0f), lift = f.number("height", 0.5f, 20.0f, 1.2f);
             on_ground(f, m, 0.0f, 0.0f, spacing * static_cast<float>(count - 1));
             for (int k = 0; k < count; ++k) {
                 TrackItem it;
@@ -391,28 +328,19 @@ bool build_free_map_text(const std::string& text, const std::string& file_label,
     out = FreeMapBuild{};
     out.file = file_label;
     try {
-        const json doc = json::parse(text);
-        Builder(out).build(doc, file_label);
-    } catch (const LoadError& e) {
+        Builder(out).build(parse_json_text(text, file_label), file_label);
+    } catch (const FieldFault& e) {
         error = e.text;
-        return false;
-    } catch (const json::exception& e) {
-        error = file_label + ": not valid JSON: " + e.what();
         return false;
     }
     return true;
 }
 
 bool build_free_map_file(const std::string& path, FreeMapBuild& out, std::string& error) {
-    const std::string label = std::filesystem::path(path).filename().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = label + ": cannot be read (" + path + ")";
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return build_free_map_text(s.str(), label, out, error);
+    const std::string label = file_label(path, true);
+    std::string text;
+    if (!read_text_file(path, label, text, error)) return false;
+    return build_free_map_text(text, label, out, error);
 }
 
 }  // namespace sy

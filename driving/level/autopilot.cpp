@@ -60,6 +60,24 @@ void Autopilot::want(const std::set<std::string>& keys) {
     held_ = keys;
 }
 
+void Autopilot::press_next() {
+    if (GameObject* b = app().find_by_path(nextButton, false); b && b->active_in_hierarchy()) {
+        click_object(app(), nextButton);
+        return;
+    }
+    // The other modes' completion dialogs carry their Next at the same place in the card.
+    GameObject* dialogs = app().find_by_path("Canvas/Dialogs", false);
+    if (!dialogs) return;
+    for (int i = 0; i < dialogs->child_count(); ++i) {
+        GameObject* d = dialogs->child(i);
+        GameObject* next = d->active_in_hierarchy() ? d->find_child("Card/Buttons/Next") : nullptr;
+        if (next && next->active_in_hierarchy()) {
+            click_object(app(), next->path());
+            return;
+        }
+    }
+}
+
 void Autopilot::update() {
     if (!drive) return;
     GameManager& gm = GameManager::Instance();
@@ -67,7 +85,7 @@ void Autopilot::update() {
         want({});
         if (nextLevel && gm.GameStatus == "Complete" && app().time().time > next_press_at_) {
             next_press_at_ = static_cast<float>(app().time().time) + 1.0f;
-            if (GameObject* b = app().find_by_path(nextButton, false); b && b->active_in_hierarchy()) click_object(app(), nextButton);
+            press_next();
         }
         return;
     }

@@ -9,7 +9,7 @@
 //
 // Off unless `drive` is set: by a test, or for a demo by a file "autopilot.json" in the data folder
 // ({"drive": true, "nextLevel": true} also presses the completion dialog's next button, so it plays on
-// through the levels). Stats for tests: max_lateral_error(), airborne_time().
+// through the levels; in the other modes it presses the Next of whichever completion dialog is up). Stats for tests: max_lateral_error(), airborne_time().
 #include <set>
 #include <string>
 #include <vector>
@@ -28,7 +28,7 @@ class Autopilot : public Behaviour {
 public:
     bool drive = false;
     bool nextLevel = false;
-    std::string nextButton = "Canvas/Dialogs/MegaRampComplete/Buttons/Next";
+    std::string nextButton = "Canvas/Dialogs/MegaRampComplete/Card/Buttons/Next";
     static void describe(Describe<Autopilot>& d) {
         d.field("drive", &Autopilot::drive).field("nextLevel", &Autopilot::nextLevel).field("nextButton", &Autopilot::nextButton);
     }
@@ -40,6 +40,7 @@ public:
 
 private:
     void want(const std::set<std::string>& keys);
+    void press_next();
     TrackLevel* track();
     // The fastest speed up to `cruise` at which the car crosses the swinging hammers' paths while the heads
     // are out of the way, and the timed gaps while their decks lie across; 0 when none is safe yet (the

@@ -14,7 +14,7 @@ void LevelFailTrigger::on_trigger_enter(Collider3D& other) {
     if (gm.currentGameMode == GameMode::FREE) {
         app().log().log("Resetting player car...");
         if (auto* c = app().find_object_of_type<Vela_GameController>()) c->ResetPlayerCar();
-    } else {
+    } else if (!gm.GameStatus) {  // after the finish a fall changes nothing
         gm.GameLoose(1);
         // The chase camera stays where it is and watches the car fall.
         if (auto* cam = app().find_object_of_type<ChaseCamera>()) cam->RemoveTarget();

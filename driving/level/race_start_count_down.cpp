@@ -1,5 +1,7 @@
 #include "driving/level/race_start_count_down.hpp"
 
+#include <algorithm>
+
 #include "core/screen_fader.hpp"
 #include "driving/level/vela_game_controller.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -30,7 +32,8 @@ void RaceStartCountDown::describe(Describe<RaceStartCountDown>& d) {
         .field("cam3", &RaceStartCountDown::cam3)
         .field("girl", &RaceStartCountDown::girl)
         .field("cars", &RaceStartCountDown::cars)
-        .field("gameController", &RaceStartCountDown::gameController);
+        .field("gameController", &RaceStartCountDown::gameController)
+        .field("shortStepSeconds", &RaceStartCountDown::shortStepSeconds);
 }
 
 namespace {
@@ -49,6 +52,10 @@ void RaceStartCountDown::start() {
 }
 
 void RaceStartCountDown::StartCountDown(std::function<void()> onComplete) { start_routine(CountDownSequence(std::move(onComplete))); }
+
+void RaceStartCountDown::StartShortCountDown(std::function<void()> onComplete) {
+    start_routine(ShortCountDownSequence(std::move(onComplete)));
+}
 
 void RaceStartCountDown::cams_off() {
     show(cam1, false);
@@ -98,6 +105,28 @@ Routine RaceStartCountDown::Later(float seconds, int what) {
     }
 }
 
+void RaceStartCountDown::show_number(const char* value, const Handle<GameObject>& image, const std::string& clip) {
+    if (Text* t = countDownText.get()) {
+        t->game_object().set_active(true);
+        t->set_text(value);
+    }
+    images_off();
+    show(image, true);
+    play(clip);
+}
+
+// "GO!": the lamps and the text go 1 s later, the number images 0.5 s after that; the car is released now.
+void RaceStartCountDown::go(std::function<void()> onComplete) {
+    show(girl, false);
+    show_number("GO!", goImage, goSfx);
+    show(coinCounterObj, true);
+    start_routine(Later(1.0f, 0));
+    start_routine(Later(1.5f, 1));
+    if (VehicleController* v = VehicleSettings::of(app()).active_player.get()) v->SetCanControl(true);
+    --running_;
+    if (onComplete) onComplete();
+}
+
 Routine RaceStartCountDown::CountDownSequence(std::function<void()> onComplete) {
     ++running_;
     // 0: "3"
@@ -109,50 +138,50 @@ Routine RaceStartCountDown::CountDownSequence(std::function<void()> onComplete) 
     show(redLight, true);
     show(yellowLight, true);
     show(greenLight, true);
-    images_off();
     light(redLight);
-    if (Text* t = countDownText.get()) {
-        t->game_object().set_active(true);
-        t->set_text("3");
-    }
-    show(threeImage, true);
-    play(threeSfx);
+    show_number("3", threeImage, threeSfx);
     co_await wait_seconds(3.0f);
     // 1: cut to the second camera
     start_routine(FadeCut(2));
     co_await wait_seconds(0.5f);
     // 2: "2"
     light(yellowLight);
-    if (Text* t = countDownText.get()) t->set_text("2");
-    images_off();
-    show(twoImage, true);
-    play(twoSfx);
+    show_number("2", twoImage, twoSfx);
     co_await wait_seconds(3.0f);
     // 3
     start_routine(FadeCut(3));
     co_await wait_seconds(0.5f);
     // 4: "1"
     light(greenLight);
-    if (Text* t = countDownText.get()) t->set_text("1");
-    images_off();
-    show(oneImage, true);
-    play(oneSfx);
+    show_number("1", oneImage, oneSfx);
     co_await wait_seconds(3.0f);
     // 5: the chase camera takes over
     start_routine(FadeCut(0));
     co_await wait_seconds(0.5f);
     // 6: "GO!"
-    show(girl, false);
-    if (Text* t = countDownText.get()) t->set_text("GO!");
-    images_off();
-    show(goImage, true);
-    play(goSfx);
-    show(coinCounterObj, true);
-    start_routine(Later(1.0f, 0));
-    start_routine(Later(1.5f, 1));
-    if (VehicleController* v = VehicleSettings::of(app()).active_player.get()) v->SetCanControl(true);
-    --running_;
-    if (onComplete) onComplete();
+    go(std::move(onComplete));
+}
+
+Routine RaceStartCountDown::ShortCountDownSequence(std::function<void()> onComplete) {
+    ++running_;
+    // The player has just seen the start: no cameras, no fades, no flag person; the chase camera stays on.
+    const float step = std::max(0.0f, shortStepSeconds);
+    move_cams_to_car();  // the gantry over the start line
+    cams_off();
+    show(cars, true);
+    show(redLight, true);
+    show(yellowLight, true);
+    show(greenLight, true);
+    light(redLight);
+    show_number("3", threeImage, threeSfx);
+    co_await wait_seconds(step);
+    light(yellowLight);
+    show_number("2", twoImage, twoSfx);
+    co_await wait_seconds(step);
+    light(greenLight);
+    show_number("1", oneImage, oneSfx);
+    co_await wait_seconds(step);
+    go(std::move(onComplete));
 }
 
 }  // namespace sy

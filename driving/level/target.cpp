@@ -3,6 +3,8 @@
 #include "core/game_manager.hpp"
 #include "core/screen_fader.hpp"
 #include "driving/car/player_body.hpp"
+#include "driving/race/rank_manager.hpp"
+#include "driving/race/vehicle_stats.hpp"
 #include "platform/physics3d/rigidbody.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/particle_system.hpp"
@@ -19,9 +21,27 @@ void Target::start() {
 }
 
 void Target::on_trigger_enter(Collider3D& other) {
-    if (!is_player_body(other, "Player")) return;
+    GameObject& root = body_root(other);
+    // In a race every car that crosses the line has finished, in the order they cross it.
+    VehicleStats* racer = root.get_component<VehicleStats>();
+    if (racer) racer->TargetReached();
+    if (!root.compare_tag("Player")) return;
     GameManager& gm = GameManager::Instance();
-    if (gm.GameStatus == "Complete") return;
+    if (gm.GameStatus) return;  // won already, or lost before the car got here
+    if (RankManager* ranks = RankManager::Instance(); ranks && racer && gm.currentGameMode == GameMode::Hard) {
+        ranks->UpdateRanks();  // the place is the one crossed in, not the last tenth of a second's
+        if (racer->rank > RankManager::kWinningPlaces) {
+            // Beaten: the race is lost, and the car brakes to a stop where it is, with no finish scene.
+            app().log().log("Target: the player finished in place " + std::to_string(racer->rank) + " of " +
+                            std::to_string(ranks->TotalRacers()));
+            VehicleController* car = root.get_component_in_children<VehicleController>();
+            if (car) car->SetCanControl(false);
+            playerCar = Handle<VehicleController>(car);
+            applyBraking = true;
+            gm.GameLoose(kBeatenReason);
+            return;
+        }
+    }
     if (GameObject* s = Sparkls.get()) {
         s->set_active(true);
         for (auto* p : s->get_components_in_children<ParticleSystem>(true)) p->Play();

@@ -1,6 +1,8 @@
 #pragma once
 // The finish line: reports the completion, brakes the car into a sliding stop, then cuts to the finish scene
-// (the car parked at carPos, a celebrating figure, an animated finish camera).
+// (the car parked at carPos, a celebrating figure, an animated finish camera). In a race it marks each car
+// that crosses it as finished, and the player wins only from a winning place; from any other the race is
+// lost (reason kBeatenReason) and the car just brakes to a stop.
 #include "platform/scene/behaviour.hpp"
 #include "platform/scene/game_object.hpp"
 
@@ -22,6 +24,9 @@ public:
             .field("anicam", &Target::anicam)
             .field("carPos", &Target::carPos);
     }
+    // The failure reason of a race finished behind the winning places.
+    static constexpr int kBeatenReason = 3;
+
     void start() override;
     void update() override;
     void on_trigger_enter(Collider3D& other) override;

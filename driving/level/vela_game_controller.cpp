@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "ads/analytics_logger.hpp"
 #include "ads/my_ads_manager.hpp"
@@ -27,6 +28,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/device/device.hpp"
 #include "platform/device/prefs.hpp"
+#include "platform/input/input.hpp"
 #include "platform/physics3d/rigidbody.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/scene/app.hpp"
@@ -158,6 +160,13 @@ void Vela_GameController::describe(Describe<Vela_GameController>& d) {
 namespace {
 struct ControllerStatics {
     Handle<GameObject> lastSpawnPoint;
+    // Set by RetryLevel, taken by the next controller that starts: the scene, mode and level being retried.
+    struct Retry {
+        std::string scene;
+        GameMode mode = GameMode::MegaRamp;
+        int level = 0;
+    };
+    std::optional<Retry> retry;
 };
 ControllerStatics& statics() { return App::current().state<ControllerStatics>(); }
 
@@ -183,6 +192,16 @@ void set_camera_on(const Handle<GameObject>& rig, bool on) {
 
 GameObject* find_below(GameObject* parent, const std::string& name) { return Helper::FindChildByName(parent, name); }
 
+// A tap, a click or any key but the back key (which pauses) this frame.
+bool skip_pressed(const Input& in) {
+    for (const Touch& t : in.touches())
+        if (t.phase == TouchPhase::Began) return true;
+    if (in.get_mouse_button_down(0)) return true;
+    for (const std::string& k : in.keys_down())
+        if (k != "Escape" && k != "ACBack") return true;
+    return false;
+}
+
 // A run's time as the HUD clock shows it: minutes, seconds and hundredths ("01:07.25").
 std::string lap_time(float seconds) {
     // Held at 99:59.99: an hour and more is not a run anyone times, and the count must not overflow.
@@ -204,6 +223,9 @@ void Vela_GameController::start() {
     app().time().target_frame_rate = 60;
     GameManager& gm = GameManager::Instance();
     gm.GameStatus.reset();
+    // Every attempt (a start, a retry, the next level) begins with all its lives.
+    gm.playerLifeParkingMode = 0;
+    gm.oneTimeTrigger = true;
     app().time().time_scale = 1.0f;
     // The parking scene holds parking levels only. Opened first (no menu chose a mode) it would otherwise play
     // the stunt mode's empty level list with a cut-scene and no level around the car.
@@ -211,31 +233,38 @@ void Vela_GameController::start() {
         app().log().warning("Vela_GameController: the parking scene plays the Parking mode");
         gm.currentGameMode = GameMode::Parking;
     }
+    // A retry of the same level skips the opening cut-scene and runs the short countdown; a retry that finds
+    // another scene, mode or level (the menus changed them in between) starts as a first start.
+    std::optional<ControllerStatics::Retry> retry = std::exchange(statics().retry, std::nullopt);
+    quickStart_ = retry && retry->scene == app().scenes().active_name() && retry->mode == gm.currentGameMode &&
+                  retry->level == gm.CurrentLevel;
     start_routine(SetupSequence());
 }
 
 Routine Vela_GameController::SetupSequence() {
     GameManager& gm = GameManager::Instance();
+    // A retry keeps the steps but not their 0.2 s pauses: the player is back on the start line at once.
+    const double step_wait = quickStart_ ? 0.0 : constantDelay;
     // 0
     show(Game_Elements.LoadingScreen, true);
     if (Image* bar = Game_Elements.FillBar.get()) bar->set_fill_amount(1.0f);
-    co_await wait_seconds(constantDelay);
+    co_await wait_seconds(step_wait);
     // 1
     if (!gm.Initialized) {
         Vela_SaveLoad::LoadProgress();
         gm.Initialized = true;
     }
-    co_await wait_seconds(constantDelay);
+    co_await wait_seconds(step_wait);
     // 2
     DataBaseInstance = &SaveData::Instance();
     AudioListener::set_pause(false);
     CreateEffectsSource();
     if (GameObject* fx = app().find("FX_AudioSource")) FX_AudioSource = Handle<GameObject>(fx);
     if (AudioSource* bg = SFX_Elements.bgSource.get()) bg->mute = true;
-    co_await wait_seconds(constantDelay);
+    co_await wait_seconds(step_wait);
     // 3
     currentLevel = gm.CurrentLevel;
-    co_await wait_seconds(constantDelay);
+    co_await wait_seconds(step_wait);
     // 4
     app().time().time_scale = 1.0f;
     show(Game_Elements.freeModeRewardIndicator, false);
@@ -244,17 +273,17 @@ Routine Vela_GameController::SetupSequence() {
                     &Game_Elements.LevelFailed, &Game_Elements.GameExit, &Game_Elements.PauseMenu, &Game_Elements.HelpScreen,
                     &Game_Elements.timeTrialComplete})
         show(*h, false);
-    co_await wait_seconds(constantDelay);
+    co_await wait_seconds(step_wait);
     // 5
     show(Game_Elements.Timer, false);
     if (gm.currentGameMode == GameMode::TIME_TRIAL && megaRampLevels.empty()) app().log().log("No Levels Found!!!!!!!!!!!!");
-    co_await wait_seconds(constantDelay);
+    co_await wait_seconds(step_wait);
     // 6
     ActivateLevel();
-    co_await wait_seconds(constantDelay);
+    co_await wait_seconds(step_wait);
     // 7
     for (auto* h : {&vehicleCanvas, &Hud, &skipButton, &CountLights, &PickUpCoinBar}) show(*h, false);
-    co_await wait_seconds(constantDelay);
+    co_await wait_seconds(step_wait);
     // 8
     AudioMixer* mixer = SFX_Elements.mixer.get();
     VehicleSettings& vs = VehicleSettings::of(app());
@@ -268,13 +297,14 @@ Routine Vela_GameController::SetupSequence() {
         SpawnPlayer();
         start_routine(AllowControlLater());
     } else {
-        StartCutscene();
+        if (quickStart_) StartWithoutCutscene();
+        else StartCutscene();
         vs.auto_gear = true;
         vs.auto_reverse = true;
         if (mixer) mixer->set_float("Engines", -3.0f);
     }
     if (AudioSource* bg = SFX_Elements.bgSource.get()) bg->volume = 0.0f;
-    co_await wait_seconds(constantDelay);
+    co_await wait_seconds(step_wait);
     // 9
     show(Game_Elements.LoadingScreen, false);
     if (Image* bar = Game_Elements.FillBar.get()) bar->set_fill_amount(0.0f);
@@ -409,15 +439,40 @@ void Vela_GameController::StartCutscene() {
     else spawn_car(index, nullptr, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     set_camera_on(vehicleCam, false);
     if (cut) cut->set_active(true);
-    if (Helper::isShowAdsNow()) show(skipButton, true);
+    cutscenePlaying_ = true;
+    // Every first start may be skipped (the button, a tap or a key), not only once ads are due.
+    show(skipButton, true);
+}
+
+// A retry: the car appears at the start line with the chase camera behind it and the short countdown runs.
+void Vela_GameController::StartWithoutCutscene() {
+    int index = GameManager::Instance().CurrentPlayer;
+    if (isRewardedPlayer()) {
+        index = rewaredPlayer();
+        isRewardedPlayer() = false;
+    }
+    Level_Data* entry = current_entry(mode_levels());
+    GameObject* sp = entry ? entry->playerSpawnPoint.get() : nullptr;
+    spawn_car(index, nullptr, sp ? sp->position() : glm::vec3(0.0f), sp ? sp->rotation() : glm::quat(1, 0, 0, 0));
+    if (GameObject* car = player.get())
+        if (auto* rb = car->get_component<Rigidbody>()) rb->set_constraints(0);
+    set_camera_on(vehicleCam, true);
+    show(skipButton, false);
+    show(CountLights, true);
+    SpawnPlayer();
+    BeginCountDown(true);
 }
 
 void Vela_GameController::onskipClick() {
+    if (!cutscenePlaying_) return;
     if (GameObject* car = player.get()) car->set_parent(nullptr, true);
     onCutScenceComplete();
 }
 
 void Vela_GameController::onCutScenceComplete() {
+    // Once per level: the skip (button, tap or key) and the animation's end may both arrive.
+    if (!cutscenePlaying_) return;
+    cutscenePlaying_ = false;
     if (ScreenFader* f = ScreenFader::Instance()) f->FadeInOut(1.0f, 0.1f, {}, {});
     if (GameObject* car = player.get()) {
         car->set_parent(nullptr, true);
@@ -428,12 +483,21 @@ void Vela_GameController::onCutScenceComplete() {
     show(currentCutscene, false);
     show(CountLights, true);
     SpawnPlayer();
+    BeginCountDown(false);
+}
+
+void Vela_GameController::BeginCountDown(bool shortCountDown) {
     if (!SFX_Elements.LevelStartVoiceOverSFX.empty()) PlayAudioClip(*pick(SFX_Elements.LevelStartVoiceOverSFX, app()), 0.0f, 1.0f);
-    // In a race the opponent panel comes first; its next button starts the countdown.
-    OpponentSelection* panel =
-        GameManager::Instance().currentGameMode == GameMode::Hard ? app().find_object_of_type<OpponentSelection>(true) : nullptr;
+    // In a race the opponent panel comes first; its next button starts the countdown. A retry races the
+    // same opponents again, straight from the short countdown.
+    OpponentSelection* panel = !shortCountDown && GameManager::Instance().currentGameMode == GameMode::Hard
+                                   ? app().find_object_of_type<OpponentSelection>(true)
+                                   : nullptr;
     if (panel) panel->Present([this] { OnCountDownComplete(); });
-    else if (RaceStartCountDown* c = countDownRefScript.get()) c->StartCountDown([this] { OnCountDownComplete(); });
+    else if (RaceStartCountDown* c = countDownRefScript.get()) {
+        if (shortCountDown) c->StartShortCountDown([this] { OnCountDownComplete(); });
+        else c->StartCountDown([this] { OnCountDownComplete(); });
+    }
     Prefs& prefs = app().prefs();
     if (prefs.has_key("MASTER_VOLUME")) AudioListener::set_volume(prefs.get_float("MASTER_VOLUME"));
     if (AudioSource* bg = SFX_Elements.bgSource.get()) {
@@ -443,6 +507,7 @@ void Vela_GameController::onCutScenceComplete() {
 }
 
 void Vela_GameController::OnCountDownComplete() {
+    app().log().log(std::string("Vela_GameController: the player drives") + (quickStart_ ? " (retry)" : ""));
     show(vehicleCanvas, true);
     show(Hud, true);
     show(PickUpCoinBar, true);
@@ -508,6 +573,7 @@ void Vela_GameController::EnableParkingEnvironments(bool changeEnv) {
 
 void Vela_GameController::update() {
     GameManager& gm = GameManager::Instance();
+    if (cutscenePlaying_ && app().time().time_scale > 0.0f && skip_pressed(app().input())) onskipClick();
     if (!TimerPaused && gm.currentGameMode == GameMode::TIME_TRIAL && gm.GameStatus != "Loose" && gm.GameStatus != "Complete")
         levelElapsedTime += app().time().delta_time;
     if (gm.currentGameMode == GameMode::TIME_TRIAL)
@@ -587,6 +653,8 @@ Routine Vela_GameController::LoadSceneSequence(std::string name) {
 void Vela_GameController::RetryLevel() {
     GameManager& gm = GameManager::Instance();
     if (gm.currentGameMode == GameMode::Parking) gm.changeEnvironment = false;
+    statics().retry = ControllerStatics::Retry{app().scenes().active_name(), gm.currentGameMode, gm.CurrentLevel};
+    app().log().log("Vela_GameController: retry of level " + std::to_string(gm.CurrentLevel));
     load_scene(app().scenes().active_name());
 }
 
@@ -704,6 +772,8 @@ Routine Vela_GameController::OnLevelStatus() {
         co_return;
     }
     if (currentLevel == currentModePlayableLevels) {
+        // The last level is recorded as passed too (the saved level goes one past it), so the grid shows it done.
+        UpdateLevel();
         show(Game_Elements.FinalComplete, true);
         GiveRewards();
         co_return;
@@ -753,7 +823,8 @@ void Vela_GameController::GiveRewards() {
     switch (gm.currentGameMode) {
         case GameMode::GT_STUNTS: list = &gtStuntsLevels, dialog = &Game_Elements.gtStuntsMode_LevelComplete, playable = gtStuntsPlayableLevels; break;
         case GameMode::Challege: list = &ChallegeLevels, dialog = &Game_Elements.challengeMode_LevelComplete, playable = challengePlayableLevels; break;
-        case GameMode::Hard: list = &HardLevels, dialog = &Game_Elements.HardModeLevelComplete, playable = -1; break;
+        // The last race counts its reward on the final dialog, the one that is shown.
+        case GameMode::Hard: list = &HardLevels, dialog = &Game_Elements.HardModeLevelComplete, playable = hardPlayableLevels; break;
         case GameMode::Parking: list = &parkingLevels, dialog = &Game_Elements.ParkingModeLevelComplete, playable = parkinPlayableLevels; break;
         default: break;
     }

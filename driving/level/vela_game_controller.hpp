@@ -126,6 +126,9 @@ public:
     GameObject* active_dialog() const { return activeDialog.get(); }
     GameObject* current_cutscene() const { return currentCutscene.get(); }
     bool loading() const { return async_ != nullptr; }
+    // This start is a retry of the level just played: no cut-scene, a short countdown.
+    bool quick_start() const { return quickStart_; }
+    bool cutscene_playing() const { return cutscenePlaying_; }
 
     // Class-wide, surviving scene loads.
     static Handle<GameObject>& lastSpawnPoint();
@@ -165,6 +168,8 @@ private:
     void CreateEffectsSource();
     void ActivateLevel();
     void StartCutscene();
+    void StartWithoutCutscene();
+    void BeginCountDown(bool shortCountDown);
     void OnCountDownComplete();
     void SpawnPlayer();
     void ActivateFinishPoint();
@@ -186,6 +191,8 @@ private:
     int collectedCoins = 0;
     int totalReward = 0;
     bool doubled_ = false;
+    bool quickStart_ = false;
+    bool cutscenePlaying_ = false;
     float levelElapsedTime = 0.0f;
     const float constantDelay = 0.2f;
     std::shared_ptr<AsyncLoad> async_;

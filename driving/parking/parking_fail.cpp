@@ -19,23 +19,25 @@ void ParkingFail::on_collision_enter(const Collision3D& collision) {
     GameObject& root = *collision.game_object->root();
     if (!root.compare_tag("Player")) return;
     GameManager& gm = GameManager::Instance();
-    if (gm.playerLifeParkingMode <= kForgivenTouches && gm.oneTimeTrigger) {
+    if (gm.GameStatus) return;
+    if (gm.playerLifeParkingMode < kLives && gm.oneTimeTrigger) {
         if (source) source->play();
         ++gm.playerLifeParkingMode;
         gm.oneTimeTrigger = false;
         invoke("AllowTouch", 0.2f);
-    }
-    if (gm.playerLifeParkingMode > kForgivenTouches) {
-        if (auto* body = root.get_component<Rigidbody>()) body->set_kinematic(true);
-        if (auto* car = root.get_component<VehicleController>()) car->SetCanControl(false);
-        gm.GameLoose(2);
-        gm.playerLifeParkingMode = 0;
     }
     const ParkingHud hud = parking_hud(app());
     if (hud.found && gm.playerLifeParkingMode > 0) {
         app().log().log("............Player Life ............." + std::to_string(gm.playerLifeParkingMode));
         const size_t i = static_cast<size_t>(gm.playerLifeParkingMode - 1);
         if (i < hud.lifeSprites.size() && hud.lifeSprites[i]) hud.lifeSprites[i]->set_active(false);
+    }
+    // The hearts and the outcome agree: no heart left, the level is lost.
+    if (gm.playerLifeParkingMode >= kLives) {
+        if (auto* body = root.get_component<Rigidbody>()) body->set_kinematic(true);
+        if (auto* car = root.get_component<VehicleController>()) car->SetCanControl(false);
+        gm.GameLoose(2);
+        gm.playerLifeParkingMode = 0;
     }
 }
 

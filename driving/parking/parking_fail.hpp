@@ -1,6 +1,7 @@
 #pragma once
 // An obstacle of a parking level (a wall, a cone, a parked car): touching it with the player's car costs a
-// life; the fourth touch fails the level. Touches less than 0.2 s apart, on any obstacle, count once.
+// life (a heart of the HUD); the touch that takes the last heart fails the level at once. Touches less than
+// 0.2 s apart, on any obstacle, count once; once the level has ended, touches count no more.
 #include "platform/scene/behaviour.hpp"
 
 namespace sy {
@@ -10,7 +11,7 @@ class AudioSource;
 class ParkingFail : public Behaviour {
 public:
     static void describe(Describe<ParkingFail>& d) { d.op("AllowTouch", &ParkingFail::AllowTouch); }
-    static constexpr int kForgivenTouches = 3;
+    static constexpr int kLives = 3;
 
     void start() override;
     void on_collision_enter(const Collision3D& collision) override;

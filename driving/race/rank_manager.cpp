@@ -65,7 +65,14 @@ void RankManager::UpdateRanks() {
     for (const auto& r : racers)
         if (VehicleStats* s = r.get()) distances_.emplace_back(r, s->GetDistanceFromLastPoint());  // a removed car drops out
     std::vector<std::pair<Handle<VehicleStats>, float>> sorted = distances_;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        const VehicleStats* x = a.first.get();
+        const VehicleStats* y = b.first.get();
+        const bool xf = x && x->IsRaceCompleted(), yf = y && y->IsRaceCompleted();
+        if (xf != yf) return xf;
+        if (xf) return x->FinishedAt() < y->FinishedAt();
+        return a.second < b.second;
+    });
     temp.clear();
     for (size_t k = 0; k < sorted.size(); ++k) {
         temp.push_back(sorted[k].second);

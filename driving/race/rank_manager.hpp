@@ -1,6 +1,8 @@
 #pragma once
 // Keeps the live ranking of a race: ten times a second every racer is ordered by the path distance it still
-// has to cover, and each racer's rank is written. Exists only in races; elsewhere it removes itself.
+// has to cover, and each racer's rank is written. A racer that has crossed the finish line keeps the place
+// it finished in: the finished come first, in the order they crossed. Exists only in races; elsewhere it
+// removes itself.
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,8 @@ public:
 
     // The live rank manager of the scene, or none.
     static RankManager* Instance();
+    // The places that win a race; the player finishing further back has lost it.
+    static constexpr int kWinningPlaces = 1;
 
     std::vector<float> temp;  // the remaining distances in rank order after the last update
 

@@ -58,6 +58,10 @@ float VehicleStats::PathProgressPercentage() const {
     return (totalPathDistance - GetDistanceFromLastPoint()) / totalPathDistance * 100.0f;
 }
 
-void VehicleStats::TargetReached() { isRaceCompleted = true; }
+void VehicleStats::TargetReached() {
+    if (isRaceCompleted) return;
+    isRaceCompleted = true;
+    finishedAt_ = app().time().time;
+}
 
 }  // namespace sy

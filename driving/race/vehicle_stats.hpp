@@ -1,6 +1,7 @@
 #pragma once
 // One racer of a race (the player's car or a computer opponent): its name and portrait, its race clock and
-// how far along the track's waypoint path it has come. The rank manager writes its rank.
+// how far along the track's waypoint path it has come. The finish line marks it finished (TargetReached);
+// the rank manager writes its rank.
 #include <array>
 #include <string>
 
@@ -28,6 +29,8 @@ public:
     float ElapsedTime() const { return levelElapsedTime; }
     float PathProgressPercentage() const;
     bool IsRaceCompleted() const { return isRaceCompleted; }
+    // Game time at which the racer crossed the finish line (TargetReached), or a negative value before.
+    double FinishedAt() const { return finishedAt_; }
     const std::array<const char*, 15>& RacerNames() const { return racerNames; }
 
     // Path length from the next waypoint to the last; 0 once the last waypoint is the next or passed.
@@ -44,6 +47,7 @@ private:
     float levelElapsedTime = 0.0f;
     float totalPathDistance = 0.0f;
     bool isRaceCompleted = false;
+    double finishedAt_ = -1.0;
 };
 
 }  // namespace sy

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <set>
 #include <sstream>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
+#include "core/strict_fields.hpp"
 #include "platform/render/mesh_builder.hpp"
 
 namespace sy {
@@ -25,10 +23,6 @@ constexpr float kStep = 1.5f;        // metres between road sections
 constexpr float kThickness = 1.0f;   // slab thickness: hard landings must not pass through
 constexpr float kTransition = 30.0f; // radius of every vertical transition of the drop-in and landings
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
-
-struct LoadError {
-    std::string text;
-};
 
 std::uint32_t hex(std::uint32_t rgb) { return 0xff000000u | ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff); }
 
@@ -58,66 +52,7 @@ struct Frame {
     glm::vec3 r() const { return glm::normalize(glm::cross(u, f)); }
 };
 
-// Reads a piece's fields: every read marks the key as known, so unknown keys can be reported.
-class Fields {
-public:
-    Fields(const json& j, std::string where) : j_(j), where_(std::move(where)) {}
-    [[noreturn]] void fail(const std::string& key, const std::string& what) const {
-        throw LoadError{where_ + ": field \"" + key + "\": " + what};
-    }
-    bool has(const std::string& key) {
-        known_.insert(key);
-        return j_.contains(key);
-    }
-    float num(const std::string& key, float lo, float hi, std::optional<float> fallback = std::nullopt) {
-        if (!has(key)) {
-            if (fallback) return *fallback;
-            fail(key, "missing");
-        }
-        const json& v = j_.at(key);
-        if (!v.is_number()) fail(key, "expected a number, got " + v.dump());
-        const float x = v.get<float>();
-        if (!(x >= lo && x <= hi)) fail(key, "must lie between " + fmt(lo) + " and " + fmt(hi) + ", got " + v.dump());
-        return x;
-    }
-    int whole(const std::string& key, int lo, int hi, int fallback) {
-        if (!has(key)) return fallback;
-        const json& v = j_.at(key);
-        if (!v.is_number_integer()) fail(key, "expected a whole number, got " + v.dump());
-        const long long x = v.get<long long>();
-        if (x < lo || x > hi) fail(key, "must lie between " + std::to_string(lo) + " and " + std::to_string(hi) + ", got " + v.dump());
-        return static_cast<int>(x);
-    }
-    bool flag(const std::string& key, bool fallback) {
-        if (!has(key)) return fallback;
-        if (!j_.at(key).is_boolean()) fail(key, "expected true or false, got " + j_.at(key).dump());
-        return j_.at(key).get<bool>();
-    }
-    std::string text(const std::string& key, const std::string& fallback) {
-        if (!has(key)) return fallback;
-        if (!j_.at(key).is_string()) fail(key, "expected a text, got " + j_.at(key).dump());
-        return j_.at(key).get<std::string>();
-    }
-    const json& raw(const std::string& key) {
-        known_.insert(key);
-        return j_.at(key);
-    }
-    void check_unknown() const {
-        for (const auto& [k, _] : j_.items())
-            if (!known_.count(k)) fail(k, "unknown field");
-    }
-    const std::string& where() const { return where_; }
-
-private:
-    static std::string fmt(float x) {
-        std::ostringstream s;
-        s << x;
-        return s.str();
-    }
-    const json& j_;
-    std::string where_;
-    std::set<std::string> known_;
-};
+using Fields = FieldReader;
 
 // A profile in a piece's vertical plane: x forward, y up, sampled every step along its length.
 using Profile = std::vector<glm::vec2>;
@@ -148,17 +83,17 @@ public:
     explicit Builder(TrackBuild& out) : out_(out) {}
 
     void run(const json& root) {
-        if (!root.is_object()) throw LoadError{out_.file + ": expected an object"};
+        if (!root.is_object()) throw FieldFault{out_.file + ": expected an object"};
         Fields top(root, out_.file);
         out_.name = top.text("name", "");
         out_.coinsReward = top.whole("coinsReward", 0, 100000, 0);
         out_.giveReward = top.flag("giveReward", true);
-        width_ = top.num("width", 4.0f, 16.0f, 8.0f);
+        width_ = top.number("width", 4.0f, 16.0f, 8.0f);
         if (top.has("start")) {
             if (!root.at("start").is_object()) top.fail("start", "expected an object");
             Fields st(root.at("start"), out_.file + ": start");
-            pos_.y = st.num("height", -50.0f, 200.0f, 20.0f);
-            yaw_ = glm::radians(st.num("heading", -360.0f, 360.0f, 0.0f));
+            pos_.y = st.number("height", -50.0f, 200.0f, 20.0f);
+            yaw_ = glm::radians(st.number("heading", -360.0f, 360.0f, 0.0f));
             st.check_unknown();
         } else {
             pos_.y = 20.0f;
@@ -176,18 +111,18 @@ public:
         for (size_t i = 0; i < pieces.size(); ++i) {
             piece_ = static_cast<int>(i);
             const std::string where = out_.file + ": piece " + std::to_string(i);
-            if (!pieces[i].is_object()) throw LoadError{where + ": expected an object"};
+            if (!pieces[i].is_object()) throw FieldFault{where + ": expected an object"};
             Fields f(pieces[i], where);
             piece(f, i + 1 == pieces.size());
             f.check_unknown();
         }
         flush_strip();
-        if (!have_finish_) throw LoadError{out_.file + ": piece " + std::to_string(pieces.size() - 1) + ": field \"type\": the last piece must be a finish"};
+        if (!have_finish_) throw FieldFault{out_.file + ": piece " + std::to_string(pieces.size() - 1) + ": field \"type\": the last piece must be a finish"};
 
         Fields sp(spawn, out_.file + ": spawn");
         const int sp_piece = sp.whole("piece", 0, out_.piece_count - 1, -1);
         if (sp_piece < 0) sp.fail("piece", "missing");
-        const float at = sp.num("at", 0.0f, 1000.0f);
+        const float at = sp.number("at", 0.0f, 1000.0f);
         sp.check_unknown();
         place_spawn(sp_piece, at, sp);
 
@@ -218,11 +153,11 @@ private:
         const size_t line_start = out_.line.size();
         std::vector<Frame> frames;
         if (type == "straight") {
-            const float len = f.num("length", 2.0f, 400.0f);
+            const float len = f.number("length", 2.0f, 400.0f);
             frames = straight(len, w);
         } else if (type == "ramp") {
-            const float len = f.num("length", 10.0f, 300.0f);
-            const float rise = f.num("rise", -60.0f, 60.0f);
+            const float len = f.number("length", 10.0f, 300.0f);
+            const float rise = f.number("rise", -60.0f, 60.0f);
             if (std::abs(rise) > 1e-3f && 2.0f * len * len / (std::abs(rise) * kPi * kPi) < 20.0f)
                 f.fail("rise", "too steep for its length: the transitions would be tighter than 20 m");
             Profile pr;
@@ -234,15 +169,15 @@ private:
             frames = from_profile(pr, w);
             speed = 24.0f;
         } else if (type == "curve" || type == "bank") {
-            const float radius = f.num("radius", 20.0f, 300.0f);
-            const float angle = f.num("angle", -180.0f, 180.0f);
+            const float radius = f.number("radius", 20.0f, 300.0f);
+            const float angle = f.number("angle", -180.0f, 180.0f);
             if (std::abs(angle) < 1.0f) f.fail("angle", "must turn at least 1 degree");
-            const float bank = type == "bank" ? f.num("bank", 5.0f, 45.0f) : 0.0f;
+            const float bank = type == "bank" ? f.number("bank", 5.0f, 45.0f) : 0.0f;
             frames = curve(radius, glm::radians(angle), glm::radians(bank), w);
             speed = std::min(26.0f, std::sqrt((type == "bank" ? 11.0f : 8.0f) * radius));
         } else if (type == "kicker") {
-            const float len = f.num("length", 3.0f, 40.0f);
-            const float angle = glm::radians(f.num("angle", 5.0f, 40.0f));
+            const float len = f.number("length", 3.0f, 40.0f);
+            const float angle = glm::radians(f.number("angle", 5.0f, 40.0f));
             Profile pr;
             arc_profile(pr, {0, 0}, 0.0f, angle, len / std::sin(angle));
             frames = from_profile(pr, w);
@@ -251,15 +186,15 @@ private:
             speed = 0.0f;  // set by the gap that follows
         } else if (type == "gap") {
             if (piece_ == 0) f.fail("type", "a level cannot start with a gap");
-            const float len = f.num("length", 3.0f, 80.0f);
-            speed = f.num("speed", 10.0f, 60.0f);
+            const float len = f.number("length", 3.0f, 80.0f);
+            speed = f.number("speed", 10.0f, 60.0f);
             lip_ = pos_;
             lip_pitch_ = pitch_;
             gap_reach_ = len + 6.0f;
             frames = gap(f, len, speed, w);
         } else if (type == "megaramp") {
-            const float drop = f.num("drop", 10.0f, 80.0f);
-            const float slope = glm::radians(f.num("slope", 15.0f, 50.0f, 35.0f));
+            const float drop = f.number("drop", 10.0f, 80.0f);
+            const float slope = glm::radians(f.number("slope", 15.0f, 50.0f, 35.0f));
             const float curve_drop = 2.8f * kTransition * (1.0f - std::cos(slope));
             if (drop < curve_drop) f.fail("drop", "too small for the slope: at least " + std::to_string(static_cast<int>(std::ceil(curve_drop))));
             Profile pr;
@@ -272,36 +207,36 @@ private:
             frames = from_profile(pr, w);
             speed = 30.0f;
         } else if (type == "loop") {
-            const float radius = f.num("radius", 8.0f, 12.0f);
-            const float shift = f.num("shift", 0.0f, 30.0f, w + 1.0f);
+            const float radius = f.number("radius", 8.0f, 12.0f);
+            const float shift = f.number("shift", 0.0f, 30.0f, w + 1.0f);
             frames = loop(radius, shift, w);
             speed = 24.0f;
         } else if (type == "bridge") {
-            const float len = f.num("length", 5.0f, 300.0f);
-            const float bw = f.num("width", 3.0f, 12.0f, 5.0f);
+            const float len = f.number("length", 5.0f, 300.0f);
+            const float bw = f.number("width", 3.0f, 12.0f, 5.0f);
             frames = straight(len, bw);
             speed = 20.0f;
         } else if (type == "beam") {
-            const float len = f.num("length", 5.0f, 200.0f);
-            const float bw = f.num("width", 2.0f, 6.0f, 2.6f);
+            const float len = f.number("length", 5.0f, 200.0f);
+            const float bw = f.number("width", 2.0f, 6.0f, 2.6f);
             frames = straight(len, bw);
             speed = 13.0f;
         } else if (type == "platform") {
             if (piece_ == 0) f.fail("type", "a level cannot start with a platform");
-            const float len = f.num("length", 6.0f, 40.0f);
-            const float rise = f.num("rise", -10.0f, 10.0f, 0.0f);
-            const float ride = f.num("ride", 1.5f, 12.0f, std::max(1.5f, len / 4.0f));
+            const float len = f.number("length", 6.0f, 40.0f);
+            const float rise = f.number("rise", -10.0f, 10.0f, 0.0f);
+            const float ride = f.number("ride", 1.5f, 12.0f, std::max(1.5f, len / 4.0f));
             frames = platform(len, rise, ride, w);
             speed = 6.0f;
         } else if (type == "timedgap") {
             if (piece_ == 0) f.fail("type", "a level cannot start with a timed gap");
-            const float len = f.num("length", 3.0f, 12.0f);
-            const float away = f.num("away", 0.8f, 4.0f, 1.5f);
-            const float bridged = f.num("bridged", 1.0f, 6.0f, 2.5f);
+            const float len = f.number("length", 3.0f, 12.0f);
+            const float away = f.number("away", 0.8f, 4.0f, 1.5f);
+            const float bridged = f.number("bridged", 1.0f, 6.0f, 2.5f);
             frames = shuttle(len, away, bridged, w);
             speed = 12.0f;
         } else if (type == "finish") {
-            const float len = f.num("length", 16.0f, 60.0f, 30.0f);
+            const float len = f.number("length", 16.0f, 60.0f, 30.0f);
             frames = straight(len, w + 4.0f);
             speed = 20.0f;
             have_finish_ = true;
@@ -311,7 +246,7 @@ private:
         }
         if (type != "kicker" && type != "gap" && pending_kicker_) pending_kicker_ = false;
         if (type == "gap") pending_kicker_ = false;
-        speed = f.num("speed", 5.0f, 60.0f, speed);
+        speed = f.number("speed", 5.0f, 60.0f, speed);
         piece_types_.push_back(type);
 
         const bool gravity_road = type == "loop";
@@ -423,7 +358,7 @@ private:
     void stunts(Fields& f, const std::string& type, size_t line_start, float speed) {
         const int rolls = f.whole("rolls", 1, 3, 0);
         const std::string roll_dir = f.text("rollDirection", "left");
-        const float roll_speed = f.num("rollSpeed", 5.0f, 60.0f, 12.0f);
+        const float roll_speed = f.number("rollSpeed", 5.0f, 60.0f, 12.0f);
         const bool slow = f.flag("slowMotion", false), fix = f.flag("fixRotation", false);
         const bool on_gap = type == "gap";
         if (!on_gap) {
@@ -482,7 +417,7 @@ private:
         const bool flat = type == "straight" || type == "bridge" || type == "beam";
         const int falling = f.whole("falling", 1, 8, 0);
         const int hammers = f.whole("hammers", 1, 4, 0);
-        const float swing = f.num("swing", 2.0f, 8.0f, 4.0f);
+        const float swing = f.number("swing", 2.0f, 8.0f, 4.0f);
         if (f.has("swing") && hammers == 0) f.fail("hammers", "missing: swing needs it");
         if ((falling || hammers) && !flat) f.fail(falling ? "falling" : "hammers", "only a straight, a bridge or a beam can hold it");
         if (f.has("grip") && !road) f.fail("grip", "only a road piece can hold it");
@@ -499,8 +434,8 @@ private:
             if (!f.raw("grip").is_object()) f.fail("grip", "expected {\"linear\": 0..1, \"angular\": 0..1}");
             Fields g(f.raw("grip"), f.where() + ": grip");
             TrackGrip grip;
-            grip.linear = g.num("linear", 0.0f, 1.0f);
-            grip.angular = g.num("angular", 0.0f, 1.0f);
+            grip.linear = g.number("linear", 0.0f, 1.0f);
+            grip.angular = g.number("angular", 0.0f, 1.0f);
             g.check_unknown();
             grip.trigger = gate(first, first.width + 2.0f, 5.0f, 1.5f);
             out_.grips.push_back(grip);
@@ -837,7 +772,7 @@ private:
     }
 
     void items(Fields& f, const std::string& type, size_t line_start) {
-        const float offset = f.num("offset", -8.0f, 8.0f, 0.0f);
+        const float offset = f.number("offset", -8.0f, 8.0f, 0.0f);
         const int coins = f.whole("coins", 0, 40, 0);
         const bool star = f.flag("star", false), nitro = f.flag("nitro", false), boost = f.flag("boost", false),
                    checkpoint = f.flag("checkpoint", false);
@@ -972,17 +907,10 @@ private:
 bool build_track_text(const std::string& text, const std::string& file_label, TrackBuild& out, std::string& error) {
     out = TrackBuild{};
     out.file = file_label;
-    json root;
     try {
-        root = json::parse(text);
-    } catch (const json::exception& e) {  // a syntax error, or a number too big to hold
-        error = file_label + ": not valid JSON: " + e.what();
-        return false;
-    }
-    try {
-        Builder(out).run(root);
+        Builder(out).run(parse_json_text(text, file_label));
         return true;
-    } catch (const LoadError& e) {
+    } catch (const FieldFault& e) {
         error = e.text;
         out = TrackBuild{};
         return false;
@@ -990,15 +918,11 @@ bool build_track_text(const std::string& text, const std::string& file_label, Tr
 }
 
 bool build_track_file(const std::string& path, TrackBuild& out, std::string& error) {
-    const std::string label = std::filesystem::path(path).filename().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = label + ": cannot be read (" + path + ")";
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return build_track_text(s.str(), label, out, error);
+    // Every mode has a level_03.json: the message names the mode's folder too.
+    const std::string label = file_label(path, true);
+    std::string text;
+    if (!read_text_file(path, label, text, error)) return false;
+    return build_track_text(text, label, out, error);
 }
 
 }  // namespace sy

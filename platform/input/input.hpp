@@ -79,6 +79,8 @@ public:
     bool get_key(const std::string& k) const { return keys_held_.count(k) != 0; }
     bool get_key_down(const std::string& k) const { return keys_down_.count(k) != 0; }
     bool get_key_up(const std::string& k) const { return keys_up_.count(k) != 0; }
+    // The keys pressed this frame.
+    const std::set<std::string>& keys_down() const { return keys_down_; }
     bool get_button(const std::string& b) const { return buttons_held_.count(b) != 0; }
     bool get_button_down(const std::string& b) const { return buttons_down_.count(b) != 0; }
     bool get_button_up(const std::string& b) const { return buttons_up_.count(b) != 0; }

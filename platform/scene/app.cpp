@@ -8,7 +8,6 @@
 #include "platform/device/prefs.hpp"
 #include "platform/input/input.hpp"
 #include "platform/scene/content_dir.hpp"
-#include "platform/scene/scene_loader.hpp"
 #include "platform/scene/scene_manager.hpp"
 
 namespace sy {
@@ -69,7 +68,7 @@ void App::shutdown() {
     const auto all = roots_;
     for (const auto& r : all) destroy_now(*r);
     roots_.clear();
-    prefab_templates_.clear();
+    scenes_->drop_prefab_templates();
 }
 
 std::string App::content_path(const std::string& relative) const {
@@ -215,20 +214,9 @@ GameObject* App::instantiate(GameObject& original, const glm::vec3& position, co
 }
 
 GameObject* App::instantiate_prefab(const std::string& prefab_name, GameObject* parent) {
-    // Each template is built from its file once per run and then copied like a scene object: building it
-    // from the document again for every copy costs several times as much.
-    auto cached = prefab_templates_.find(prefab_name);
-    if (cached == prefab_templates_.end()) {
-        std::shared_ptr<GameObject> built;
-        try {
-            built = build_prefab(*this, prefab_name);
-        } catch (const SceneError& e) {
-            log_.error(e.what());
-            return nullptr;
-        }
-        cached = prefab_templates_.emplace(prefab_name, std::move(built)).first;
-    }
-    std::shared_ptr<GameObject> obj = clone_tree(*cached->second, nullptr);
+    GameObject* original = scenes_->prefab_template(prefab_name);
+    if (!original) return nullptr;
+    std::shared_ptr<GameObject> obj = clone_tree(*original, nullptr);
     obj->name += "(Clone)";
     GameObject* raw = obj.get();
     if (parent) {

@@ -165,8 +165,6 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
     std::vector<std::string> layers_;
     std::vector<std::function<void()>> frame_start_hooks_;
-    // Templates built from content/prefabs, never part of the scene; instantiate_prefab copies them.
-    std::unordered_map<std::string, std::shared_ptr<GameObject>> prefab_templates_;
     bool quit_requested_ = false;
     bool shut_down_ = false;
     bool in_frame_ = false;

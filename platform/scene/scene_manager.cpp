@@ -28,6 +28,18 @@ const nlohmann::json& SceneManager::prefab_doc(const std::string& name) {
     return prefabs_.emplace(name, std::move(doc)).first->second;
 }
 
+GameObject* SceneManager::prefab_template(const std::string& name) {
+    // Each template is built from its file once per run and then copied like a scene object: building it
+    // from the document again for every copy costs several times as much.
+    if (auto cached = prefab_templates_.find(name); cached != prefab_templates_.end()) return cached->second.get();
+    try {
+        return prefab_templates_.emplace(name, build_prefab(app_, name)).first->second.get();
+    } catch (const SceneError& e) {
+        app_.log().error(e.what());
+        return nullptr;
+    }
+}
+
 bool SceneManager::load(const std::string& name) {
     if (!exists(name)) {
         app_.log().error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");

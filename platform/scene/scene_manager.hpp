@@ -40,6 +40,11 @@ public:
     // A template document, parsed once per run; throws SceneError when missing or malformed.
     const nlohmann::json& prefab_doc(const std::string& name);
     bool prefab_exists(const std::string& name) const;
+    // The template built from that document, once per run and never part of the scene; App::instantiate_prefab
+    // copies it. nullptr (and an error line) when the template is missing or malformed.
+    GameObject* prefab_template(const std::string& name);
+    // Lets the built templates go (the App's shutdown, while its systems still run).
+    void drop_prefab_templates() { prefab_templates_.clear(); }
     // The "settings" object of the active scene (sky, fog, ambient light), empty if it has none.
     const nlohmann::json& settings() const { return settings_; }
 
@@ -57,6 +62,7 @@ private:
     int loads_completed_ = 0;
     nlohmann::json settings_ = nlohmann::json::object();
     std::map<std::string, nlohmann::json> prefabs_;
+    std::map<std::string, std::shared_ptr<GameObject>> prefab_templates_;
 };
 
 }  // namespace sy

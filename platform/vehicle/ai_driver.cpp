@@ -76,6 +76,9 @@ void AIDriver::plan_speeds() {
         }
         planned_speeds_[i] = std::max(3.0f, v);
     }
+    // An open path ends in a stop: the car brakes in time to come to rest at its end (the finish area of a
+    // race) instead of running on past it.
+    if (p && !p->loop && n > 1) planned_speeds_[n - 1] = 0.0f;
     // Braking in time: no point asks for more than the car can shed before the next one.
     for (size_t i = n - 1; i-- > 0;) {
         const float len = along_[i + 1] - along_[i];
@@ -162,7 +165,7 @@ void AIDriver::fixed_update() {
             finished_ = true;
             current_ = n;
             planned_ = 0.0f;
-            car_->set_inputs(0.0f, 0.0f, 0.0f, true);
+            car_->set_inputs(0.0f, 1.0f, 0.0f, true);  // stopped at the end, and held there
             return;
         }
     }

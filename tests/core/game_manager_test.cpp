@@ -60,6 +60,20 @@ TEST_F(GameManagerTest, SecondLossOnlyWarns) {
     EXPECT_TRUE(log().contains("Game loose being called multiple times !", LogLevel::Warning));
 }
 
+// One outcome per attempt: once the level is won a failure is ignored, and once it is lost a completion.
+TEST_F(GameManagerTest, AnEndedLevelTakesNoSecondOutcome) {
+    GameManager& gm = GameManager::Instance();
+    gm.GameStatus = "Complete";
+    gm.GameLoose(1);
+    EXPECT_EQ(gm.GameStatus, "Complete");
+    gm.GameStatus = "Loose";
+    gm.TaskComplete();
+    EXPECT_EQ(gm.GameStatus, "Loose");
+    EXPECT_TRUE(controller->checks.empty());
+    EXPECT_TRUE(log().contains("GameManager: the level has already been completed; the failure is ignored", LogLevel::Warning));
+    EXPECT_TRUE(log().contains("GameManager: the level has already ended (Loose); the completion is ignored", LogLevel::Warning));
+}
+
 TEST_F(GameManagerTest, TaskCompleteNeverGoesBelowZeroAndStillChecks) {
     GameManager::Instance().Objectives = 1;
     GameManager::Instance().TaskComplete();

@@ -1,8 +1,12 @@
 // The Draw Line level flow: tutorial hand, rewards and save, the last level, the second car, pause and
 // resume while drawing, failing, and the drawing rules.
+#include <filesystem>
+
 #include "core/vela_save_load.hpp"
 #include "drawline/car_control.hpp"
 #include "drawline/car_controller.hpp"
+#include "drawline/drawline_failed.hpp"
+#include "drawline/finish.hpp"
 #include "drawline/line.hpp"
 #include "drawline/manager_game.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -286,6 +290,39 @@ TEST_F(DrawLineFlow, CompleteScreenCarriesTheOfferAndItsNextButtonPlaysTheNextLe
     EXPECT_EQ(gp->currentLevel, 3);
     EXPECT_TRUE(obj("Levels/Level 4")->active_self());
     EXPECT_EQ(gp->levelTextShown, "Level 4");
+}
+
+// One outcome per attempt: a car that reaches the flag and then drops into a fail zone has won, and one
+// that fails and is then carried onto the flag has lost; either way one card, one reward at most.
+TEST_F(DrawLineFlow, TheFirstOfFinishAndFailureIsTheOnlyOutcome) {
+    for (const bool finish_first : {true, false}) {
+        SCOPED_TRACE(finish_first ? "finish, then a fall" : "a fall, then the finish");
+        restart_app();
+        std::filesystem::remove(data_.file("analytics.jsonl"));
+        enable_analytics();
+        start_level(1);
+        const auto zones = app().find_objects_of_type<DrawLineFailed>();
+        ASSERT_FALSE(zones.empty());
+        GameObject* flag = &app().find_object_of_type<Finish>()->game_object();
+        GameObject* car = obj("PlayerCar");
+        draw_world_line(level_data(1)->referenceLine);
+        if (finish_first) {
+            ASSERT_TRUE(step_until([&] { return app().find_object_of_type<Finish>()->flag; }, 14.0));
+            car->set_position(zones.front()->game_object().position());
+        } else {
+            step_seconds(0.5);
+            car->set_position(zones.front()->game_object().position());
+            step(2);
+            car->set_position(flag->position());
+        }
+        step_seconds(3.0);
+        EXPECT_EQ(completed(), finish_first);
+        EXPECT_EQ(failed(), !finish_first);
+        EXPECT_EQ(SaveData::Instance().Coins, finish_first ? 100 : 0);
+        EXPECT_EQ(SaveData::Instance().DrawLineLevel, finish_first ? 2 : 1);
+        EXPECT_EQ(analytics_has("drawLine_mode_level_complete1"), finish_first);
+        EXPECT_EQ(analytics_has("drawLine_mode_level_failed1"), !finish_first);
+    }
 }
 
 }  // namespace

@@ -5,12 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "parkingjam/level_data.hpp"
+#include "tests/parkingjam/shipped_templates.hpp"
 #include "tests/support/app_fixture.hpp"
 
 namespace sy::test {
 namespace {
 
-const LevelTemplateCounts kCounts{11, 5, 2, 3};
+const LevelTemplateCounts kCounts = shipped_templates();
 
 class ParkingJamLevelData : public AppTest {
 protected:
@@ -47,6 +48,23 @@ TEST_F(ParkingJamLevelData, FaultsNameTheFileTheLevelAndTheField) {
         {"unknown field", [](auto& j) { j["vehicleColours"] = 3; }, "vehicleColours"},
         {"swipe names no vehicle", [](auto& j) { j["solution"][0]["vehicle"] = 99; }, "solution[0].vehicle"},
         {"variant out of range", [](auto& j) { j["envNum"] = 3; }, "envNum"},
+        // Whole numbers that would wrap to a small one when narrowed.
+        {"lot number that wraps", [](auto& j) { j["envPatchIndex"] = 4294967297ull; }, "envPatchIndex"},
+        {"move count that wraps", [](auto& j) { j["totalMoves"] = 4294967297ull; }, "totalMoves"},
+        {"vehicle type that wraps", [](auto& j) { j["vehiclePrefabIndexArr"][0] = 4294967297ull; }, "vehiclePrefabIndexArr[0]"},
+        {"negative move count", [](auto& j) { j["totalMoves"] = -1; }, "totalMoves"},
+        {"boss level without moves", [](auto& j) { j["isBossLevel"] = true, j["totalMoves"] = 0; }, "totalMoves"},
+        // Nested records are as strict as the record.
+        {"unknown key in a pedestrian path", [](auto& j) { j["characterWPArr"][0]["speed"] = 2; }, "characterWPArr[0].speed"},
+        {"unknown key in a swipe", [](auto& j) { j["solution"][0]["hold"] = true; }, "solution[0].hold"},
+        {"swipe without a direction", [](auto& j) { j["solution"][0].erase("swipe"); }, "solution[0].swipe"},
+        // Vehicles that could never be moved out.
+        {"vehicle on top of another", [](auto& j) { j["vehiclePOSArr"][1] = j["vehiclePOSArr"][0]; }, "vehiclePOSArr[1]"},
+        {"vehicle off the lot", [](auto& j) { j["vehiclePOSArr"][0][0] = 40; }, "vehiclePOSArr[0]"},
+        {"vehicle far beyond anything", [](auto& j) { j["vehiclePOSArr"][0][0] = 1e30; }, "vehiclePOSArr[0]"},
+        {"vehicle beyond a float", [](auto& j) { j["vehiclePOSArr"][0][2] = 1e39; }, "vehiclePOSArr[0]"},
+        {"vehicle turned off the axes", [](auto& j) { j["vehicleROTArr"][0] = {0, 45, 0}; }, "vehicleROTArr[0]"},
+        {"vehicle tipped over", [](auto& j) { j["vehicleROTArr"][0] = {90, 0, 0}; }, "vehicleROTArr[0]"},
     };
     for (const Case& c : cases) {
         nlohmann::json j = level_eight();

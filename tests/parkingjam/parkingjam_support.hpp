@@ -17,6 +17,7 @@
 #include "platform/device/device.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/scene/app.hpp"
+#include "tests/parkingjam/shipped_templates.hpp"
 #include "tests/support/app_fixture.hpp"
 
 namespace sy::test {
@@ -56,7 +57,7 @@ protected:
     // The record of level `number`, read as the game reads it.
     LevelData record(int number) {
         std::string error;
-        LevelTemplateCounts counts{11, 5, 2, 3};
+        const LevelTemplateCounts counts = shipped_templates();
         auto r = ReadLevelData(app().content_path("levels/parkingjam/level_" + std::string(number < 10 ? "0" : "") +
                                                   std::to_string(number) + ".json"),
                                number, counts, error);

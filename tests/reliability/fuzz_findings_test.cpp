@@ -12,6 +12,7 @@
 #include "platform/device/device.hpp"
 #include "platform/device/prefs.hpp"
 #include "platform/services/remote_config_service.hpp"
+#include "tests/parkingjam/shipped_templates.hpp"
 #include "tests/support/app_fixture.hpp"
 
 namespace sy {
@@ -97,7 +98,7 @@ TEST_F(FuzzFindingsTest, ANumberTooBigToHoldIsARefusedFileNotACrash) {
     EXPECT_NE(error.find("level_01.json"), std::string::npos) << error;
 
     error.clear();
-    const LevelTemplateCounts counts{11, 5, 2, 3};
+    const LevelTemplateCounts counts = test::shipped_templates();
     EXPECT_FALSE(ParseLevelData(R"({"totalMoves": 1e999})", "level_02.json", 2, counts, error));
     EXPECT_NE(error.find("level_02.json"), std::string::npos) << error;
 

@@ -175,8 +175,10 @@ protected:
     // frame; a change elsewhere (a hover far away, the camera's background) is drawn right too.
     void small_changes_redraw_only_there() {
         obj("Canvas/Square")->get_component<Animator>()->play("Pulse");
+        // The X server's own window events make a frame draw in whole now and then (more often on a busy
+        // machine), so the pulse runs until fifteen frames redrew a part, within three times as many.
         int parts = 0;
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < 45 && parts < 15; ++i) {
             const auto areas = frame_equal_to_full_redraw();
             if (!areas) continue;
             ++parts;

@@ -143,8 +143,8 @@ TEST_F(VehicleTest, AComputerDriverFollowsThePath) {
 
 // Two computer cars on a straight road 60 m to the side of the player: each keeps the lane it starts in,
 // and the faster one swings out to pass the slower one ahead instead of running into it.
-std::string rival(const std::string& name, float x, float z, float kmh) {
-    return R"(, {"name": ")" + name + R"(", "position": [)" + std::to_string(x) + ", 1.0, " + std::to_string(z) + R"(], "components": [
+std::string rival(const std::string& name, float x, float z, float kmh, float y = 1.0f) {
+    return R"(, {"name": ")" + name + R"(", "position": [)" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + R"(], "components": [
         {"type": "Rigidbody", "mass": 1200, "centerOfMass": [0, 0.3, 0]},
         {"type": "BoxCollider", "size": [1.8, 0.8, 4.0], "center": [0, 0.7, 0]},
         {"type": "VehicleController", "isPlayer": false}, {"type": "AIDriver", "targetSpeed": )" + std::to_string(kmh) + "}]}";
@@ -218,6 +218,29 @@ TEST_F(VehicleTest, TheChaseCameraStaysBehindTheCarAndStopsWhenItLosesTheTarget)
     app().input().key("Up", true);
     step_seconds(1.0);
     EXPECT_EQ(obj("Rig")->position(), stay);
+}
+
+// A computer car at full speed on a path that ends at the edge of a deck (a race's finish area) brakes in
+// time and comes to rest at the end, instead of running on off the edge.
+TEST_F(VehicleTest, AComputerCarStopsAtTheEndOfItsPath) {
+    ASSERT_TRUE(load(R"(,
+        {"name": "Deck", "position": [60, 19.5, 100], "components": [{"type": "BoxCollider", "size": [14, 1, 240]}]},
+        {"name": "Path", "components": [{"type": "WaypointPath", "halfWidth": 6,
+            "points": [[60, 20, -10], [60, 20, 40], [60, 20, 90], [60, 20, 140], [60, 20, 190], [60, 20, 208]]}]})" +
+                     rival("Rival", 60.0f, -5.0f, 110.0f, 21.0f)))
+        << app().scenes().last_error();
+    auto* ai = obj("Rival")->get_component<AIDriver>();
+    GameObject* car = obj("Rival");
+    float fastest = 0.0f;
+    ASSERT_TRUE(step_until([&] {
+        fastest = std::max(fastest, car->get_component<VehicleController>()->forward_speed());
+        return ai->finished();
+    }, 40.0));
+    EXPECT_GT(fastest, 20.0f) << "it drove the straight at speed";
+    step_seconds(4.0);
+    EXPECT_LT(std::abs(car->get_component<VehicleController>()->forward_speed()), 0.5f);
+    EXPECT_GT(car->position().y, 19.5f) << "it ran off the end of the deck";
+    EXPECT_LT(car->position().z, 220.0f);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_P(MegaRampLevelTest, AutopilotWinsTheLevelAndTheProgressIsSaved) {
 
     const auto saved = nlohmann::json::parse(test::read_text(Vela_SaveLoad::GetSavePath()));
     EXPECT_EQ(saved["Coins"].get<int>(), 500 + gc->total_reward());
-    EXPECT_EQ(saved["megarampModeLevel"].get<int>(), last ? level : level + 1);
+    EXPECT_EQ(saved["megarampModeLevel"].get<int>(), level + 1);  // the last level too: recorded as passed
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, MegaRampLevelTest, ::testing::Range(1, 16));

@@ -76,7 +76,7 @@ protected:
         EXPECT_EQ(gc->total_reward(), reward + gc->collected_coins());
         const auto saved = nlohmann::json::parse(read_text(Vela_SaveLoad::GetSavePath()));
         EXPECT_EQ(saved["Coins"].get<int>(), 500 + gc->total_reward());
-        EXPECT_EQ(saved[m.save_field].get<int>(), level == m.count ? level : level + 1);
+        EXPECT_EQ(saved[m.save_field].get<int>(), level + 1);  // the last level too: recorded as passed
     }
     // Plays the level by the autopilot and checks that its stunt pieces did their work on the way: the car
     // rolled at a roll jump, the game slowed down at a camera cut, a platform carried the car, the car

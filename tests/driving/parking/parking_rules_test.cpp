@@ -1,6 +1,6 @@
 // The parking rules in a small lot: the bay bar fills while the car stands in the bay and empties when it
-// leaves early; three touches of the obstacles are forgiven (one per 0.2 s however many obstacles), the
-// fourth loses the level; and a lost level's bay no longer fills or completes.
+// leaves early; each touch of the obstacles takes one of the three hearts (one per 0.2 s however many
+// obstacles), the third loses the level; and a lost level's bay no longer fills or completes.
 #include <string>
 
 #include "core/game_manager.hpp"
@@ -84,8 +84,10 @@ TEST_F(ParkingRulesTest, TheBarFillsInTheBayEmptiesOnLeavingEarlyAndAFullBarPark
     EXPECT_TRUE(car_->get_component<Rigidbody>()->is_kinematic) << "the parked car no longer moves";
 }
 
-TEST_F(ParkingRulesTest, ThreeTouchesAreForgivenOneAtATimeAndTheFourthLoses) {
-    for (int touch = 1; touch <= 3; ++touch) {
+// The hearts and the outcome agree: each touch takes a heart, and the one that takes the last loses the
+// level at once; a parked car can no longer be won with no heart left.
+TEST_F(ParkingRulesTest, EachTouchTakesAHeartAndTheThirdLosesAtOnce) {
+    for (int touch = 1; touch <= 2; ++touch) {
         touch_crates();  // both crates at once: one touch
         EXPECT_EQ(gm().playerLifeParkingMode, touch);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(life_shown(i), i >= touch) << "touch " << touch << ", icon " << i;
@@ -95,11 +97,19 @@ TEST_F(ParkingRulesTest, ThreeTouchesAreForgivenOneAtATimeAndTheFourthLoses) {
     touch_crates();
     ASSERT_TRUE(gm().GameStatus);
     EXPECT_EQ(gm().GameStatus.value(), "Loose");
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(life_shown(i)) << "icon " << i;
     EXPECT_EQ(gm().playerLifeParkingMode, 0);
+    EXPECT_TRUE(car_->get_component<Rigidbody>()->is_kinematic);
+    // Touches after the loss count no more.
+    car_->get_component<Rigidbody>()->set_kinematic(false);
+    step_seconds(0.3);
+    touch_crates();
+    EXPECT_EQ(gm().playerLifeParkingMode, 0);
+    EXPECT_EQ(log().count("Game loose being called multiple times !"), 0);
 }
 
 TEST_F(ParkingRulesTest, ALostLevelsBayNeitherFillsNorCompletes) {
-    for (int touch = 1; touch <= 4; ++touch) {
+    for (int touch = 1; touch <= 3; ++touch) {
         touch_crates();
         step_seconds(0.3);
     }

@@ -120,5 +120,24 @@ TEST_F(ParkingSceneTest, TheGearButtonPutsTheCarInReverseAndBack) {
     EXPECT_GT(glm::dot(gc->player->position() - back, fwd), 0.5f);
 }
 
+// The touch counter belongs to one attempt: after touches, Pause -> Restart starts with all three hearts
+// and a counter at zero, so the first touch of the new attempt takes the first heart, not the last.
+TEST_F(ParkingSceneTest, ARestartBeginsWithAllHeartsAndNoTouches) {
+    ASSERT_TRUE(load_parking());
+    ASSERT_TRUE(wait_for_control());
+    gm().playerLifeParkingMode = 2;  // two touches, the second a moment ago
+    gm().oneTimeTrigger = false;
+    gc->PauseGame();
+    gc->RetryLevel();
+    const Handle<Vela_GameController> first(gc);
+    ASSERT_TRUE(step_until([&] {
+        auto* c = app().find_object_of_type<Vela_GameController>();
+        return !first.get() && c && c->playerVehicle.get() && c->playerVehicle->can_control;
+    }, 15.0));
+    EXPECT_EQ(gm().playerLifeParkingMode, 0);
+    EXPECT_TRUE(gm().oneTimeTrigger);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(obj("Canvas/Lives/Life" + std::to_string(i))->active_self()) << i;
+}
+
 }  // namespace
 }  // namespace sy::test
