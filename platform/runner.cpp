@@ -149,6 +149,7 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
                 return false;
             }
             out.app.seed = seed;
+            out.seed_given = true;
         } else if (flag == "--window") {
             if (!value(v)) return false;
             const auto x = v.find('x');
@@ -194,7 +195,8 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
         if (!presentation) opts.app.headless = true;  // a build without a window still plays
     }
     App app(opts.app);
-    app.log().log("Random seed " + std::to_string(opts.app.seed) + " (--seed repeats it)");
+    // A seed taken from the clock is named, so a run that went wrong can be repeated.
+    if (!opts.seed_given) app.log().log("Random seed " + std::to_string(opts.app.seed) + " (start with --seed to repeat this run)");
     if (opts.fixed_step) app.time().deterministic = true;
     register_types(app.types());
     if (presentation) {

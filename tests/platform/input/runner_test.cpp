@@ -86,10 +86,13 @@ TEST(Runner, EachLaunchHasItsOwnSeedUnlessOneIsGiven) {
     ASSERT_TRUE(parse_flags(3, const_cast<char**>(seeded), c, err)) << err;
     EXPECT_EQ(c.app.seed, 18446744073709551615ull);
 
+    // A seed from the clock is named in the log, so the run can be repeated with --seed.
     TempDir d;
     std::string out;
+    ASSERT_EQ(run_command(stuntyard_binary() + " --headless --seconds 0.1 --start-scene UiSample --data-dir " + d.path() + " --log " + d.file("log.txt"), out), 0) << out;
+    EXPECT_NE(read_text(d.file("log.txt")).find("Random seed "), std::string::npos);
     ASSERT_EQ(run_command(stuntyard_binary() + " --headless --seconds 0.1 --seed 42 --start-scene UiSample --data-dir " + d.path() + " --log " + d.file("log.txt"), out), 0) << out;
-    EXPECT_NE(read_text(d.file("log.txt")).find("Random seed 42 "), std::string::npos);
+    EXPECT_EQ(read_text(d.file("log.txt")).find("Random seed "), std::string::npos);
 }
 
 TEST(Runner, FlagsParseIntoOptions) {
