@@ -83,6 +83,7 @@ void Vela_LevelSelection::describe(Describe<Vela_LevelSelection>& d) {
         .field("messageText", &Vela_LevelSelection::messageText)
         .field("timeTrialTitleText", &Vela_LevelSelection::timeTrialTitleText)
         .field("timeTrialTitle", &Vela_LevelSelection::timeTrialTitle)
+        .field("environmentPanel", &Vela_LevelSelection::environmentPanel)
         .op("PlayLevel", &Vela_LevelSelection::PlayLevel)
         .op("BackBtn", &Vela_LevelSelection::BackBtn)
         .op("ShowLoadingTip", &Vela_LevelSelection::ShowLoadingTip);
@@ -133,7 +134,8 @@ Routine Vela_LevelSelection::StartSequence() {
         for (int i = 0; i < 5; ++i)
             if (GameObject* p = sets[i].panel->get()) p->set_active(i == chosen);
     }
-    if (GameManager::Instance().currentGameMode == GameMode::TIME_TRIAL)
+    const GameMode mode = GameManager::Instance().currentGameMode;
+    if (mode == GameMode::TIME_TRIAL)
         if (Text* t = timeTrialTitleText.get()) t->set_text(timeTrialTitle);
     if (!GameManager::Instance().Initialized) {
         Vela_SaveLoad::LoadProgress();
@@ -147,6 +149,10 @@ Routine Vela_LevelSelection::StartSequence() {
     if (Text* t = availableCoins.get()) t->set_text(std::to_string(DataBaseInstance->Coins));
     CacheButtons();
     LevelsInit();
+    // Switched on once the save is read: its locks follow the mode's progress.
+    if (GameObject* env = environmentPanel.get())
+        env->set_active(mode == GameMode::MegaRamp || mode == GameMode::GT_STUNTS || mode == GameMode::Challege ||
+                        mode == GameMode::Hard || mode == GameMode::TIME_TRIAL);
     co_await wait_seconds(0.2);
     co_await wait_seconds(0.2);
 

@@ -133,8 +133,10 @@ def panel(name, size, children, header=None, header_colour="#ff922b", active=Fal
 def backdrop():
     """Sky, hills and the road behind the menus: one picture 2560 units wide, so it covers 4:3 to 21:9."""
     # The sky is the camera's clear colour (free to draw); only the ground is a picture.
+    # The sun sits in the sky right of the profile pill and moves down with the top bar when a banner is up,
+    # so neither the pill nor the title covers it.
     return ui("Backdrop", [{"type": "Canvas", "sortingOrder": -10, "matchWidthOrHeight": 1}, rt(stretch=True)], [
-        ui("Sun", [rt((-520, -250), (250, 250), anchor=(0.5, 1)), image("#ffe08a", 125)]),
+        ui("Sun", [rt((700, -100), (150, 150), anchor=(0, 1)), image("#ffe08a", 75), SAFE]),
         ui("Scenery", [rt((0, 0), (2560, 626), anchor=(0.5, 0), pivot=(0.5, 0)), image(sprite=ART + "backdrop.png")])])
 
 
@@ -278,18 +280,20 @@ def top_bar():
 
 
 def side_buttons():
-    left = [] if "daily" not in FEATURES else [round_button("Daily", "calendar", "#ff6b6b", (130, 130), 150, [call("DailyRewards", "ShowDailyRewardsPanel", True)],
+    # The lower pair's captions stay above the white edge line of the road in the backdrop, with the banner
+    # up (everything moves down by half its strip) or not.
+    left = [] if "daily" not in FEATURES else [round_button("Daily", "calendar", "#ff6b6b", (130, 180), 150, [call("DailyRewards", "ShowDailyRewardsPanel", True)],
                          anchor=(0, 0.5), caption="DAILY")]
-    left += [round_button("FreeCoins", "video", "#f76707", (130, -110), 150, [call("Canvas/FreeCoins", "ShowRewardedVideo")],
+    left += [round_button("FreeCoins", "video", "#f76707", (130, -60), 150, [call("Canvas/FreeCoins", "ShowRewardedVideo")],
                          anchor=(0, 0.5), caption="+250 COINS",
                          extra=[{"type": "CoinsRewardOfferwall", "watchAdButton": "Canvas/FreeCoins", "reward": "Coins", "coinsToGive": 250,
                                  "RewardedDialog": "Canvas/OfferDialog", "infoText": "Canvas/OfferDialog/Card/Body",
                                  "onCompleteEvent": [call("Menu", "CollectReward")]},
                                 {"type": "Animator", "defaultState": "Pulse", "states": [{"name": "Pulse", "clip": "Pulse", "duration": 1.0, "amplitude": 0.06, "cycles": ATTENTION_CYCLES}]}]),
             ]
-    right = [] if "noads" not in FEATURES else [round_button("NoAds", "noads", "#7950f2", (-130, 130), 150, [call("Canvas/NoAdsPanel", "Open")],
+    right = [] if "noads" not in FEATURES else [round_button("NoAds", "noads", "#7950f2", (-130, 180), 150, [call("Canvas/NoAdsPanel", "Open")],
                                                              anchor=(1, 0.5), caption="NO ADS")]
-    right += [round_button("Help", "help", "#339af0", (-130, -110), 150, [call("Canvas/HelpScreen", "Open")], anchor=(1, 0.5), caption="HELP")]
+    right += [round_button("Help", "help", "#339af0", (-130, -60), 150, [call("Canvas/HelpScreen", "Open")], anchor=(1, 0.5), caption="HELP")]
     return left + right
 
 
@@ -303,10 +307,11 @@ def bottom_row():
 
 
 def centre():
-    title = ui("Title", [rt((0, 195), (1200, 170)), {"type": "SafeArea", "shrinkToFit": True, "padding": 20}], [
-        ui("Shadow", [rt((6, -8), (1200, 170)), text("STUNTYARD", 136, "#0b1a2e80")]),
-        ui("Label", [rt((0, 0), (1200, 170)), text("STUNTYARD", 136, "#ffd43b")])])
-    sub = ui("Subtitle", [rt((0, 72), (1000, 56)), text("RAMPS  \u2022  RACES  \u2022  PARKING  \u2022  PUZZLES", 34, "#e7f5ff")])
+    # The boxes are as wide as their words, so the side buttons beside them keep clear on a 4:3 screen.
+    title = ui("Title", [rt((0, 195), (960, 170)), {"type": "SafeArea", "shrinkToFit": True, "padding": 20}], [
+        ui("Shadow", [rt((6, -8), (960, 170)), text("STUNTYARD", 136, "#0b1a2e80")]),
+        ui("Label", [rt((0, 0), (960, 170)), text("STUNTYARD", 136, "#ffd43b")])])
+    sub = ui("Subtitle", [rt((0, 72), (860, 56)), text("RAMPS  \u2022  RACES  \u2022  PARKING  \u2022  PUZZLES", 34, "#e7f5ff")])
     play = button("Play", "PLAY", "#40c057", (0, -85), (560, 170), [call("Menu", "PlayBtn")], caption_size=84, icon="play", pulse=True)
     return [title, sub, play]
 
@@ -602,7 +607,9 @@ def stat_row(name, label, y, colour, bar_path):
 def garage_stage():
     """The 3D part: a turning display stand under lights, seen from the front."""
     return [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2.6, -12.5], "rotation": [5, 0, 0],
+        # Looking down a little more than level puts the car in the upper middle of the view, clear of the stats
+        # panel at the bottom-left, also on a 4:3 screen.
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2.6, -12.5], "rotation": [8, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 34, "farClipPlane": 200, "clearFlags": "Skybox"}]},
         {"name": "Sun", "rotation": [48, -30, 0], "components": [{"type": "Light", "lightType": "Directional", "color": "#fff3dc", "intensity": 1.1}]},
         {"name": "Floor", "position": [0, 0, 10], "components": [{"type": "ProceduralMesh", "shape": "Plane", "size": [120, 1, 120], "subdivisions": 2},
@@ -629,12 +636,15 @@ def garage_stage():
 
 def player_selection():
     ps = "Selection"
-    stats = ui("Stats", [rt((40, 40), (600, 380), anchor=(0, 0), pivot=(0, 0)), image("#0b1a2ed9", 36), SAFE], [
-        ui("Name", [rt((0, 140), (560, 80)), text("", 54, "#ffd43b"), {"type": "AudioSource", "clip": "tick.wav", "loop": True, "playOnAwake": False, "volume": 0.4}]),
-        ui("Stars", [rt((0, 78), (400, 50))], [ui("Star%d" % k, [rt((-120 + 60 * k, 0), (50, 50)), image(sprite=ART + "icon_star.png", preserveAspect=True)]) for k in range(5)]),
-        stat_row("Speed", "SPEED", 10, "#ff6b6b", None),
-        stat_row("Handling", "HANDLING", -60, "#4dabf7", None),
-        stat_row("Acceleration", "ACCEL", -130, "#69db7c", None)])
+    # Garage layout, bottom to top on the left: stats (up to 380), the previous arrow (440-570), the test-drive
+    # card (640-890, 360 wide), the back button; on the right: play or buy with the price and info above them (up
+    # to 410), the next arrow, time trial and free ride, the coins. The lock badge sits between the car and the title.
+    stats = ui("Stats", [rt((40, 40), (560, 340), anchor=(0, 0), pivot=(0, 0)), image("#0b1a2ed9", 36), SAFE], [
+        ui("Name", [rt((0, 118), (520, 80)), text("", 54, "#ffd43b"), {"type": "AudioSource", "clip": "tick.wav", "loop": True, "playOnAwake": False, "volume": 0.4}]),
+        ui("Stars", [rt((0, 55), (400, 50))], [ui("Star%d" % k, [rt((-120 + 60 * k, 0), (50, 50)), image(sprite=ART + "icon_star.png", preserveAspect=True)]) for k in range(5)]),
+        stat_row("Speed", "SPEED", -5, "#ff6b6b", None),
+        stat_row("Handling", "HANDLING", -70, "#4dabf7", None),
+        stat_row("Acceleration", "ACCEL", -135, "#69db7c", None)])
     right = [
         ui("InfoText", [rt((-40, 300), (720, 110), anchor=(1, 0), pivot=(1, 0)), text("", 38, "#ffe066", align="LowerRight"), SAFE]),
         ui("PriceTag", [rt((-40, 205), (460, 90), anchor=(1, 0), pivot=(1, 0)), image("#0b1a2ed9", 45), SAFE], [
@@ -649,24 +659,24 @@ def player_selection():
         # The career tracks against the clock, from the level grid.
         button("TimeTrial", "TIME TRIAL", "#7950f2", (-40, -280), (380, 100), [call(ps, "SelectTimeTrialMode"), call(ps, "Play")],
                anchor=(1, 1), pivot=(1, 1), caption_size=40, icon="play", extra=[SAFE])]
-    arrows = [round_button("Prev", "back", "#339af0", (60, 60), 140, [call(ps, "Previous"), call("Turntable", "Play", "Turn", component="Animator")], anchor=(0, 0.5), pivot=(0, 0.5), extra=[SAFE]),
-              round_button("Next", "back", "#339af0", (-60, 60), 140, [call(ps, "Next"), call("Turntable", "Play", "Turn", component="Animator")], anchor=(1, 0.5), pivot=(1, 0.5), extra=[SAFE])]
+    arrows = [round_button("Prev", "back", "#339af0", (60, -35), 130, [call(ps, "Previous"), call("Turntable", "Play", "Turn", component="Animator")], anchor=(0, 0.5), pivot=(0, 0.5), extra=[SAFE]),
+              round_button("Next", "back", "#339af0", (-60, -35), 130, [call(ps, "Next"), call("Turntable", "Play", "Turn", component="Animator")], anchor=(1, 0.5), pivot=(1, 0.5), extra=[SAFE])]
     arrows[1]["children"][1]["rotation"] = [0, 0, 180]
-    lock = ui("Locked", [rt((0, 330), (150, 150)), image(sprite=ART + "icon_lock.png", preserveAspect=True), SAFE,
+    lock = ui("Locked", [rt((0, 280), (120, 120)), image(sprite=ART + "icon_lock.png", preserveAspect=True), SAFE,
                          {"type": "Animator", "defaultState": "Bob", "states": [{"name": "Bob", "clip": "Bob", "duration": 1.6, "amplitude": 10, "axis": [0, 1, 0], "cycles": ATTENTION_CYCLES}]}])
     pill_comps, pill_kids = coin_pill("Canvas/TopBar/Coins", pos=(-40, -40))
     top = ui("TopBar", [rt(stretch=True), SAFE], [
         round_button("Back", "back", "#495057", (40, -40), 120, [call(ps, "BackBtn")], anchor=(0, 1), pivot=(0, 1)),
-        ui("Title", [rt((0, -45), (700, 110), anchor=(0.5, 1), pivot=(0.5, 1)), text("GARAGE", 84, "#ffffff")]),
+        ui("Title", [rt((0, -45), (560, 110), anchor=(0.5, 1), pivot=(0.5, 1)), text("GARAGE", 84, "#ffffff")]),
         ui("Coins", pill_comps, pill_kids)])
     td = "Canvas/TestDrive"
-    test_drive = ui("TestDrive", [rt((40, -190), (420, 250), anchor=(0, 1), pivot=(0, 1)), image("#0b1a2ed9", 30), SAFE,
+    test_drive = ui("TestDrive", [rt((40, -190), (360, 250), anchor=(0, 1), pivot=(0, 1)), image("#0b1a2ed9", 30), SAFE,
                                   {"type": "RewardedCaronvideo", "watchAdButton": td + "/Watch", "infoText": "Canvas/Toast", "shortTestDrivePanel": td,
                                    "driveNowbutton": td + "/DriveNow", "reward": "car", "vehicleNameText": td + "/Car"}], [
-        ui("Title", [rt((0, 88), (400, 50)), text("FREE TEST DRIVE", 32, "#ffd43b")]),
-        ui("Car", [rt((0, 40), (400, 50)), text("", 36, "#ffffff", bestFit=True, maxSize=36, minSize=18)]),
-        button("Watch", "WATCH VIDEO", "#f76707", (0, -55), (370, 100), [call(td, "ShowRewardedVideo")], icon="video", caption_size=34, pulse=True),
-        button("DriveNow", "DRIVE NOW", "#40c057", (0, -55), (370, 100), [call(td, "onDriveNowClick"), call(ps, "Play")], icon="play",
+        ui("Title", [rt((0, 88), (340, 50)), text("FREE TEST DRIVE", 32, "#ffd43b", bestFit=True, maxSize=32, minSize=20)]),
+        ui("Car", [rt((0, 40), (340, 50)), text("", 36, "#ffffff", bestFit=True, maxSize=36, minSize=18)]),
+        button("Watch", "WATCH VIDEO", "#f76707", (0, -55), (320, 100), [call(td, "ShowRewardedVideo")], icon="video", caption_size=34, pulse=True),
+        button("DriveNow", "DRIVE NOW", "#40c057", (0, -55), (320, 100), [call(td, "onDriveNowClick"), call(ps, "Play")], icon="play",
                caption_size=34, active=False)])
     canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)],
                 [top, lock, stats] + right + arrows + [test_drive, toast(y=-120), loading_view(active=True)])
@@ -686,13 +696,38 @@ def player_selection():
 
 
 # ------------------------------------------------------------------------------------------- level grid
-LEVEL_SETS = [  # panel field stem, scroller field stem, count field, title, colour, levels, columns, tile size
-    ("MegaRmapModeLevelsPanel", "MegaRmapModeLevelsScroller", "MegaRmapModePlayableLevels", "CAREER", "#ff922b", 15, 5, 180),
-    ("gtStuntModeLevelsPanel", "gtStuntModeLevelsScroller", "gtStuntsModePlayableLevels", "GT STUNTS", "#f06595", 15, 5, 180),
-    ("challegeClimbModeLevelsPanel", "challegeClimbModeLevelsScroller", "challegeModePlayableLevels", "CHALLENGE", "#845ef7", 15, 5, 180),
-    ("hardModeLevelsPanel", "hardModeLevelsScroller", "hardModePlayableLevels", "MULTIPLAYER", "#fa5252", 15, 5, 180),
-    ("parkingModeLevelsPanel", "parkingModeLevelsScroller", "parkingModePlayableLevels", "PARKING", "#5c7cfa", 20, 5, 150),
+LEVEL_SETS = [  # panel field stem, scroller field stem, count field, title, colour, levels, columns, tile size, card height offset
+    # The stunt sets leave the bottom of the screen to the environment row.
+    ("MegaRmapModeLevelsPanel", "MegaRmapModeLevelsScroller", "MegaRmapModePlayableLevels", "CAREER", "#ff922b", 15, 5, 160, 35),
+    ("gtStuntModeLevelsPanel", "gtStuntModeLevelsScroller", "gtStuntsModePlayableLevels", "GT STUNTS", "#f06595", 15, 5, 160, 35),
+    ("challegeClimbModeLevelsPanel", "challegeClimbModeLevelsScroller", "challegeModePlayableLevels", "CHALLENGE", "#845ef7", 15, 5, 160, 35),
+    ("hardModeLevelsPanel", "hardModeLevelsScroller", "hardModePlayableLevels", "MULTIPLAYER", "#fa5252", 15, 5, 160, 35),
+    ("parkingModeLevelsPanel", "parkingModeLevelsScroller", "parkingModePlayableLevels", "PARKING", "#5c7cfa", 20, 5, 150, -10),
 ]
+
+# The five worlds a stunt level can be played in (the value is the EnvironmentEnum's), each opened by the
+# level reached in the mode.
+ENVIRONMENTS = [("SUNNY", "Sunny", "#f59f00", 1), ("NIGHT", "Night", "#364fc7", 2), ("MOUNTAINS", "Mountains", "#2f9e44", 4),
+                ("CITY", "City", "#5c6b7a", 6), ("DESSERT", "Desert", "#d9480f", 8)]
+
+
+def environment_row():
+    """The environment choice on the way into a level: the chosen world has a white ring."""
+    path = "Canvas/Environments"
+    buttons, entries = [], []
+    for i, (enum, label, colour, level) in enumerate(ENVIRONMENTS):
+        buttons.append(ui(label, [rt(((i - 2) * 270, 85), (250, 110), anchor=(0.5, 0)), image(darker(colour), 30, raycast=True),
+                                  {"type": "Button", "onClick": [call(path, "SelectEnvironment", i + 1)]}], [
+            ui("Selected", [rt((0, 0), (270, 130)), image("#ffffff", 40)], active=False),
+            ui("Face", [rt((0, 5), (250, 100)), image(colour, 30)]),
+            ui("Label", [rt((0, 18), (230, 50)), text(label.upper(), 34)]),
+            ui("TextInfo", [rt((0, -24), (230, 34)), text("", 22, "#ffffff", bestFit=True, maxSize=22, minSize=14)]),
+            ui("Lock", [rt((100, 32), (56, 56)), image(sprite=ART + "icon_lock.png", preserveAspect=True)], active=False)]))
+        entries.append({"environmentType": enum, "environmentSelectBtn": path + "/" + label,
+                        **{f: level for f in ("unlockAfterMegaRampLevels", "unlockAfterGtStuntsLevels", "unlockAfterChallengeLevels",
+                                              "unlockAfterHardLevels", "unlockAfterTimeTrialLevels")}})
+    return ui("Environments", [rt(stretch=True), {"type": "SafeArea", "shrinkToFit": True, "minSize": [1400, 240]},
+                               {"type": "EnvironmentSelection", "environments": entries}], buttons, active=False)
 
 
 def level_tile(n, size, ls):
@@ -703,7 +738,7 @@ def level_tile(n, size, ls):
         ui("Lock", [rt((size * 0.3, -size * 0.3), (size * 0.42, size * 0.42)), image(sprite=ART + "icon_lock.png", preserveAspect=True)])])
 
 
-def level_panel(stem, scroller, title, colour, count, columns, size, ls):
+def level_panel(stem, scroller, title, colour, count, columns, size, ls, y=-10):
     gap = 26
     rows = (count + columns - 1) // columns
     tiles = []
@@ -714,7 +749,7 @@ def level_panel(stem, scroller, title, colour, count, columns, size, ls):
         tiles.append(t)
     width = columns * size + (columns - 1) * gap + 120
     height = rows * size + (rows - 1) * gap + 170
-    card = ui("Card", [rt((0, -10), (width, height)), {"type": "SafeArea", "shrinkToFit": True, "padding": 12}], [
+    card = ui("Card", [rt((0, y), (width, height)), {"type": "SafeArea", "shrinkToFit": True, "padding": 12}], [
         ui("Shadow", [rt((0, -14), (width, height)), image("#00000040", 48)]),
         ui("Face", [rt((0, 0), (width, height)), image("#fdf8ef", 48)]),
         ui("Header", [rt((0, height / 2 - 10), (620, 110)), image(colour, 55)], [ui("Label", [rt((0, 0), (600, 100)), text(title, 56)])]),
@@ -726,8 +761,8 @@ def level_selection():
     ls = "Levels"
     panels = []
     fields = {}
-    for stem, scroller, count_field, title, colour, count, columns, size in LEVEL_SETS:
-        p = level_panel(stem, scroller, title, colour, count, columns, size, ls)
+    for stem, scroller, count_field, title, colour, count, columns, size, y in LEVEL_SETS:
+        p = level_panel(stem, scroller, title, colour, count, columns, size, ls, y)
         panels.append(p)
         fields[stem] = "Canvas/" + p["name"]
         fields[scroller] = "Canvas/" + p["name"] + "/Card/Scroller"
@@ -743,10 +778,10 @@ def level_selection():
         "Locked": True, "LoadingScreen": "Canvas/LoadingScreen", "FillBar": "Canvas/LoadingScreen/FillBar",
         "tipTextOnLoading": "Canvas/LoadingScreen/Tip", "tips": tips, "availableCoins": "Canvas/TopBar/Coins/Value",
         "levelPlayed": ART + "tile_played.png", "nextLevel": ART + "tile_next.png", "ButtonClick": ls, "bgMusic": "Music",
-        "messageText": "Canvas/Toast", "timeTrialTitleText": "Canvas/MegaRmapModeLevels/Card/Header/Label"}, **fields),
+        "messageText": "Canvas/Toast", "timeTrialTitleText": "Canvas/MegaRmapModeLevels/Card/Header/Label", "environmentPanel": "Canvas/Environments"}, **fields),
         {"type": "AudioSource", "clip": "click.wav", "playOnAwake": False}]}
     music = {"name": "Music", "components": [{"type": "AudioSource", "clip": "music_menu.wav", "loop": True, "playOnAwake": True, "volume": 0.6}]}
-    canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)], [top] + panels + [toast(y=-120), loading_view(tip=True, active=True)])
+    canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)], [top] + panels + [environment_row(), toast(y=-120), loading_view(tip=True, active=True)])
     return {"objects": [camera(), backdrop(), music, controller, canvas]}
 
 

@@ -2,10 +2,13 @@
 // extra day, a clock set back and a stamp that no longer reads.
 #include "menus/vela_daily_rewards.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "core/vela_save_load.hpp"
 #include "menus/culture_date_time.hpp"
+#include "menus/vela_main_menu.hpp"
 #include "platform/device/device.hpp"
 #include "platform/ui/image.hpp"
 #include "tests/menus/menu_support.hpp"
@@ -199,6 +202,21 @@ TEST_F(DailyTest, WrittenInTheDeviceCulture) {
     relaunch_after(1);
     EXPECT_FALSE(calendar().isRewardAvailable);
     EXPECT_FALSE(log_has("cannot be read"));
+}
+
+// A coin card counts the balance up from what it was, not from 0.
+TEST_F(DailyTest, ACoinCardCountsUpFromTheOldBalance) {
+    open_hub();
+    SaveData::Instance().Coins = 500;
+    obj("Menu")->get_component<Vela_MainMenu>()->UpdateCoins();
+    calendar().ClaimReward();
+    int lowest = 1 << 30;
+    for (int frame = 0; frame < 600 && text_of("Canvas/TopBar/Coins/Value") != "1500"; ++frame) {
+        step();
+        lowest = std::min(lowest, std::stoi(text_of("Canvas/TopBar/Coins/Value")));
+    }
+    EXPECT_GE(lowest, 500);
+    EXPECT_EQ(text_of("Canvas/TopBar/Coins/Value"), "1500");
 }
 
 TEST_F(DailyTest, ACoinCardPaysWholeCoins) {

@@ -105,6 +105,33 @@ TEST_F(LevelGridTest, ALevelStartsItsDrivingSceneOrSaysComingSoon) {
     }
 }
 
+// The environment row is on the way into a stunt level: it opens with the mode's progress, highlights the
+// choice, and the level then plays in that world; parking's lots bring their own surroundings.
+TEST_F(LevelGridTest, TheEnvironmentChosenOnTheGridIsTheOneTheLevelPlaysIn) {
+    SaveData::Instance().GtStuntsModeLevel = 3;
+    GameManager::Instance().currentSelectedEnvironment = EnvironmentEnum::DESSERT;  // chosen in another mode
+    open_grid(GameMode::GT_STUNTS);
+    ASSERT_TRUE(active("Canvas/Environments"));
+    EXPECT_EQ(GameManager::Instance().currentSelectedEnvironment, EnvironmentEnum::SUNNY) << "a world this mode has not opened";
+    EXPECT_TRUE(active("Canvas/Environments/Sunny/Selected"));
+    EXPECT_TRUE(interactable("Canvas/Environments/Night"));
+    EXPECT_FALSE(interactable("Canvas/Environments/Mountains"));
+    EXPECT_EQ(text_of("Canvas/Environments/Mountains/TextInfo"), "Unlock after Level 4");
+    ASSERT_TRUE(click("Canvas/Environments/Night"));
+    EXPECT_EQ(GameManager::Instance().currentSelectedEnvironment, EnvironmentEnum::NIGHT);
+    EXPECT_TRUE(active("Canvas/Environments/Night/Selected"));
+    EXPECT_FALSE(active("Canvas/Environments/Sunny/Selected"));
+    ASSERT_TRUE(click(tile("gtStuntModeLevels", 2)));
+    ASSERT_TRUE(step_until([&] { return app().scenes().active_name() == "GamePlay"; }, 3.0));
+    step(2);
+    EXPECT_TRUE(obj("Environments/Night/Dressing")->active_self());
+    EXPECT_FALSE(obj("Environments/Sunny/Dressing")->active_self());
+
+    restart_app();
+    open_grid(GameMode::Parking);
+    EXPECT_FALSE(active("Canvas/Environments"));
+}
+
 TEST_F(LevelGridTest, BackReturnsToTheGarage) {
     open_grid(GameMode::MegaRamp);
     ASSERT_TRUE(click("Canvas/TopBar/Back"));
