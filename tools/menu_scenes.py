@@ -130,13 +130,14 @@ def panel(name, size, children, header=None, header_colour="#ff922b", active=Fal
               [dim(), card(size, inner, header=header, header_colour=header_colour, pos=pos)], active)
 
 
-def backdrop():
-    """Sky, hills and the road behind the menus: one picture 2560 units wide, so it covers 4:3 to 21:9."""
+def backdrop(sun=True):
+    """Sky, hills and the road behind the menus: one picture 2560 units wide, so it covers 4:3 to 21:9. The
+    level grid goes without the sun, which its card would half cover."""
     # The sky is the camera's clear colour (free to draw); only the ground is a picture.
     # The sun sits in the sky right of the profile pill and moves down with the top bar when a banner is up,
     # so neither the pill nor the title covers it.
     return ui("Backdrop", [{"type": "Canvas", "sortingOrder": -10, "matchWidthOrHeight": 1}, rt(stretch=True)], [
-        ui("Sun", [rt((700, -100), (150, 150), anchor=(0, 1)), image("#ffe08a", 75), SAFE]),
+        ui("Sun", [rt((700, -100), (150, 150), anchor=(0, 1)), image("#ffe08a", 75), SAFE], active=sun),
         ui("Scenery", [rt((0, 0), (2560, 626), anchor=(0.5, 0), pivot=(0.5, 0)), image(sprite=ART + "backdrop.png")])])
 
 
@@ -720,9 +721,9 @@ def environment_row():
                                   {"type": "Button", "onClick": [call(path, "SelectEnvironment", i + 1)]}], [
             ui("Selected", [rt((0, 0), (270, 130)), image("#ffffff", 40)], active=False),
             ui("Face", [rt((0, 5), (250, 100)), image(colour, 30)]),
-            ui("Label", [rt((0, 18), (230, 50)), text(label.upper(), 34)]),
+            ui("Label", [rt((0, 18), (200, 50)), text(label.upper(), 32, bestFit=True, maxSize=32, minSize=20)]),
             ui("TextInfo", [rt((0, -24), (230, 34)), text("", 22, "#ffffff", bestFit=True, maxSize=22, minSize=14)]),
-            ui("Lock", [rt((100, 32), (56, 56)), image(sprite=ART + "icon_lock.png", preserveAspect=True)], active=False)]))
+            ui("Lock", [rt((118, 50), (48, 48)), image(sprite=ART + "icon_lock.png", preserveAspect=True)], active=False)]))
         entries.append({"environmentType": enum, "environmentSelectBtn": path + "/" + label,
                         **{f: level for f in ("unlockAfterMegaRampLevels", "unlockAfterGtStuntsLevels", "unlockAfterChallengeLevels",
                                               "unlockAfterHardLevels", "unlockAfterTimeTrialLevels")}})
@@ -782,7 +783,7 @@ def level_selection():
         {"type": "AudioSource", "clip": "click.wav", "playOnAwake": False}]}
     music = {"name": "Music", "components": [{"type": "AudioSource", "clip": "music_menu.wav", "loop": True, "playOnAwake": True, "volume": 0.6}]}
     canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)], [top] + panels + [environment_row(), toast(y=-120), loading_view(tip=True, active=True)])
-    return {"objects": [camera(), backdrop(), music, controller, canvas]}
+    return {"objects": [camera(), backdrop(sun=False), music, controller, canvas]}
 
 
 def main():
