@@ -13,6 +13,11 @@ bool remove_ads_saved();
 bool save_exists();
 bool portrait();
 bool parking_jam_mode();
+// The player has finished at least one level of any game (some saved progress is past its first level).
+bool first_level_finished();
+// The scene loads of this run so far.
+int scene_loads();
+double real_time();
 
 // Remote switches.
 bool remote_exists();
@@ -23,5 +28,7 @@ bool can_show_interstitial(PlaceholderName id);
 bool show_adaptive(PlaceholderName id);
 bool show_app_open(PlaceholderName id);
 bool admob_priority(PlaceholderName id);
+// Seconds between interstitials; 0: no gap.
+int interstitial_gap();
 
 }  // namespace sy::ad_context

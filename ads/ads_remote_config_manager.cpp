@@ -1,5 +1,7 @@
 #include "ads/ads_remote_config_manager.hpp"
 
+#include <algorithm>
+
 #include "platform/device/prefs.hpp"
 #include "platform/scene/app.hpp"
 
@@ -39,6 +41,7 @@ constexpr Stored _unlockAllPlayerCount{"unlockAllPlayerCount", 0};
 constexpr Stored _unlockAllGameCount{"unlockAllGameCount", 0};
 constexpr Stored _showRewardedInterstitial{"rewardedInterstitial", 0};
 constexpr Stored _appOpenAd{"AppOpenAd", 1};
+constexpr Stored _InterstitialGapSeconds{"InterstitialGapSeconds", 60};
 
 int read(const Stored& s) { return App::current().prefs().get_int(s.key, s.fallback); }
 bool read_bool(const Stored& s) { return AdsRemoteConfigManager::ConvertIntToBool(read(s)); }
@@ -79,6 +82,7 @@ void AdsRemoteConfigManager::describe(Describe<AdsRemoteConfigManager>& d) {
         .field("unlockAllLevelCount", &M::unlockAllLevelCount)
         .field("unlockAllPlayerCount", &M::unlockAllPlayerCount)
         .field("unlockAllGameCount", &M::unlockAllGameCount)
+        .field("InterstitialGapSeconds", &M::InterstitialGapSeconds)
         .op("InitilizeAndFetch", &M::InitilizeAndFetch)
         .op("UpdateAdsPrefValues", &M::UpdateAdsPrefValues)
         .op("UpdateAdsValuesToLastSaves", &M::UpdateAdsValuesToLastSaves);
@@ -137,6 +141,9 @@ void AdsRemoteConfigManager::ApplyConfig(const ConfigResponse&) {
     unlockAllGameCount = config.get_int("AllGameCount", 0);
     appOpenAd = config.get_bool("AppOpenAd", false);
     IsAdmobrPriority = config.get_bool("IsAdmobPriority", false);
+    // The pacing is a policy of the ad networks: a configuration without the key keeps it, and nothing
+    // below zero means anything.
+    InterstitialGapSeconds = std::max(0, config.get_int("InterstitialGapSeconds", _InterstitialGapSeconds.fallback));
     UpdateAdsPrefValues();
 }
 
@@ -157,6 +164,7 @@ void AdsRemoteConfigManager::UpdateAdsPrefValues() {
     write(_unlockAllGameCount, unlockAllGameCount);
     write(_appOpenAd, appOpenAd);
     write(_AdPriority, IsAdmobrPriority);
+    write(_InterstitialGapSeconds, InterstitialGapSeconds);
     app().prefs().save();  // the next start must find them even if this run ends badly
 }
 
@@ -173,6 +181,7 @@ void AdsRemoteConfigManager::UpdateAdsValuesToLastSaves() {
     RewardedInterstitial = read_bool(_showRewardedInterstitial);
     appOpenAd = read_bool(_appOpenAd);
     IsAdmobrPriority = read_bool(_AdPriority);
+    InterstitialGapSeconds = std::max(0, read(_InterstitialGapSeconds));
 }
 
 int AdsRemoteConfigManager::unlockAllLevelVideoCount() const { return read(_unlockAllLevelCount); }

@@ -39,6 +39,9 @@ public:
     int unlockAllLevelCount = 0;
     int unlockAllPlayerCount = 0;
     int unlockAllGameCount = 0;
+    // Seconds that must pass after one interstitial (or the app-open ad) before the next one shows; 0 lets
+    // every placement through. Remote key "InterstitialGapSeconds"; a missing key keeps the 60 s.
+    int InterstitialGapSeconds = 60;
 
     bool CanShowInterstitialAd(PlaceholderName placementID) const;
     bool isShowAdaptive(PlaceholderName id) const;

@@ -167,10 +167,14 @@ void MyAdsManager::DeviveSetUp() {
     s.adsForTwoGb = true;
     s.adsForThreeGb = mb > 2560;
     s.AdsForAboveThree = mb > 3584;
+    if (!s.adsForThreeGb) appOpenState = AppOpenState::Done;
 }
 
 void MyAdsManager::InitializeAds() {
-    if (!ad_context::online()) return;
+    if (!ad_context::online()) {
+        appOpenState = AppOpenState::Done;  // nothing is initialised in this run
+        return;
+    }
     Handle<MyAdsManager> self(this);
     admob::MobileAds::Initialize([self](admob::InitializationStatus) {
         if (MyAdsManager* m = self.get()) m->OnAdmobInitialized();
@@ -212,6 +216,7 @@ Routine MyAdsManager::RequestAds() {
         co_await wait_realtime(adDelay);
         ShowOpenAppAdIfAvailable();
     }
+    if (appOpenState == AppOpenState::Waiting) appOpenState = AppOpenState::Done;
 }
 
 // ---- availability ----------------------------------------------------------------------------------
@@ -254,7 +259,10 @@ void MyAdsManager::RequestAdmobInterstitial() {
 
 void MyAdsManager::HandleOnInterstitalLoaded() {}
 
-void MyAdsManager::HandleOnAdOpened() { app().log().log("HandleAdOpened event received"); }
+void MyAdsManager::HandleOnAdOpened() {
+    app().log().log("HandleAdOpened event received");
+    noteInterstitialShown();
+}
 
 void MyAdsManager::HandleOnInterstitialFailedToLoad(const admob::AdError&) {
     // At most three retries per run; the counter is never reset.
@@ -280,15 +288,17 @@ Routine MyAdsManager::ReqtInterstitialDelay() {
 }
 
 Routine MyAdsManager::ShowAdmobInterstitial() {
+    const std::string placement = placement_name(requestedPlacement);
     HideAdmobBanner();
     co_await wait_realtime(constantDelay);
-    if (IsAdmobInterstitialLoaded()) admobInterstitial->Show();
+    if (IsAdmobInterstitialLoaded()) admobInterstitial->Show(placement);
 }
 
 Routine MyAdsManager::ShowVideoNetInterstitial() {
+    const std::string placement = placement_name(requestedPlacement);
     HideAdmobBanner();
     co_await wait_realtime(constantDelay);
-    videonet::Show(videoNetInterstitalId, as_listener<videonet::ShowListener>());
+    videonet::Show(videoNetInterstitalId, as_listener<videonet::ShowListener>(), placement);
 }
 
 void MyAdsManager::ShowInterstitialAds(AdPriority _adPriority) {
@@ -320,7 +330,10 @@ void MyAdsManager::ShowInterstitialAds(AdPriority _adPriority) {
 void MyAdsManager::showOnlyAdmobInterstitial(PlaceholderName SceneId) {
     if (ad_context::remote_exists() && (!ad_context::can_show_interstitial(SceneId) || ad_context::hide_all_ads())) return;
     if (!ad_context::online()) return;
-    if (IsAdmobInterstitialLoaded()) start_routine(ShowAdmobInterstitial());
+    if (!IsAdmobInterstitialLoaded()) return;
+    if (!CanShowInterstitialNow(SceneId)) return;
+    requestedPlacement = SceneId;
+    start_routine(ShowAdmobInterstitial());
 }
 
 // ---- rewarded videos -------------------------------------------------------------------------------
@@ -339,24 +352,36 @@ void MyAdsManager::RequestAdmobRewardedVideo() {
 Routine MyAdsManager::ShowAdmobRewardedVideo() {
     HideAdmobBanner();
     co_await wait_realtime(constantDelay);
-    if (admobRewardBasedVideo) admobRewardBasedVideo->Show();
+    isAdmobRewardEarned = false;
+    if (admobRewardBasedVideo) {
+        admobRewardBasedVideo->Show(placement_name(PlaceholderName::onReward));
+    } else {
+        // Gone in the meantime: the offer that asked must not wait for a video that never comes.
+        start_routine(delayRewardFailed());
+    }
 }
 
 Routine MyAdsManager::ShowVideoNetRewardedVideo() {
     HideAdmobBanner();
     co_await wait_realtime(constantDelay);
-    videonet::Show(videoNetRewardedId, as_listener<videonet::ShowListener>());
+    videonet::Show(videoNetRewardedId, as_listener<videonet::ShowListener>(), placement_name(PlaceholderName::onReward));
 }
 
 void MyAdsManager::ShowRewardedVideo(AdPriority _adPriority) {
     if (_adPriority == AdPriority::Admob) {
         if (IsAdmobRewardedVideoAvailable()) start_routine(ShowAdmobRewardedVideo());
         else if (IsVideoNetRewardedAvailable()) start_routine(ShowVideoNetRewardedVideo());
-        else start_routine(delayRequestVideos());
+        else {
+            start_routine(delayRequestVideos());
+            start_routine(delayRewardFailed());
+        }
     } else if (_adPriority == AdPriority::VideoNet) {
         if (IsVideoNetRewardedAvailable()) start_routine(ShowVideoNetRewardedVideo());
         else if (IsAdmobRewardedVideoAvailable()) start_routine(ShowAdmobRewardedVideo());
-        else start_routine(delayRequestVideos());
+        else {
+            start_routine(delayRequestVideos());
+            start_routine(delayRewardFailed());
+        }
     }
 }
 
@@ -374,6 +399,7 @@ Routine MyAdsManager::delayRequestVideos() {
 void MyAdsManager::HandleRewardedAdLoaded() {}
 
 void MyAdsManager::HandleAdmobEarnedReward() {
+    isAdmobRewardEarned = true;
     app().time().time_scale = 1.0f;
     start_routine(delayReward());
     invoke("RequestAdmobRewardedVideo", 0.3f);
@@ -382,9 +408,17 @@ void MyAdsManager::HandleAdmobEarnedReward() {
 void MyAdsManager::HandleAdmobRewardedAdClosed() {
     start_routine(DelayDestoryAdmobVideo());
     start_routine(ShowBannerRountine());
+    if (!isAdmobRewardEarned) start_routine(delayRewardSkipped());
+    isAdmobRewardEarned = false;
 }
 
-void MyAdsManager::HandleAdmobRewardedAdFailedToShow() { start_routine(ShowBannerRountine()); }
+void MyAdsManager::HandleAdmobRewardedAdFailedToShow() {
+    start_routine(ShowBannerRountine());
+    start_routine(delayRewardFailed());
+    // A load the failed show used up is dropped and the next one asked for (one refused because another ad
+    // was on screen is still good).
+    if (!admobRewardBasedVideo || !admobRewardBasedVideo->IsLoaded()) start_routine(DelayDestoryAdmobVideo());
+}
 
 Routine MyAdsManager::DelayDestoryAdmobVideo() {
     co_await wait_realtime(constantDelay);
@@ -392,6 +426,9 @@ Routine MyAdsManager::DelayDestoryAdmobVideo() {
         admobRewardBasedVideo->Destroy();
         admobRewardBasedVideo.reset();
     }
+    // One rewarded video is kept loaded: without this the next one would only be asked for once no network
+    // had one at all, and VideoNet always counts as having one.
+    RequestAdmobRewardedVideo();
 }
 
 Routine MyAdsManager::delayReward() {
@@ -401,6 +438,17 @@ Routine MyAdsManager::delayReward() {
 }
 
 void MyAdsManager::delayUnload() { onRewardedVideoCompleteEvent.clear(); }
+
+// The offers that asked hear it once the call that asked has returned; both lists keep their subscribers.
+Routine MyAdsManager::delayRewardFailed() {
+    co_await wait_realtime(constantDelay);
+    onRewardedVideoFailedEvent.invoke();
+}
+
+Routine MyAdsManager::delayRewardSkipped() {
+    co_await wait_realtime(constantDelay);
+    onRewardedVideoSkippedEvent.invoke();
+}
 
 // ---- VideoNet --------------------------------------------------------------------------------------
 
@@ -450,10 +498,15 @@ void MyAdsManager::OnVideoNetAdsShowFailure(const std::string& placement_id, vid
     if (placement_id == videoNetRewardedId) {
         invoke("delayUnload", 0.5f);
         start_routine(ShowBannerRountine());
+        start_routine(delayRewardFailed());
+        // Nothing was loaded (or the load was spent): ask both networks again, so the next press finds one.
+        start_routine(delayRequestVideos());
     }
 }
 
-void MyAdsManager::OnVideoNetAdsShowStart(const std::string&) {}
+void MyAdsManager::OnVideoNetAdsShowStart(const std::string& placement_id) {
+    if (placement_id == videoNetInterstitalId) noteInterstitialShown();
+}
 void MyAdsManager::OnVideoNetAdsShowClick(const std::string&) {}
 
 void MyAdsManager::OnVideoNetAdsShowComplete(const std::string& placement_id, videonet::CompletionState state) {
@@ -466,6 +519,11 @@ void MyAdsManager::OnVideoNetAdsShowComplete(const std::string& placement_id, vi
         start_routine(delayReward());
         invoke("loadVideoNetRewardedVideo", 0.3f);
         start_routine(ShowBannerRountine());
+    } else if (placement_id == videoNetRewardedId) {
+        // Closed before its end: no reward, but the offer is free again and the placement, whose load the
+        // show used up, loads again.
+        start_routine(delayRewardSkipped());
+        invoke("loadVideoNetRewardedVideo", 0.3f);
     }
 }
 

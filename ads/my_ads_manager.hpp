@@ -45,6 +45,11 @@ public:
     AdCallbackList onRewardedVideoCompleteEvent;
     AdCallbackList onRewardedInterstitialCompleteEvent;
     AdCallbackList onRewardedInterstitialSkippedEvent;
+    // A rewarded video was asked for and none came on screen (nothing loaded, or it failed to present), or
+    // one was closed before its end. Offers hear that their request is over and become pressable again;
+    // subscribers remove themselves, as with the completion list.
+    AdCallbackList onRewardedVideoFailedEvent;
+    AdCallbackList onRewardedVideoSkippedEvent;
 
     // Configuration.
     AdType adType = AdType::TestAds;
@@ -91,6 +96,29 @@ public:
     int appOpenAdLoadCount = 0;
     int videoNetInterstitialLoadCount = 0;
     int videoNetVideoLoadCount = 0;
+    bool isAdmobRewardEarned = false;  // the Admob rewarded video on screen has paid out
+
+    // Pacing of the full-screen ads the player did not ask for. An interstitial shows only once the player
+    // has finished a first level, at most one per InterstitialGapSeconds (counted from the last interstitial
+    // or app-open ad on screen), and not both on the way into the garage and into the level grid of the same
+    // visit; a gap of 0 turns the last two off. A placement held back writes one log line saying why.
+    bool CanShowInterstitialNow(PlaceholderName placement);
+    void noteInterstitialShown();
+    void noteFullScreenAdShown();
+    PlaceholderName requestedPlacement = PlaceholderName::OnlyBanner;  // the interstitial asked for last
+    double lastFullScreenAdTime = -1.0e9;                               // real time it came on screen
+    PlaceholderName lastInterstitialPlacement = PlaceholderName::OnlyBanner;
+    int lastInterstitialSceneLoad = -100;                               // the scene load it showed in
+
+    // The app-open ad of the start-up: waiting (it may still come), on screen, or done (shown and closed,
+    // or it will not come). A screen whose panels wait for a tap opens them once it is done, and may hold
+    // it back when it cannot wait any longer.
+    enum class AppOpenState { Waiting, Showing, Done };
+    AppOpenState appOpenState = AppOpenState::Waiting;
+    bool appOpenHeldBack = false;
+    bool IsAppOpenAdPending() const { return appOpenState != AppOpenState::Done; }
+    bool IsAppOpenAdShowing() const { return appOpenState == AppOpenState::Showing; }
+    void HoldBackAppOpenAd();
 
     void awake() override;
     void start() override;
@@ -167,6 +195,8 @@ public:
     Routine DelayDestoryAdmobVideo();
     Routine delayReward();
     Routine delayRequestVideos();
+    Routine delayRewardFailed();
+    Routine delayRewardSkipped();
     Routine ShowBannerRountine();
     Routine hideBannerRountine();
     Routine delayRequestBanner();

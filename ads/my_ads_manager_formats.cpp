@@ -332,20 +332,37 @@ Routine MyAdsManager::UnloadingAds() {
 // ---- app-open ad -----------------------------------------------------------------------------------
 
 void MyAdsManager::LoadOpenAppAd() {
-    if (!ad_context::show_app_open(PlaceholderName::AppOpenAd) || ad_context::hide_all_ads()) return;
+    if (!ad_context::show_app_open(PlaceholderName::AppOpenAd) || ad_context::hide_all_ads()) {
+        if (appOpenState == AppOpenState::Waiting) appOpenState = AppOpenState::Done;
+        return;
+    }
     Handle<MyAdsManager> self(this);
     admob::AppOpenAd::Load(admobOpenAppAdsId, admob::ScreenOrientation::LandscapeLeft, kEmptyRequest,
                            [self](std::shared_ptr<admob::AppOpenAd> ad, std::optional<admob::AdError> error) {
                                // A failed load is not retried.
                                MyAdsManager* m = self.get();
-                               if (!m || error || !ad) return;
+                               if (!m) return;
+                               if (error || !ad) {
+                                   if (m->appOpenState == AppOpenState::Waiting) m->appOpenState = AppOpenState::Done;
+                                   return;
+                               }
                                m->admobOpenAppAd = std::move(ad);
                            });
+}
+
+void MyAdsManager::HoldBackAppOpenAd() {
+    if (appOpenState != AppOpenState::Waiting) return;
+    appOpenState = AppOpenState::Done;
+    appOpenHeldBack = true;
+    app().log().log("App-open ad held back: the screen has a window open");
 }
 
 void MyAdsManager::ShowOpenAppAdIfAvailable() {
     if (!ad_context::show_app_open(PlaceholderName::AppOpenAd) || ad_context::hide_all_ads()) return;
     if (!admobOpenAppAd || isShowingAd) return;
+    // Held back by a screen whose window waits for a tap: not shown in this run.
+    if (appOpenHeldBack) return;
+    appOpenState = AppOpenState::Showing;
     app().log().log("show call open");
     admob::AppOpenAd& ad = *admobOpenAppAd;
     ad.OnAdDidDismissFullScreenContent.add([this] { HandleAdDidDismissFullScreenContent(); });
@@ -353,10 +370,13 @@ void MyAdsManager::ShowOpenAppAdIfAvailable() {
     ad.OnAdDidPresentFullScreenContent.add([this] { HandleAdDidPresentFullScreenContent(); });
     ad.OnAdDidRecordImpression.add([this] { HandleAdDidRecordImpression(); });
     ad.OnPaidEvent.add([this](double) { HandlePaidEvent(); });
-    ad.Show();
+    ad.Show(placement_name(PlaceholderName::AppOpenAd));
 }
 
-void MyAdsManager::HandleAdDidPresentFullScreenContent() { isShowingAd = true; }
+void MyAdsManager::HandleAdDidPresentFullScreenContent() {
+    isShowingAd = true;
+    noteFullScreenAdShown();
+}
 void MyAdsManager::HandleAdDidRecordImpression() {}
 void MyAdsManager::HandlePaidEvent() {}
 
@@ -364,11 +384,14 @@ void MyAdsManager::HandleAdDidDismissFullScreenContent() {
     if (admobOpenAppAd) admobOpenAppAd->Destroy();
     admobOpenAppAd.reset();
     isShowingAd = false;
+    appOpenState = AppOpenState::Done;
 }
 
 void MyAdsManager::HandleAdFailedToPresentFullScreenContent(const admob::AdError&) {
     if (admobOpenAppAd) admobOpenAppAd->Destroy();
     admobOpenAppAd.reset();
+    // The one show of the start-up is over: a reloaded ad is never shown.
+    appOpenState = AppOpenState::Done;
     if (appOpenAdLoadCount <= 2) {
         start_routine(delayLoadAppOpen());
         ++appOpenAdLoadCount;
@@ -382,7 +405,11 @@ Routine MyAdsManager::delayLoadAppOpen() {
 
 // ---- rewarded interstitial -------------------------------------------------------------------------
 
-bool MyAdsManager::isRewardedInterstitialAdReady() const { return ad_context::online() && rewardedInterstitialAd != nullptr; }
+// A held ad that has been shown already (its reload comes 0.6 s after it closed) is not ready: a press on
+// an offer would find nothing to show.
+bool MyAdsManager::isRewardedInterstitialAdReady() const {
+    return ad_context::online() && rewardedInterstitialAd != nullptr && rewardedInterstitialAd->IsLoaded();
+}
 
 void MyAdsManager::RequestAdmobRewardedInterstitial() {
     if (!statics().isLoadRewardedInterstitial) return;
@@ -420,7 +447,7 @@ void MyAdsManager::ShowRewardedInterstitialAd() {
     Handle<MyAdsManager> self(this);
     ad.Show([self](admob::Reward) {
         if (MyAdsManager* m = self.get()) m->userEarnedRewardCallback();
-    });
+    }, placement_name(PlaceholderName::onReward));
 }
 
 void MyAdsManager::userEarnedRewardCallback() {
@@ -435,7 +462,10 @@ void MyAdsManager::onRewardedInterstitialCompleteEventDelayed() {
     invoke("RequestAdmobRewardedInterstitial", 0.6f);
 }
 
-void MyAdsManager::HandleAdDidPresent() { app().log().log("Rewarded interstitial ad has presented."); }
+void MyAdsManager::HandleAdDidPresent() {
+    app().log().log("Rewarded interstitial ad has presented.");
+    noteFullScreenAdShown();
+}
 void MyAdsManager::HandleRewardedPaidEvent() { app().log().log("Rewarded interstitial ad has received a paid event."); }
 
 void MyAdsManager::HandleAdDidDismiss() {

@@ -30,6 +30,9 @@ enum class PlaceholderName {
     IsAdmob = 21,  // there is no placement 20
 };
 
+// The placement's name as the code spells it ("LevelSelection"); "Placement N" for a value without one.
+const char* placement_name(PlaceholderName id);
+
 enum class AdPriority { Admob = 0, VideoNet = 1 };
 
 template <>

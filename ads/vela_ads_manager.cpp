@@ -21,6 +21,8 @@ void Vela_AdsManager::ShowInterstitial(PlaceholderName SceneId) {
         debug_log().log("Direct Ads Instance Not Found !");
         return;
     }
+    if (!m->CanShowInterstitialNow(SceneId)) return;
+    m->requestedPlacement = SceneId;
     // The ad-free flags keep the banner away, not the interstitial.
     if (!ad_context::session_ad_free())
         m->isShowBannerAfterCallBack = !(SceneId == PlaceholderName::OnComplete || SceneId == PlaceholderName::OnFailed);

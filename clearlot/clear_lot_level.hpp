@@ -20,7 +20,8 @@ public:
     std::vector<Handle<GameObject>> vehicleWaypoints;
     std::vector<Handle<GameObject>> lotVehicleWaypoints;
 
-    // A level cannot be played without its gate or the route out.
+    // A level cannot be played without its gate or the route out, nor with a traffic car standing on a
+    // queue car (it would crash the level before the player does anything).
     std::string check_loaded() const override;
 };
 

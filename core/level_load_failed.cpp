@@ -2,6 +2,7 @@
 
 #include "core/back_key.hpp"
 #include "platform/scene/app.hpp"
+#include "platform/scene/scene_manager.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
@@ -54,6 +55,17 @@ void LevelLoadFailed::Back() {
     if (left_) return;
     left_ = true;
     if (back_) back_();
+    else app().destroy(&game_object());
+}
+
+bool LevelLoadFailed::ShowIfFailed(App& app, const AsyncLoad* load) {
+    if (!load || !load->failed) return false;
+    // "scenes/ClearLot.json: Levels/Level 3: ClearLotLevel.foo: unknown field": the file and the object.
+    const std::string& e = load->error;
+    const size_t first = e.find(": ");
+    const size_t second = first == std::string::npos ? std::string::npos : e.find(": ", first + 2);
+    Show(app, second == std::string::npos ? e : e.substr(0, second), {});
+    return true;
 }
 
 LevelLoadFailed* LevelLoadFailed::Shown(App& app) {

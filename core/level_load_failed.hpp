@@ -12,6 +12,7 @@ namespace sy {
 
 class App;
 class Text;
+struct AsyncLoad;
 
 class LevelLoadFailed : public Behaviour {
 public:
@@ -22,11 +23,14 @@ public:
     std::string detail;  // which file, shown under the title
     Handle<Text> detailText;
 
-    // Leaves the screen through the way back given to Show (once).
+    // Leaves the screen through the way back given to Show (once); without one, closes the card.
     void Back();
 
     // Puts the card over everything on screen; `back` runs on the button or the back key.
     static LevelLoadFailed& Show(App& app, const std::string& detail, std::function<void()> back);
+    // The card for a scene whose file could not be built, naming the file and the object at fault; the
+    // player stays on the screen that started the load. False when the load did not fail.
+    static bool ShowIfFailed(App& app, const AsyncLoad* load);
     // The card on screen, if one is.
     static LevelLoadFailed* Shown(App& app);
 

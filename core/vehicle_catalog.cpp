@@ -54,6 +54,23 @@ VehicleSpec read_entry(const json& e, const std::string& where) {
     return v;
 }
 
+const char* const kSteeringKeys[] = {"rampUp", "rampDown", "lockGrip", "minLock"};
+
+SteeringTuning read_steering(const json& e, const std::string& where) {
+    if (!e.is_object()) throw FieldFault{where + ": expected an object"};
+    FieldReader f(e, where);
+    for (const char* k : kSteeringKeys) f.has(k);
+    f.check_unknown();
+    for (const char* k : kSteeringKeys)
+        if (!e.contains(k)) f.fail(k, "missing");
+    SteeringTuning t;
+    t.rampUp = f.number("rampUp", 0.02f, 1.0f);
+    t.rampDown = f.number("rampDown", 0.02f, 1.0f);
+    t.lockGrip = f.number("lockGrip", 2.0f, 40.0f);
+    t.minLock = f.number("minLock", 0.0f, 30.0f);
+    return t;
+}
+
 }  // namespace
 
 VehicleRatings VehicleSpec::ratings() const {
@@ -70,8 +87,10 @@ bool VehicleCatalog::parse(const std::string& body, const std::string& file_labe
             throw FieldFault{file_label + ": expected an object with a \"vehicles\" list"};
         FieldReader top(root, file_label);
         const json& list = top.list("vehicles");
+        const bool has_steering = top.has("steering");
         top.check_unknown();
         VehicleCatalog cat;
+        if (has_steering) cat.steering = read_steering(root.at("steering"), file_label + ": steering");
         std::set<std::string> names;
         if (list.size() < 9) top.fail_element("needs at least 8 player vehicles and the test-drive vehicle, has " + std::to_string(list.size()));
         for (size_t i = 0; i < list.size(); ++i) {

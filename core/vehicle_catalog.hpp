@@ -17,12 +17,16 @@
 //   "price"         coins, 0 for the free starter; >= 0
 //   "unlockLevel"   career level that unlocks it for free, 0 for none
 //   "testDrive"     true on exactly one entry, the last
+// Beside the list, an optional "steering" object holds the steering filter every car shares (all four keys,
+// platform/vehicle/steering_filter.hpp): "rampUp" and "rampDown" seconds (0.02..1), "lockGrip" m/s² (2..40),
+// "minLock" degrees (0..30); without it the filter's own defaults hold.
 // A wrong file fails whole with one message naming the file, the entry index and the field, so a typo never
 // ships as a silently odd car. The first entry must be free; there must be at least 8 player vehicles.
 #include <string>
 #include <vector>
 
 #include "platform/scene/value.hpp"
+#include "platform/vehicle/steering_filter.hpp"
 
 namespace sy {
 
@@ -55,6 +59,7 @@ struct VehicleSpec {
 class VehicleCatalog {
 public:
     std::vector<VehicleSpec> vehicles;
+    SteeringTuning steering;
 
     // Reads a catalog file; false with a message in `error` ("vehicles.json: vehicle 3: field \"price\": ...").
     static bool load(const std::string& path, VehicleCatalog& out, std::string& error);

@@ -269,6 +269,7 @@ void VehicleModelBuilder::Rebuild() {
         const auto* body = self.get_component<Rigidbody>();
         car->engine_force = (body ? body->mass : 1200.0f) * entry.acceleration;
         car->steer_angle = 24.0f + 2.0f * entry.handling;
+        car->set_steering(cat.steering);
     }
 }
 

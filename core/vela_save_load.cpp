@@ -52,6 +52,15 @@ std::string Vela_SaveLoad::GetSavePath() {
 }
 
 SaveData Vela_SaveLoad::SaveObjectCreator() {
+    // Every saved value but the hash itself, so an edit of any field shows at the next load.
+    SaveData copy = SaveData::Instance();
+    copy.hashOfSaveData.reset();
+    return copy;
+}
+
+SaveData Vela_SaveLoad::OldSaveObjectCreator() {
+    // Saves written before the hash covered every field hashed these fifteen only; the rest stay at
+    // their new-record values, as they were in that copy.
     const SaveData& live = SaveData::Instance();
     SaveData copy;
     copy.playerName = live.playerName;
@@ -100,7 +109,8 @@ bool write_save(App& app) {
     auto& settings = app.state<SaveLoadSettings>();
     std::error_code why;
     if (write_file_atomic(path, to_save_json(record), settings.sync_writes, &why)) return true;
-    if (settings.warned.insert(why.value()).second)
+    // A folder that takes no files at all is the device's to report, once for every file of it.
+    if (!app.device().report_folder_failure(why) && settings.warned.insert(why.value()).second)
         app.log().warning("Could not write the save file " + path + ": " + why.message() +
                           "; the last good save is kept and the game saves again when it can");
     app.system<PendingWrites>().retry(kRetryKey, [&app] { return write_save(app); }, [&app] {
@@ -126,6 +136,12 @@ void Vela_SaveLoad::LoadProgress() {
     remove_stale_temp(path);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
+        // A save that cannot even be looked at (a loop of links) is moved aside like any unreadable one;
+        // a data folder that cannot be looked into has been reported already, and the game plays on a new record.
+        if (ec && holding_folder_usable(path)) {
+            recover_from_unreadable(app, path, nullptr, "could not be read (" + ec.message() + ")");
+            return;
+        }
         app.log().log("New Game Creation Successful --> " + path);
         SaveProgress();
         return;
@@ -148,8 +164,14 @@ void Vela_SaveLoad::LoadProgress() {
     });
     reader.read_fields(record, doc);
 
-    if (HashGenerator(hash_copy_json()) != record.hashOfSaveData) {
-        app.log().warning("Save file modification detected, Resetting your progress !");
+    const bool whole_form = HashGenerator(hash_copy_json()) == record.hashOfSaveData;
+    const bool old_form = !whole_form && HashGenerator(to_save_json(OldSaveObjectCreator())) == record.hashOfSaveData;
+    if (!whole_form && !old_form) {
+        // Kept as it was, so the player or support can put it back; the game starts again from a new record.
+        const std::string kept = path + ".corrupt";
+        const bool saved_copy = write_file_atomic(kept, text, true);
+        app.log().warning("Save file modification detected, Resetting your progress ! " +
+                          (saved_copy ? "The modified save is kept as " + kept : "No copy of the modified save could be kept"));
         record = SaveData{};
         SaveProgress();
     } else if (refused > 0) {
@@ -159,6 +181,10 @@ void Vela_SaveLoad::LoadProgress() {
         const bool saved_copy = write_file_atomic(kept, text, true);
         app.log().warning("Save file " + path + " held values the game cannot use; " +
                           (saved_copy ? "kept it as " + kept : "could not keep a copy") + " and wrote the save again");
+        SaveProgress();
+    } else if (old_form) {
+        // Written back at once with the hash over every field, so later edits of those fields show too.
+        app.log().log("Save file hashed over every field now --> " + path);
         SaveProgress();
     }
     app.log().log("Game Load Successful --> " + path);

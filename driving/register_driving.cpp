@@ -1,8 +1,10 @@
 #include "driving/level/autopilot.hpp"
+#include "driving/level/novice_bot.hpp"
 #include "driving/level/check_point.hpp"
 #include "driving/level/cutscene_handler.hpp"
 #include "driving/hud/dialog_switch.hpp"
 #include "driving/track/coin_collecter.hpp"
+#include "driving/level/level_area.hpp"
 #include "driving/level/level_fail_trigger.hpp"
 #include "driving/car/nitro_manager.hpp"
 #include "driving/stunts/nitro_triggerer.hpp"
@@ -25,6 +27,7 @@ void register_driving_types(TypeRegistry& types) {
     types.add<TrackLevel>("TrackLevel");
     types.add<Target>("Target");
     types.add<LevelFailTrigger>("LevelFailTrigger");
+    types.add<LevelArea>("LevelArea");
     types.add<CheckPoint>("CheckPoint");
     types.add<Pickup>("Pickup");
     types.add<CoinCollecter>("CoinCollecter");
@@ -33,6 +36,7 @@ void register_driving_types(TypeRegistry& types) {
     types.add<PlayerNitro>("PlayerNitro");
     types.add<NitroTriggerer>("NitroTriggerer");
     types.add<Autopilot>("Autopilot");
+    types.add<NoviceBot>("NoviceBot");
     types.add<CutsceneHandler>("CutsceneHandler");
     types.add<DialogSwitch>("DialogSwitch");
     register_driving_modes_types(types);

@@ -40,6 +40,7 @@
 #include "driving/hud/shaking_arm.hpp"
 #include "driving/dressing/skybox_switcher.hpp"
 #include "driving/dressing/sounds_continuer.hpp"
+#include "driving/hud/reset_car_offer.hpp"
 #include "driving/hud/speed_indicator.hpp"
 #include "driving/track/track_race_path.hpp"
 #include "driving/free_roam/free_roam_level.hpp"
@@ -63,6 +64,7 @@ void register_driving_modes_types(TypeRegistry& types) {
     types.add<VehicleValuesChanger>("VehicleValuesChanger");
     types.add<Radio>("Radio");
     types.add<SpeedIndicator>("SpeedIndicator");
+    types.add<ResetCarOffer>("ResetCarOffer");
     types.add<PlaneCutSceneHandler>("PlaneCutSceneHandler");
     types.add<GarageCutSceneHandler>("GarageCutSceneHandler");
     types.add<EmissionOnOff>("EmissionOnOff");

@@ -10,6 +10,7 @@ namespace sy {
 namespace {
 constexpr const char* kCheck = "CheckRewardedVideo";
 constexpr const char* kCompleted = "RewardedVideoCompleted";
+constexpr const char* kFailed = "onRewardFailed";
 }  // namespace
 
 void SpecialRewardOfferWall::describe(Describe<SpecialRewardOfferWall>& d) {
@@ -23,7 +24,8 @@ void SpecialRewardOfferWall::describe(Describe<SpecialRewardOfferWall>& d) {
         .field("onComplete", &SpecialRewardOfferWall::onComplete)
         .op("ShowRewardedVideo", &SpecialRewardOfferWall::ShowRewardedVideo)
         .op(kCompleted, &SpecialRewardOfferWall::RewardedVideoCompleted)
-        .op(kCheck, &SpecialRewardOfferWall::CheckRewardedVideo);
+        .op(kCheck, &SpecialRewardOfferWall::CheckRewardedVideo)
+        .op(kFailed, &SpecialRewardOfferWall::onRewardFailed);
 }
 
 void SpecialRewardOfferWall::start() {
@@ -33,8 +35,22 @@ void SpecialRewardOfferWall::start() {
     invoke_repeating(kCheck, 0.0f, 5.0f);
 }
 
-void SpecialRewardOfferWall::on_destroy() {
-    if (MyAdsManager* m = MyAdsManager::Instance()) m->onRewardedVideoCompleteEvent.remove(*this, kCompleted);
+void SpecialRewardOfferWall::on_destroy() { unsubscribe(); }
+
+void SpecialRewardOfferWall::unsubscribe() {
+    if (MyAdsManager* m = MyAdsManager::Instance()) {
+        m->onRewardedVideoCompleteEvent.remove(*this, kCompleted);
+        m->onRewardedVideoFailedEvent.remove(*this, kFailed);
+        m->onRewardedVideoSkippedEvent.remove(*this, kFailed);
+    }
+}
+
+void SpecialRewardOfferWall::onRewardFailed() {
+    if (!requested_) return;
+    requested_ = false;
+    unsubscribe();
+    CheckRewardedVideo();
+    if (showOneTime) invoke_repeating(kCheck, 5.0f, 5.0f);
 }
 
 void SpecialRewardOfferWall::set_button(bool live) {
@@ -51,6 +67,8 @@ void SpecialRewardOfferWall::ShowRewardedVideo() {
     if (requested_ || !m) return;
     requested_ = true;
     m->onRewardedVideoCompleteEvent.add(*this, kCompleted);
+    m->onRewardedVideoFailedEvent.add(*this, kFailed);
+    m->onRewardedVideoSkippedEvent.add(*this, kFailed);
     Vela_AdsManager::ShowRewardedVideo();
     if (showOneTime) cancel_invoke(kCheck);
 }
@@ -58,7 +76,7 @@ void SpecialRewardOfferWall::ShowRewardedVideo() {
 void SpecialRewardOfferWall::RewardedVideoCompleted() {
     if (!requested_) return;
     requested_ = false;
-    if (MyAdsManager* m = MyAdsManager::Instance()) m->onRewardedVideoCompleteEvent.remove(*this, kCompleted);
+    unsubscribe();
     if (GameObject* d = OfferWallDialog.get()) d->set_active(false);
     set_button(false);
     onComplete.invoke();

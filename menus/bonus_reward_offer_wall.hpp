@@ -30,9 +30,12 @@ public:
     void ShowRewardedVideo();
     void RewardedVideoCompleted();
     void CheckRewardedVideo();
+    // The request ended without a reward (nothing shown, or closed before its end): pressable again.
+    void onRewardFailed();
 
 private:
     void set_button(bool live);
+    void unsubscribe();
     bool requested_ = false;
 };
 

@@ -17,6 +17,8 @@ namespace sy {
 
 namespace {
 constexpr const char* kCompleted = "RewardedVideoCompleted";
+constexpr const char* kFailed = "onRewardFailed";
+constexpr const char* kSkip = "onRewardSkip";
 
 void show(GameObject* g, bool on) {
     if (g) g->set_active(on);
@@ -36,7 +38,9 @@ void RewardedCaronvideo::describe(Describe<RewardedCaronvideo>& d) {
         .field("vehicleNameText", &RewardedCaronvideo::vehicleNameText)
         .op("ShowRewardedVideo", &RewardedCaronvideo::ShowRewardedVideo)
         .op(kCompleted, &RewardedCaronvideo::RewardedVideoCompleted)
-        .op("onDriveNowClick", &RewardedCaronvideo::onDriveNowClick);
+        .op("onDriveNowClick", &RewardedCaronvideo::onDriveNowClick)
+        .op(kFailed, &RewardedCaronvideo::onRewardFailed)
+        .op(kSkip, &RewardedCaronvideo::onRewardSkip);
 }
 
 void RewardedCaronvideo::on_enable() {
@@ -45,6 +49,21 @@ void RewardedCaronvideo::on_enable() {
 
 void RewardedCaronvideo::on_disable() {
     if (MyAdsManager* m = MyAdsManager::Instance()) m->onRewardedVideoCompleteEvent.remove(*this, kCompleted);
+    unsubscribe_request();
+    requested_ = false;
+}
+
+void RewardedCaronvideo::unsubscribe_request() {
+    if (MyAdsManager* m = MyAdsManager::Instance()) {
+        m->onRewardedVideoFailedEvent.remove(*this, kFailed);
+        m->onRewardedVideoSkippedEvent.remove(*this, kSkip);
+    }
+}
+
+void RewardedCaronvideo::toast(const std::string& message, Color colour, float seconds) {
+    app().log().log(message);
+    if (GameObject* info = infoText.get())
+        if (Text* t = info->get_component<Text>()) Helper::ShowMessage(*t, message, colour, seconds);
 }
 
 void RewardedCaronvideo::start() {
@@ -85,14 +104,39 @@ void RewardedCaronvideo::start() {
 void RewardedCaronvideo::ShowRewardedVideo() {
     // One video per press: the offer pays only for a video it asked for.
     if (requested_) return;
+    MyAdsManager* m = MyAdsManager::Instance();
+    if (!m || !m->IsRewardedVideoesAvailable()) {
+        app().log().log("Rewarded Video Not Available !");
+        toast("No video available right now. Try again in a moment.", Color(1.0f, 0.87f, 0.25f, 1.0f), 2.0f);
+        return;
+    }
     requested_ = true;
+    // Subscribed again for this request: a failed show elsewhere may have emptied the completion list.
+    m->onRewardedVideoCompleteEvent.add(*this, kCompleted);
+    m->onRewardedVideoFailedEvent.add(*this, kFailed);
+    m->onRewardedVideoSkippedEvent.add(*this, kSkip);
     Vela_AdsManager::ShowRewardedVideo();
+}
+
+void RewardedCaronvideo::onRewardFailed() {
+    if (!requested_) return;
+    requested_ = false;
+    unsubscribe_request();
+    toast("No video available right now. Try again in a moment.", Color(1.0f, 0.87f, 0.25f, 1.0f), 2.0f);
+}
+
+void RewardedCaronvideo::onRewardSkip() {
+    if (!requested_) return;
+    requested_ = false;
+    unsubscribe_request();
+    toast("Watch the video to the end to get the reward.", Color(1.0f, 0.87f, 0.25f, 1.0f), 2.0f);
 }
 
 void RewardedCaronvideo::RewardedVideoCompleted() {
     // Another offer's video completing while this panel is up is not this offer's reward.
     if (!requested_) return;
     requested_ = false;
+    unsubscribe_request();
     if (shortTestDrivePanel.get()) {
         if (Button* b = watchAdButton.get()) b->game_object().set_active(false);
         show(driveNowbutton.get(), true);

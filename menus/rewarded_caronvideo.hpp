@@ -1,6 +1,7 @@
 #pragma once
 // The test-drive offer of the garage: a locked vehicle picked at random (never the first) that a reward
-// video lends for the next driving level; the vehicle is not unlocked in the save.
+// video lends for the next driving level; the vehicle is not unlocked in the save. A request that ends
+// without a reward (nothing ready, closed before its end) leaves the offer pressable, with a toast.
 #include <string>
 #include <vector>
 
@@ -35,8 +36,12 @@ public:
     void ShowRewardedVideo();
     void RewardedVideoCompleted();
     void onDriveNowClick();
+    void onRewardFailed();
+    void onRewardSkip();
 
 private:
+    void unsubscribe_request();
+    void toast(const std::string& message, Color colour, float seconds);
     bool requested_ = false;
 };
 

@@ -324,16 +324,22 @@ Routine Vela_DailyRewards::CoinSequence(int amount) {
 Routine Vela_DailyRewards::PostClaim() {
     co_await wait_realtime(0.2);
     // The offer comes only while an extra day can be had: a video that could not pay is never offered.
-    if (currentRewardDay + 1 < static_cast<int>(rewards.size()) && extra_day_allowed())
-        if (GameObject* offer = rewardScript.get()) {
-            fill_extra_day_cards(currentRewardDay + 1);
-            offer->set_active(true);
-        }
+    if (currentRewardDay + 1 < static_cast<int>(rewards.size()) && extra_day_allowed()) {
+        fill_extra_day_cards(currentRewardDay + 1);
+        start_routine(OpenExtraDayOffer());
+    }
     co_await wait_realtime(0.2);
     OnRewardClaim.invoke();
     updateDataOnClaimed();
     co_await wait_realtime(0.2);
     Vela_SaveLoad::SaveProgress();
+}
+
+// The extra-day offer comes once the player has closed the result of the claim, not over it.
+Routine Vela_DailyRewards::OpenExtraDayOffer() {
+    for (GameObject* result = rewardCollectPanel.get(); result && result->active_in_hierarchy(); result = rewardCollectPanel.get())
+        co_await next_frame();
+    if (GameObject* offer = rewardScript.get()) offer->set_active(true);
 }
 
 void Vela_DailyRewards::updateDataOnClaimed() {

@@ -79,6 +79,7 @@ public:
 private:
     Routine CoinSequence(int amount);
     Routine PostClaim();
+    Routine OpenExtraDayOffer();
     void walk_cards();
     // The extra day works once a day: a whole day since the last one was taken (or none ever was).
     bool extra_day_allowed();

@@ -4,15 +4,19 @@
 #include <charconv>
 
 #include "ads/analytics_logger.hpp"
+#include "ads/my_ads_manager.hpp"
 #include "ads/vela_ads_manager.hpp"
 #include "core/delayed_counter.hpp"
 #include "core/game_manager.hpp"
 #include "core/helper.hpp"
+#include "core/level_load_failed.hpp"
 #include "core/save_data.hpp"
 #include "core/screen_fader.hpp"
 #include "core/vela_save_load.hpp"
+#include "menus/menu_panel.hpp"
 #include "menus/profile_text.hpp"
 #include "menus/settings_window.hpp"
+#include "menus/vela_daily_rewards.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/device/device.hpp"
@@ -66,6 +70,8 @@ void Vela_MainMenu::describe(Describe<Vela_MainMenu>& d) {
         .field("loadingFillBar", &Vela_MainMenu::loadingFillBar)
         .field("modeSelectionpanel", &Vela_MainMenu::modeSelectionpanel)
         .field("messageText", &Vela_MainMenu::messageText)
+        .field("dailyRewards", &Vela_MainMenu::dailyRewards)
+        .field("appOpenWait", &Vela_MainMenu::appOpenWait)
         .field("rateUsUrl", &Vela_MainMenu::rateUsUrl)
         .field("moreFunUrl", &Vela_MainMenu::moreFunUrl)
         .op("PlayBtn", &Vela_MainMenu::PlayBtn)
@@ -100,13 +106,12 @@ Routine Vela_MainMenu::StartSequence() {
     UpdateProfile();
     UpdateCoins();
     Prefs& prefs = app().prefs();
-    if (!prefs.has_key("FIRST_TIME")) {
+    const bool first_time = !prefs.has_key("FIRST_TIME");
+    if (first_time) {
         prefs.set_int("FIRST_TIME", 1);
         prefs.save();
-        welcome_paid_ = false;
-        set_active(welcomeRewardPanel, true);
-        set_active(profileSetAskPanel, true);
     }
+    start_routine(OpenStartWindows(first_time));
     if (prefs.has_key("MASTER_VOLUME")) AudioListener::set_volume(prefs.get_float("MASTER_VOLUME"));
     if (prefs.has_key("BG_VOLUME"))
         if (AudioSource* music = bgMusic.get()) music->volume = prefs.get_float("BG_VOLUME");
@@ -114,6 +119,40 @@ Routine Vela_MainMenu::StartSequence() {
     AnalyticsLogger::Event("main_menu_started", "main_menu_started", "started");
     app().log().log("Main menu ready with " + std::to_string(SaveData::Instance().Coins) + " coins");
     Vela_AdsManager::ShowBanner();
+}
+
+bool Vela_MainMenu::window_open() const {
+    for (const MenuPanel* p : app().find_objects_of_type<MenuPanel>())
+        if (p->game_object().active_in_hierarchy()) return true;
+    return false;
+}
+
+Routine Vela_MainMenu::OpenStartWindows(bool first_time) {
+    // The start-up's app-open ad comes first. If the player opens a window meanwhile, or it takes too long,
+    // it is held back; one already on screen is waited out.
+    const double until = app().time().unscaled_time + appOpenWait;
+    for (MyAdsManager* m = MyAdsManager::Instance(); m && m->IsAppOpenAdPending(); m = MyAdsManager::Instance()) {
+        if (!m->IsAppOpenAdShowing() && (window_open() || app().time().unscaled_time >= until)) {
+            m->HoldBackAppOpenAd();
+            break;
+        }
+        co_await next_frame();
+    }
+    auto none_open = [this] { return !window_open(); };
+    if (first_time) {
+        if (window_open()) co_await wait_until(none_open);
+        welcome_paid_ = false;
+        set_active(welcomeRewardPanel, true);
+    }
+    // The calendar opens itself when a reward is due, and leads on to the claim's result and the extra day.
+    if (Vela_DailyRewards* calendar = dailyRewards.get()) {
+        if (window_open()) co_await wait_until(none_open);
+        calendar->InitDailyRewards();
+    }
+    if (first_time) {
+        if (window_open()) co_await wait_until(none_open);
+        set_active(profileSetAskPanel, true);
+    }
 }
 
 void Vela_MainMenu::PlayBtn() {
@@ -158,9 +197,15 @@ Routine Vela_MainMenu::loadScene(std::string name) {
     Vela_AdsManager::HideBanner();
     co_await wait_realtime(0.1);
     LoadAsync = app().scenes().load_async(name);
-    while (LoadAsync && LoadAsync->progress < 0.98f && !LoadAsync->is_done) {
+    while (LoadAsync && !LoadAsync->failed && LoadAsync->progress < 0.98f && !LoadAsync->is_done) {
         if (Image* bar = loadingFillBar.get()) bar->set_fill_amount(LoadAsync->progress > 0.9f ? 1.0f : LoadAsync->progress);
         co_await next_frame();
+    }
+    // A mode whose scene file is broken leaves the player on the hub, told so, not on the loading view.
+    if (LevelLoadFailed::ShowIfFailed(app(), LoadAsync.get())) {
+        set_active(loadingScreen, false);
+        loading_ = false;
+        Vela_AdsManager::ShowBanner();
     }
 }
 

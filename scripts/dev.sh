@@ -23,11 +23,13 @@ case "$what" in
   test)
     # Screenshot tests need an X server; everything else runs headless.
     jobs="$(nproc)"
-    if [ -z "${DISPLAY:-}" ]; then
-      exec xvfb-run -a -s '-screen 0 1280x720x24' ctest --test-dir "$BUILD_DIR" -j"$jobs" --output-on-failure "$@"
-    else
-      exec ctest --test-dir "$BUILD_DIR" -j"$jobs" --output-on-failure "$@"
-    fi ;;
+    run=(ctest --test-dir "$BUILD_DIR" -j"$jobs" --output-on-failure "$@")
+    [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s '-screen 0 1280x720x24' "${run[@]}")
+    rm -f "$BUILD_DIR/Testing/Temporary/LastTest.log"
+    status=0
+    "${run[@]}" || status=$?
+    bash scripts/skip_reasons.sh "$BUILD_DIR"
+    exit "$status" ;;
   bench)
     cmake --build "$BUILD_DIR" --target benches
     for b in "$BUILD_DIR"/bench/bench_*; do "$b" "$@"; done ;;

@@ -38,4 +38,8 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(pwd)/tests/fuzz/lsan.supp:print_suppressions=0}"
-exec ctest --test-dir "$BUILD_DIR" -j"$(nproc)" --output-on-failure -E "${SANITIZE_EXCLUDE:-Screenshot|GlRender|BrokenShaders|save_crash|_NOT_BUILT}" "$@"
+rm -f "$BUILD_DIR/Testing/Temporary/LastTest.log"
+status=0
+ctest --test-dir "$BUILD_DIR" -j"$(nproc)" --output-on-failure -E "${SANITIZE_EXCLUDE:-Screenshot|GlRender|BrokenShaders|save_crash|_NOT_BUILT}" "$@" || status=$?
+bash scripts/skip_reasons.sh "$BUILD_DIR"
+exit "$status"

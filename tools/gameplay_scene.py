@@ -200,9 +200,14 @@ def hud():
         ui("Fill", [rt((0, 0), (432, 36)), image("#4dabf7", 18, raycast=False, imageType="Filled", fillMethod="Horizontal")]),
         ui("Flare", [rt((0, 0), (36, 60), (0, 0.5), (0.5, 0.5)), image("#e7f5ffd0", 18, raycast=False)], active=False),
         ui("Caption", [rt((-300, 0), (130, 44)), text("NITRO", 30, "#d0ebff")])])
+    # Under the pause button (and a race's position): always there in free roam, offered when the car is stuck.
+    reset = button("ResetCar", "Reset car", "#e8590ce0", (40, -300), (260, 90), [call("Canvas/Hud", "ResetCar", "ResetCarOffer")],
+                   caption_size=40, anchor=(0, 1), pivot=(0, 1))
+    reset["active"] = False
     # Laid out for a wide screen; on a narrow free part it scales down whole.
-    return ui("Hud", [rt(stretch=True), dict(safe(shrink=True, padding=10), minSize=[1280, 700])], [pause, instruction, timer, stars_row, nitro],
-              active=False), coin_bar
+    return ui("Hud", [rt(stretch=True), dict(safe(shrink=True, padding=10), minSize=[1280, 700]),
+                      {"type": "ResetCarOffer", "button": "Canvas/Hud/ResetCar"}],
+              [pause, instruction, timer, stars_row, nitro, reset], active=False), coin_bar
 
 
 def countdown_ui():

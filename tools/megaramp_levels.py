@@ -3,7 +3,7 @@
 track builder turns them into meshes and colliders when a level is played (driving/track/track_builder.hpp lists the
 pieces and their fields).
 
-Difficulty rises through the set: the first two levels are gentle roads with a ramp and turns, jumps start at
+Difficulty rises through the set: the first three levels have a wider road and wide curves, the first two are gentle roads with a ramp and turns, jumps start at
 level 3, a drop-in at 4, the first loop at 5, narrow bridges and beams from 6, mega ramps with long gaps from
 8, and the last levels chain everything with checkpoints. Every jump's gap names the speed its landing is
 matched to; the run-up before it is long enough to reach that speed. Each level is proven by a test that lets
@@ -60,20 +60,20 @@ def F(instruction="Drive through the finish gate!", **kw):
 
 
 LEVELS = [
-    ("Warm Up", 100, 20, [S(50, coins=4), R(60, 4, star=True), S(30, coins=3), C(45, 60, coins=3), S(40, nitro=True),
+    ("Warm Up", 100, 20, [S(50, coins=4), R(60, 4, star=True), S(30, coins=3), C(70, 60, coins=3), S(40, nitro=True),
                           F("Drive to the finish line!")]),
-    ("Easy Rider", 120, 20, [S(40, coins=3), C(40, -70, coins=4), R(60, 5), S(20, star=True), R(60, -5), B(40, 90, 15, coins=4),
+    ("Easy Rider", 120, 20, [S(40, coins=3), C(60, -70, coins=4), R(60, 5), S(20, star=True), R(60, -5), B(60, 90, 15, coins=4),
                              S(40, coins=3), F()]),
-    ("First Flight", 150, 20, [S(70, coins=4), K(10, 12), G(12, 22, coins=4), S(30, star=True), C(45, 50), S(30, coins=3), F()]),
+    ("First Flight", 150, 20, [S(70, coins=4), K(10, 12), G(12, 22, coins=4), S(30, star=True), C(65, 50), S(30, coins=3), F()]),
     ("Drop In", 180, 32, [S(30), M(16, 25, coins=3), S(40, coins=3), K(10, 14), G(14, 25, coins=4), S(30, star=True), C(40, -60),
                           S(30, nitro=True), F()]),
-    ("Loop de Loop", 200, 20, [S(90, coins=5, boost=True), L(10, coins=4), S(30, star=True), C(40, 70, coins=3), S(40), F()]),
+    ("Loop de Loop", 200, 20, [S(90, coins=5, boost=True), L(10, coins=4), S(70, star=True), C(55, 70, coins=3), S(40), F()]),
     ("Narrow Bridge", 220, 24, [S(40, coins=3), BR(60, 5.5, coins=5), S(30, checkpoint=True), C(45, -60), S(85, nitro=True),
                                 K(10, 14), G(14, 25, coins=4), S(30, star=True), F()]),
     ("Beam Walk", 250, 22, [S(40, coins=3), BM(40, 3.0, coins=5), S(40, checkpoint=True, star=True), C(40, 60), S(70, coins=3),
                             L(9, coins=3), S(40), F()]),
     ("Mega Drop", 280, 62, [S(30), M(40, 35, coins=4), S(50, coins=3), K(12, 16), G(26, 30, coins=5), S(40, star=True),
-                            C(45, -50, coins=3), S(30), F()]),
+                            B(45, -50, 15, coins=3), S(30), F()]),
     ("Double Trouble", 300, 26, [S(60, coins=3), K(10, 14), G(14, 25, coins=3), S(40, checkpoint=True), C(45, 60), S(80, nitro=True),
                                  L(10, coins=4), S(30, star=True), K(10, 12), G(12, 23, coins=3), S(30), F()]),
     ("Banked Thunder", 330, 26, [S(50, coins=3), B(45, 90, 18, coins=5), S(40), B(45, -90, 18, coins=5), S(60, checkpoint=True),
@@ -94,12 +94,18 @@ LEVELS = [
 ]
 
 
+# The first levels are for learning: a wider road, so a new player's wobbles stay on it.
+WIDTH = {1: 14, 2: 13, 3: 12}
+
+
 def main():
     out_dir = os.path.join(ROOT, "content/levels/megaramp")
     os.makedirs(out_dir, exist_ok=True)
     for i, (name, reward, height, pieces) in enumerate(LEVELS):
         level = {"name": name, "coinsReward": reward, "giveReward": True, "start": {"height": height},
                  "spawn": {"piece": 0, "at": 6}, "pieces": pieces}
+        if i + 1 in WIDTH:
+            level["width"] = WIDTH[i + 1]
         path = os.path.join(out_dir, "level_%02d.json" % (i + 1))
         with open(path, "w") as f:
             f.write("{\n")

@@ -213,7 +213,7 @@ def mode_panel():
                    [ui("Badge", [rt((0, 100), (100, 100)), image(sprite=ART + "icon_lock.png", preserveAspect=True)]),
                     ui("Description", [rt((0, -5), (bw - 24, 120)), text("", 30, "#ffffff", lineSpacing=1.0)])], active=locked)]
         if has_video:
-            offer = {"type": "CoinsRewardOfferwall", "watchAdButton": base + name + "/Watch", "reward": "Other", "showOneTime": False,
+            offer = {"type": "CoinsRewardOfferwall", "watchAdButton": base + name + "/Watch", "reward": "Other", "showOneTime": False, "messageText": "Canvas/Toast",
                      "onCompleteEvent": [call("Canvas/ModePanel", "ConsumeRewardedVideoForMode", k)]}
             kids.append(button("Watch", "", "#ff6b00", (0, -bh / 2 + 60), (bw - 30, 92), [call(base + name + "/Watch", "ShowRewardedVideo")],
                                extra=[offer], active=locked,
@@ -287,7 +287,7 @@ def side_buttons():
                          anchor=(0, 0.5), caption="DAILY")]
     left += [round_button("FreeCoins", "video", "#f76707", (130, -60), 150, [call("Canvas/FreeCoins", "ShowRewardedVideo")],
                          anchor=(0, 0.5), caption="+250 COINS",
-                         extra=[{"type": "CoinsRewardOfferwall", "watchAdButton": "Canvas/FreeCoins", "reward": "Coins", "coinsToGive": 250,
+                         extra=[{"type": "CoinsRewardOfferwall", "watchAdButton": "Canvas/FreeCoins", "reward": "Coins", "coinsToGive": 250, "messageText": "Canvas/Toast",
                                  "RewardedDialog": "Canvas/OfferDialog", "infoText": "Canvas/OfferDialog/Card/Body",
                                  "onCompleteEvent": [call("Menu", "CollectReward")]},
                                 {"type": "Animator", "defaultState": "Pulse", "states": [{"name": "Pulse", "clip": "Pulse", "duration": 1.0, "amplitude": 0.06, "cycles": ATTENTION_CYCLES}]}]),
@@ -319,7 +319,7 @@ def centre():
 
 def no_ads_panel():
     watch = "Canvas/NoAdsPanel/Card/Watch"
-    offer = {"type": "CoinsRewardOfferwall", "watchAdButton": watch, "reward": "Other", "showOneTime": True,
+    offer = {"type": "CoinsRewardOfferwall", "watchAdButton": watch, "reward": "Other", "showOneTime": True, "messageText": "Canvas/Toast",
              "objectToSendMessage": "NoAdsOffer", "messageMethodName": "RewardedVideoCompleted"}
     return panel("NoAdsPanel", (900, 540), [
         ui("Icon", [rt((0, 110), (150, 150)), image(sprite=ART + "icon_noads.png", preserveAspect=True)]),
@@ -394,7 +394,8 @@ def daily_panel():
             button("Claim", "CLAIM", "#40c057", (0, -270), (420, 120), [call("DailyRewards", "ClaimReward")], pulse=True,
                    extra=[]),
             ]
-    calendar = {"name": "DailyRewards", "components": [{"type": "Vela_DailyRewards", "rewards": items,
+    # The hub opens the calendar in its turn among its windows, so it does not open itself at the start.
+    calendar = {"name": "DailyRewards", "components": [{"type": "Vela_DailyRewards", "rewards": items, "initOnEnable": False,
                 "claimedColor": "#adb5bd", "unclaimedAvailableColor": "#ffd43b",
                 "dailyRewardsPanel": "Canvas/DailyPanel", "rewardCollectPanel": "Canvas/CollectPanel",
                 "timeDueText": "Canvas/DailyPanel/Card/Status", "claimBtn": "Canvas/DailyPanel/Card/Claim",
@@ -423,7 +424,7 @@ def reward_card(pos, size=(460, 150)):
 
 def extra_day_offer():
     watch_path = "Canvas/ExtraDayOffer/Card/Watch"
-    offer = {"type": "CoinsRewardOfferwall", "watchAdButton": watch_path, "reward": "ExtraDay", "showOneTime": True,
+    offer = {"type": "CoinsRewardOfferwall", "watchAdButton": watch_path, "reward": "ExtraDay", "showOneTime": True, "messageText": "Canvas/Toast",
              "RewardedDialog": "Canvas/ExtraDayDialog", "infoText": "Canvas/ExtraDayDialog/Card/Body",
              "onCompleteEvent": [call("DailyRewards", "AdvanceOneDay")]}
     return panel("ExtraDayOffer", (900, 620), [
@@ -568,7 +569,8 @@ def main_menu():
          "availableCoins": "Canvas/TopBar/Coins/Value", "welcomeRewardPanel": "Canvas/WelcomePanel",
          "profileSetAskPanel": "Canvas/ProfileAskPanel", "HelpScreen": "Canvas/HelpScreen", "ExitDialogue": "Canvas/ExitDialogue",
          "loadingScreen": "Canvas/LoadingScreen", "loadingFillBar": "Canvas/LoadingScreen/FillBar",
-         "modeSelectionpanel": "Canvas/ModePanel", "messageText": "Canvas/Toast"}]}
+         "modeSelectionpanel": "Canvas/ModePanel", "messageText": "Canvas/Toast",
+         **({"dailyRewards": "DailyRewards"} if "daily" in FEATURES else {})}]}
     no_ads = {"name": "NoAdsOffer", "components": [{"type": "Vela_OfferWall", "OfferWall": "Canvas/NoAdsPanel"}]} if "noads" in FEATURES else None
     extra_objects = []
     daily = []

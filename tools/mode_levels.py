@@ -16,12 +16,10 @@ Run from the repository root: python3 tools/mode_levels.py
 import json
 import math
 
-GT_NAMES = ["Loop Starter", "First Gap", "Double Loop", "Drop In", "Bank Shot", "Gap Runner", "Loop Chain", "Big Drop",
-            "Corkscrew Road", "Sky Hop", "Twin Gaps", "Mega Line", "Loop Valley", "Air Show", "Grand Stunt"]
 CH_NAMES = ["Plank Walk", "Thin Ice", "Bridge Line", "Beam Hop", "Narrow Way", "Gap and Plank", "Long Beam", "Cliff Bridge",
             "Steady Hands", "Hop Scotch", "Needle", "Beam Chain", "Rail Runner", "Tightrope", "Master Line"]
-HARD_NAMES = ["Speedway", "Twin Bends", "Hairpin Hill", "Coast Road", "Figure Run", "Canyon Race", "River Bend", "Hill Climb",
-              "Long Loop", "Serpent", "Night Sprint", "Ridge Road", "Grand Prix", "Endurance", "Final Race"]
+HARD_NAMES = ["Speedway", "Twin Bends", "Banked Bend", "Coast Road", "Figure Run", "Canyon Race", "River Bend", "Hill Climb",
+              "Long Sweep", "Serpent", "Night Sprint", "Ridge Road", "Grand Prix", "Endurance", "Final Race"]
 
 
 def straight(length, **kw): return dict(type="straight", length=length, **kw)
@@ -61,42 +59,66 @@ def run_up_jump(angle, gap, speed, fix=False):
     return [straight(60)] + jump(angle, gap, speed, fix)
 
 
-# Where a level's rotation of modules starts, when not at its own number. With the rotation at their own
-# number these levels put a jump where the autopilot of the level tests missed the landing; these orders
-# are ones it wins (tests/driving/level/mode_scenes_test.cpp).
-GT_START = {2: 3, 5: 4, 8: 0, 10: 7, 11: 9, 12: 0, 14: 0}
-GT_COUNT = {12: 7}  # module counts that differ from 2 + n // 2
-CH_START = {5: 4, 8: 0, 14: 15}
+def megaramp(drop, slope, **kw): return dict(type="megaramp", drop=drop, slope=slope, **kw)
+def loop_run(**kw):
+    """A long straight run-up to full speed, then a loop (a loop taken slow drops the car)."""
+    return [straight(90), loop(**kw), straight(40)]
+
+
+# Each GT level has one idea of its own, named for it; the first three are wide and short, for learning.
+GT_LEVELS = [
+    ("First Jump", 14, [straight(40, coins=4)] + run_up_jump(12, 12, 21) + [straight(40, coins=3), curve(60, 40), straight(30)]),
+    ("Loop Starter", None, [straight(40, coins=4)] + loop_run(coins=3) + [straight(30, star=True)]),
+    ("Barrel Roll", 12, [straight(40, coins=4)] + roll_jump(1, False) + [straight(30, star=True)]),
+    ("Drop In", 10, [straight(30), megaramp(16, 25, coins=3), straight(50, coins=3)] + run_up_jump(12, 12, 21) + [straight(30, star=True)]),
+    ("Switchback", None, [straight(40, coins=4), curve(60, 90, coins=4), straight(40), curve(60, -90, coins=4), straight(30, nitro=True)]
+     + run_up_jump(12, 12, 21) + [straight(30)]),
+    ("Platform Ride", None, [straight(40, coins=4)] + run_up_jump(12, 12, 21) + [straight(30)] + platform_crossing(14) + [straight(30, star=True)]),
+    ("Gap Runner", None, [straight(40, coins=4)] + run_up_jump(12, 12, 21, fix=True) + [straight(40, checkpoint=True)]
+     + run_up_jump(12, 12, 21, fix=True) + [straight(40)] + run_up_jump(12, 12, 21, fix=True) + [straight(30, star=True)]),
+    ("Big Drop", None, [straight(30), megaramp(40, 35, coins=4), straight(50, coins=3), dict(type="kicker", length=12, angle=16),
+                       dict(type="gap", length=26, speed=30, coins=5), straight(40, star=True), curve(45, -50), straight(30)]),
+    ("Double Loop", None, [straight(40, coins=4)] + loop_run(coins=3) + [straight(40, checkpoint=True)] + loop_run(coins=3)
+     + [curve(45, 60), straight(30, star=True)]),
+    ("Sky Hop", None, [straight(40, coins=4)] + platform_crossing(18, 4) + run_up_jump(12, 12, 21, fix=True) + [straight(40, checkpoint=True)]
+     + platform_crossing(20) + [straight(30, star=True)]),
+    ("Twin Rolls", None, [straight(40, coins=4)] + roll_jump(2, False) + [straight(30, checkpoint=True)] + roll_jump(2, True)
+     + [bank(45, 90, 15), straight(30)]),
+    ("Mega Line", None, [straight(30), megaramp(30, 30, coins=4), straight(60, coins=3)] + loop_run(coins=3) + [straight(40, checkpoint=True)]
+     + run_up_jump(12, 12, 21, fix=True) + [straight(30, star=True)]),
+    ("Loop Valley", None, [straight(40, coins=4)] + loop_run() + [bank(45, -90, 15, coins=4), straight(40, checkpoint=True)] + loop_run()
+     + [bank(45, 90, 15), straight(40)] + loop_run(coins=3)),
+    ("Air Show", None, [straight(40, coins=4)] + roll_jump(3, True) + [straight(40, checkpoint=True)] + run_up_jump(12, 12, 21, fix=True)
+     + [straight(30)] + platform_crossing(22, 4) + roll_jump(2, False)),
+    ("Grand Stunt", None, [straight(30), megaramp(30, 30, coins=4), straight(60)] + roll_jump(3, True) + [straight(40, checkpoint=True)]
+     + loop_run(coins=3) + [curve(45, 60), straight(30, checkpoint=True)] + platform_crossing(25) + run_up_jump(12, 12, 21, fix=True)
+     + [straight(40, checkpoint=True), bank(45, -90, 15, coins=4), straight(40)] + loop_run()),
+]
 
 
 def gt_level(n):
-    """More stunts level by level: loops, jumps over gaps, banked and flat turns, in a rotating order."""
-    modules = [
-        lambda k: [loop(coins=3), straight(40)],
-        lambda k: run_up_jump(12, 12, 21, fix=n >= 7) + [straight(30, coins=3)],
-        lambda k: [curve(45, 60 if k % 2 else -60, coins=3), straight(30)],
-        lambda k: [loop(), straight(40, star=True)],
-        lambda k: run_up_jump(12, 12, 21, fix=n >= 7) + [straight(30, checkpoint=True)],
-        lambda k: [bank(45, 90 if k % 2 else -90, 15, coins=4), straight(30, nitro=True)],
-    ]
-    p = [straight(40, coins=4)]
-    start = GT_START.get(n, n)
-    count = GT_COUNT.get(n, 2 + n // 2)
-    for k in range(count):
-        p += modules[(k + start) % len(modules)](k + n)
-        if k == 0 and n >= 2:
-            p += roll_jump(1 + (n >= 6) + (n >= 11), n % 3 == 0)
-        if k == count // 2 and n >= 4:
-            p += platform_crossing(10 + n, 4 if n >= 9 and n % 2 else 0)
-    p += [finish("Pull off the stunts and reach the finish!")]
-    return {"name": GT_NAMES[n - 1], "coinsReward": 150 + 25 * n, "giveReward": True,
-            "spawn": {"piece": 0, "at": 6}, "pieces": p}
+    """One stunt idea per level, from a first jump and a first loop to chains of rolls, drops, loops and platforms."""
+    name, width, pieces = GT_LEVELS[n - 1]
+    lv = {"name": name, "coinsReward": 150 + 25 * n, "giveReward": True, "spawn": {"piece": 0, "at": 6},
+          "pieces": pieces + [finish("Pull off the stunts and reach the finish!")]}
+    if width:
+        lv["width"] = width
+    return lv
+
+
+CH_START = {5: 4, 8: 0, 14: 15}
+
+
+# The first three levels of a mode are for learning: a wider road (and in the challenge, wider beams and bridges).
+EARLY_WIDTH = {1: 14, 2: 13, 3: 12}
+EARLY_BEAM = {1: 5.0, 2: 4.4, 3: 3.8}
+EARLY_BRIDGE = {1: 7.0, 2: 6.5, 3: 6.0}
 
 
 def ch_level(n):
     """Precision: bridges and beams that get longer and narrower, with turns and jumps between them."""
-    beam_w = round(max(2.3, 2.8 - n * 0.035), 2)
-    bridge_w = round(max(3.2, 4.8 - n * 0.1), 2)
+    beam_w = EARLY_BEAM.get(n, round(max(2.8, 3.6 - n * 0.05), 2))
+    bridge_w = EARLY_BRIDGE.get(n, round(max(3.6, 5.4 - n * 0.1), 2))
     crates = 0 if n < 3 else min(2 + n // 3, 6)
     def beam(length, **kw):
         b = dict(type="beam", length=length, width=beam_w, **kw)
@@ -126,9 +148,14 @@ def ch_level(n):
         if k == count - 1 and n >= 8:
             # Hammers swing across the road: one, two from level 12, swinging faster level by level.
             p += [straight(30), straight(60, hammers=1 + (n >= 12), swing=round(max(3.0, 5.0 - (n - 8) * 0.25), 2)), straight(20)]
+    if n >= 7 and n % 2:
+        p += [ramp(60, 5), straight(30), ramp(60, -5), straight(20)]  # a hill to end on, so no two levels share a mix
     p += [finish("Keep to the beams and reach the finish!")]
-    return {"name": CH_NAMES[n - 1], "coinsReward": 150 + 25 * n, "giveReward": True,
-            "spawn": {"piece": 0, "at": 6}, "pieces": p}
+    lv = {"name": CH_NAMES[n - 1], "coinsReward": 150 + 25 * n, "giveReward": True,
+          "spawn": {"piece": 0, "at": 6}, "pieces": p}
+    if n in EARLY_WIDTH:
+        lv["width"] = EARLY_WIDTH[n]
+    return lv
 
 
 # Lateral grip (m/s²) the racing line asks of a corner, where a level's line needs another than 5.5.
@@ -149,8 +176,13 @@ def hard_level(n):
         p += [curve(radius, angle, coins=2 if i % 2 == 0 else 0, speed=corner), straight(50 + (i % 3) * 20, speed=30)]
         if n >= 6 and i == turns // 2:
             p += [ramp(60, 6, speed=26), straight(40, nitro=True, speed=30)]
+        # Each race has its own mix: hills (up and down again) on some, a banked sweeper on others.
+        if i == 0 and n % 2 == 0:
+            p += [ramp(60, 5, speed=26), straight(30, speed=28), ramp(60, -5, speed=26), straight(40, speed=30)]
+        if i == turns - 1 and n % 3 == 0:
+            p += [bank(60, 60 if n % 2 else -60, 12, speed=round(min(24.0, math.sqrt(8.0 * 60)), 1)), straight(50, speed=30)]
     p += [finish("Finish first!")]
-    return {"name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 14,
+    return {"name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 16 if n <= 3 else 14,
             "spawn": {"piece": 0, "at": 22}, "pieces": p}
 
 

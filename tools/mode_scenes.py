@@ -210,7 +210,9 @@ def parking_hud(scene):
     """The parking HUD: no nitro and no coins to pick; a gear button for reverse; the bay bar and three lives."""
     canvas = find(scene["objects"], "Canvas")
     hud = child(canvas, "Hud")
-    hud["children"] = [c for c in hud["children"] if c["name"] not in ("NitroBar",)]
+    # No reset offer either: R is the gear there, and a parked car is never stuck over a drop.
+    hud["children"] = [c for c in hud["children"] if c["name"] not in ("NitroBar", "ResetCar")]
+    hud["components"] = [c for c in hud["components"] if c["type"] != "ResetCarOffer"]
     child(hud, "PickedCoins")["active"] = False
     instruction = child(hud, "Instruction")
     # The instruction sits at the bottom, between the steering and the pedals, so it never hides the bay.

@@ -426,7 +426,7 @@ def offer_button(path, caption, colour, pos, size, message, target=SM, active=Tr
     """A reward-video button at `path`: live only while a video is ready; the paid-out video sends `message`."""
     return button(path.split("/")[-1], caption, colour, pos, size, [{"target": path, "op": "ShowRewardedVideo"}],
                   caption_size, active=active,
-                  extra=[{"type": "CoinsRewardOfferwall", "watchAdButton": path, "reward": "Other",
+                  extra=[{"type": "CoinsRewardOfferwall", "watchAdButton": path, "reward": "Other", "messageText": "Canvas/OfferToast",
                           "objectToSendMessage": target, "messageMethodName": message}])
 
 
@@ -545,6 +545,7 @@ def screen_ui():
         ui("ResetButton", [rt((0, -320), (620, 160)), image("#22c55e", 40),
                            {"type": "Button", "onClick": [{"target": "Canvas/RevivePanel/Card/ResetButton", "op": "ShowRewardedVideo"}]},
                            {"type": "CoinsRewardOfferwall", "watchAdButton": "Canvas/RevivePanel/Card/ResetButton", "reward": "Other",
+                            "messageText": "Canvas/OfferToast",
                             "objectToSendMessage": "Canvas/RevivePanel", "messageMethodName": "ReviveReward"}],
            [ui("Label", [rt(stretch=True), text("REVIVE \u25b6", 64)])]),
         ui("MovesButton", [rt((0, -320), (620, 160)), image("#0ea5e9", 40),
@@ -587,7 +588,12 @@ def screen_ui():
         ui("Title", [rt((0, -60), (900, 140)), text("PARKING JAM", 96, "#fde047")]),
         ui("Label", [rt((0, -200), (800, 90)), text("Loading...", 56)])])
     return {"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas", "matchWidthOrHeight": 0.5}, rt(stretch=True)],
-            "children": [hud, granny, pause, complete, fail, revive, countdown, success, loading]}
+            "children": [hud, granny, pause, complete, fail, revive, countdown, success, loading, offer_toast()]}
+
+
+def offer_toast():
+    """What a reward-video button says when no video is ready or one was closed early; above every panel."""
+    return ui("OfferToast", [rt((0, -760), (980, 90)), text("", 46, "#fde047")], active=False)
 
 
 def offer_screen():

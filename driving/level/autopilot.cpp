@@ -213,9 +213,9 @@ float time_to_cover(float d, float v, float cruise) {
 
 // The fastest speed up to `cruise` at which the car is through [d_in, d_out] ahead with `blocked` false
 // all the while, allowing for the time it takes to change speed; else a speed that stops it short.
-float crossing_speed(float d_in, float d_out, float v, float cruise, const std::function<bool(float)>& blocked) {
+float crossing_speed(float d_in, float d_out, float v, float cruise, float misjudge, const std::function<bool(float)>& blocked) {
     for (float c = cruise; c >= 3.0f; c -= 0.5f) {
-        const float t0 = time_to_cover(d_in, v, c) - 0.25f, t1 = time_to_cover(d_out, v, c) + 0.25f;
+        const float t0 = time_to_cover(d_in, v, c) * misjudge - 0.25f, t1 = time_to_cover(d_out, v, c) * misjudge + 0.25f;
         bool ok = true;
         for (float t = std::max(0.0f, t0); t <= t1 && ok; t += 0.04f) ok = !blocked(t);
         if (ok) return c;
@@ -228,7 +228,7 @@ float crossing_speed(float d_in, float d_out, float v, float cruise, const std::
 
 }  // namespace
 
-float Autopilot::timed_speed(const TrackLevel& level, float distance, float v, float cruise) const {
+float Autopilot::timed_speed(const TrackLevel& level, float distance, float v, float cruise, float misjudge, float view) {
     const TrackBuild& b = level.build();
     if (b.hammers.empty() && b.shuttles.empty()) return cruise;
     GameObject* stunts = level.game_object().find_child("Stunts");
@@ -243,7 +243,7 @@ float Autopilot::timed_speed(const TrackLevel& level, float distance, float v, f
         const float clear_reach = 0.9f + h.head.x * 0.5f + 0.5f;
         for (size_t k = 0; k < h.at.size(); ++k) {
             const float d_in = h.at[k] - half_zone - distance, d_out = h.at[k] + half_zone - distance;
-            if (d_out < 0.0f || d_in > 60.0f) continue;
+            if (d_out < 0.0f || d_in > view) continue;
             GameObject* arm = stunts->find_child("Hammer " + std::to_string(i + 1) + "." + std::to_string(k + 1));
             const Animator* anim = arm ? arm->get_component<Animator>() : nullptr;
             if (!anim || anim->current_state() != "Swing") {
@@ -252,7 +252,7 @@ float Autopilot::timed_speed(const TrackLevel& level, float distance, float v, f
                 continue;
             }
             const float now = anim->state_time();
-            limit = std::min(limit, crossing_speed(d_in, d_out, v, cruise, [&](float t) {
+            limit = std::min(limit, crossing_speed(d_in, d_out, v, cruise, misjudge, [&](float t) {
                 const float theta = glm::radians(h.amplitude) * std::sin(2.0f * kPi * (now + t) / h.swing);
                 return std::abs(h.arm * std::sin(theta)) < clear_reach;
             }));
@@ -262,7 +262,7 @@ float Autopilot::timed_speed(const TrackLevel& level, float distance, float v, f
         const TrackShuttle& sh = b.shuttles[i];
         // All four wheels must be on the deck while the car is over the void.
         const float d_in = sh.at_in - 2.3f - distance, d_out = sh.at_out + 2.3f - distance;
-        if (d_out < 0.0f || d_in > 60.0f) continue;
+        if (d_out < 0.0f || d_in > view) continue;
         GameObject* deck = stunts->find_child("Shuttle " + std::to_string(i + 1));
         const Animator* anim = deck ? deck->get_component<Animator>() : nullptr;
         if (!anim) continue;
@@ -271,7 +271,7 @@ float Autopilot::timed_speed(const TrackLevel& level, float distance, float v, f
         float now = anim->state_time();
         if (anim->current_state() == "Away") now += sh.bridged;
         else if (anim->current_state() == "Back") now += sh.bridged + sh.away;
-        limit = std::min(limit, crossing_speed(d_in, d_out, v, cruise, [&](float t) {
+        limit = std::min(limit, crossing_speed(d_in, d_out, v, cruise, misjudge, [&](float t) {
             const float c = std::fmod(now + t, cycle);
             return c > sh.bridged - 0.05f;  // any slide at all leaves a wheel over the void
         }));

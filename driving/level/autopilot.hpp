@@ -38,14 +38,16 @@ public:
     float max_lateral_error() const { return max_lateral_; }
     int line_index() const { return index_; }
 
+    // The fastest speed up to `cruise` at which the car crosses the swinging hammers' paths while the heads
+    // are out of the way, and the timed gaps while their decks lie across; 0 when none is safe yet (the
+    // car then waits short of them). Only what lies within `view` metres ahead counts; `misjudge` scales
+    // the driver's reckoning of its own arrival (1: exact).
+    static float timed_speed(const TrackLevel& level, float distance, float v, float cruise, float misjudge = 1.0f, float view = 60.0f);
+
 private:
     void want(const std::set<std::string>& keys);
     void press_next();
     TrackLevel* track();
-    // The fastest speed up to `cruise` at which the car crosses the swinging hammers' paths while the heads
-    // are out of the way, and the timed gaps while their decks lie across; 0 when none is safe yet (the
-    // car then waits short of them).
-    float timed_speed(const TrackLevel& level, float distance, float v, float cruise) const;
     std::set<std::string> held_;
     int index_ = 0;
     float max_lateral_ = 0.0f;

@@ -15,12 +15,15 @@
 #include "core/delayed_counter.hpp"
 #include "core/game_manager.hpp"
 #include "core/helper.hpp"
+#include "core/level_load_failed.hpp"
 #include "core/royal_item_displayer.hpp"
 #include "core/save_data.hpp"
 #include "core/screen_fader.hpp"
 #include "core/star_fx_controller.hpp"
+#include "core/strict_fields.hpp"
 #include "core/vela_save_load.hpp"
 #include "driving/free_roam/free_roam_level.hpp"
+#include "driving/level/level_area.hpp"
 #include "driving/level/race_start_count_down.hpp"
 #include "driving/track/track_level.hpp"
 #include "platform/audio/audio_listener.hpp"
@@ -280,6 +283,11 @@ Routine Vela_GameController::SetupSequence() {
     co_await wait_seconds(step_wait);
     // 6
     ActivateLevel();
+    // A level whose file could not be built is not played: no cut-scene and countdown in an empty world.
+    if (const std::string broken = BrokenLevelFile(); !broken.empty()) {
+        ShowLevelLoadFailed(broken);
+        co_return;
+    }
     co_await wait_seconds(step_wait);
     // 7
     for (auto* h : {&vehicleCanvas, &Hud, &skipButton, &CountLights, &PickUpCoinBar}) show(*h, false);
@@ -388,11 +396,36 @@ void Vela_GameController::ActivateLevel() {
         // A level built from a piece list brings its own spawn point, finish objective and reward.
         if (auto* track = level->get_component<TrackLevel>()) track->fill_level_data(entry);
         if (auto* map = level->get_component<FreeRoamLevel>()) map->fill_level_data(entry);
+        // Every level has a kill floor under its whole extent.
+        if (!level->get_component<LevelArea>()) level->add_component<LevelArea>();
     }
     if (row) levels_array = *row->list;
     if (free_map) levels_array = freeModeLevels;
     if (!entry.Objectives.empty())
         if (Text* t = Game_Elements.InstructionText.get()) t->set_text(entry.Objectives.front().Instruction);
+}
+
+std::string Vela_GameController::BrokenLevelFile() {
+    Level_Data* entry = current_entry(levels_array);
+    GameObject* level = entry ? entry->LevelObject.get() : nullptr;
+    if (!level) return {};
+    if (const auto* track = level->get_component<TrackLevel>(); track && !track->built()) return file_label(track->file, true);
+    if (const auto* map = level->get_component<FreeRoamLevel>(); map && !map->built()) return file_label(map->file, true);
+    return {};
+}
+
+void Vela_GameController::ShowLevelLoadFailed(const std::string& file) {
+    show(Game_Elements.LoadingScreen, false);
+    for (auto* h : {&vehicleCanvas, &Hud, &skipButton, &CountLights, &PickUpCoinBar}) show(*h, false);
+    // Back to where the level was chosen: the level grid of the level modes, the menus otherwise.
+    const GameMode mode = GameManager::Instance().currentGameMode;
+    const bool grid = mode == GameMode::MegaRamp || mode == GameMode::Hard || mode == GameMode::GT_STUNTS ||
+                      mode == GameMode::Challege || mode == GameMode::Parking;
+    const std::string back = grid ? scene_name(Scenes::LevelSelection) : scene_name(PreviousScene);
+    Handle<Vela_GameController> self(this);
+    LevelLoadFailed::Show(app(), file, [self, back] {
+        if (Vela_GameController* c = self.get()) c->load_scene(back);
+    });
 }
 
 GameObject* Vela_GameController::spawn_car(int index, GameObject* parent, const glm::vec3& pos, const glm::quat& rot) {
@@ -804,7 +837,9 @@ Routine Vela_GameController::OnLevelStatus() {
     const std::string name = row->event + std::to_string(currentLevel);
     AnalyticsLogger::Event(name, name, "completed");
     show(*row->dialog, true);
+    // The raised level and the coins reach the disk in one save, so no crash can keep the one without the other.
     if (Level_Data* e = current_entry(*row->list); e && e->GiveReward) GiveRewards();
+    else Vela_SaveLoad::SaveProgress();
 }
 
 Routine Vela_GameController::ShowAdOnFailed() {
@@ -884,10 +919,8 @@ void Vela_GameController::UpdateLevel() {
         case GameMode::Parking: field = &s.parkingModeLevel; break;
         default: return;
     }
-    if (*field != currentLevel) return;
-    *field = currentLevel + 1;
-    // Saved at once: a level without a reward would otherwise keep the progress in memory only.
-    Vela_SaveLoad::SaveProgress();
+    // Saved by the caller, together with the level's coins.
+    if (*field == currentLevel) *field = currentLevel + 1;
 }
 
 }  // namespace sy

@@ -167,6 +167,9 @@ private:
     Routine AllowControlLater();
     void CreateEffectsSource();
     void ActivateLevel();
+    // The file (with its folder) of the level being played when it could not be built, else empty.
+    std::string BrokenLevelFile();
+    void ShowLevelLoadFailed(const std::string& file);
     void StartCutscene();
     void StartWithoutCutscene();
     void BeginCountDown(bool shortCountDown);

@@ -22,6 +22,11 @@ constexpr float kGravity = 9.81f;
 constexpr float kStep = 1.5f;        // metres between road sections
 constexpr float kThickness = 1.0f;   // slab thickness: hard landings must not pass through
 constexpr float kTransition = 30.0f; // radius of every vertical transition of the drop-in and landings
+// What one level may hold. The shipped levels stay far below (35 pieces, 1.4 km, 17,000 triangles); a file
+// beyond is refused before it costs a long load (a 30,000-piece file took 37 s to build).
+constexpr size_t kMaxPieces = 200;
+constexpr float kMaxLength = 8000.0f;  // metres of driving line
+constexpr int kMaxTriangles = 120000;
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
 std::uint32_t hex(std::uint32_t rgb) { return 0xff000000u | ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff); }
@@ -103,6 +108,9 @@ public:
         if (!spawn.is_object()) top.fail("spawn", "expected an object");
         if (!top.has("pieces") || !root.at("pieces").is_array() || root.at("pieces").empty())
             top.fail("pieces", "expected a list of pieces");
+        if (root.at("pieces").size() > kMaxPieces)
+            top.fail("pieces", "holds " + std::to_string(root.at("pieces").size()) + " pieces; a level holds at most " +
+                                   std::to_string(kMaxPieces));
         top.check_unknown();
 
         out_.fail_zones.emplace_back();  // the sea, sized once the whole level is known
@@ -115,6 +123,10 @@ public:
             Fields f(pieces[i], where);
             piece(f, i + 1 == pieces.size());
             f.check_unknown();
+            if (!out_.line.empty() && out_.line.back().distance > kMaxLength)
+                top.fail("pieces", "the road is longer than " + FieldReader::shown(kMaxLength) + " m by piece " + std::to_string(i));
+            if (out_.triangle_count() > kMaxTriangles)
+                top.fail("pieces", "the level has more than " + std::to_string(kMaxTriangles) + " triangles by piece " + std::to_string(i));
         }
         flush_strip();
         if (!have_finish_) throw FieldFault{out_.file + ": piece " + std::to_string(pieces.size() - 1) + ": field \"type\": the last piece must be a finish"};

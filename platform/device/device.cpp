@@ -69,7 +69,27 @@ Device::Device(App& app, std::string data_dir, int memory_override_mb, bool offl
       height_(height) {
     std::error_code ec;
     std::filesystem::create_directories(data_dir_, ec);
-    if (ec) app_.log().warning("Could not create the data folder " + data_dir_ + ": " + ec.message());
+    if (!ec) return;
+    // A file where the folder should be reads as "File exists"; what the writers meet later is "Not a directory".
+    std::error_code probe;
+    if (ec == std::errc::file_exists && !std::filesystem::is_directory(data_dir_, probe))
+        ec = std::make_error_code(std::errc::not_a_directory);
+    folder_warned_.insert(ec.value());
+    app_.log().warning("Could not create the data folder " + data_dir_ + ": " + ec.message() +
+                       "; the game plays on without saving until the folder can be made");
+}
+
+bool Device::report_folder_failure(const std::error_code& why) {
+    static const std::errc kFolderFailures[] = {std::errc::read_only_file_system, std::errc::permission_denied,
+                                                std::errc::operation_not_permitted, std::errc::too_many_symbolic_link_levels,
+                                                std::errc::not_a_directory, std::errc::no_such_file_or_directory};
+    bool folder = false;
+    for (std::errc e : kFolderFailures) folder = folder || why == e;
+    if (!folder) return false;
+    if (folder_warned_.insert(why.value()).second)
+        app_.log().warning("Could not write to the data folder " + data_dir_ + ": " + why.message() +
+                           "; the game plays on, keeps its last saved files and writes them again when the folder takes them");
+    return true;
 }
 
 Reachability Device::internet_reachability() const {

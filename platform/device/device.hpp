@@ -2,7 +2,9 @@
 // What the device tells and does: data folder, memory, reachability, screen and orientation, resolution,
 // sleep timeout, quality level, opening web addresses, quitting.
 #include <functional>
+#include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace sy {
@@ -19,6 +21,11 @@ public:
     Device(App& app, std::string data_dir, int memory_override_mb, bool offline, int width, int height);
 
     const std::string& persistent_data_path() const { return data_dir_; }
+    // A write into the data folder failed with `why`. When the folder itself is the cause (read-only, no
+    // permission, a loop of links, a file in its place, gone) this says so once for each kind of failure,
+    // whichever file met it first, and returns true: the writer adds no warning of its own then, so one
+    // problem of the folder is one warning. Other failures (a full or failing disk) are the writer's.
+    bool report_folder_failure(const std::error_code& why);
     int system_memory_mb() const { return memory_mb_; }
     Reachability internet_reachability() const;
     bool online() const { return internet_reachability() != Reachability::NotReachable; }
@@ -59,6 +66,7 @@ private:
     void notify_screen();
     App& app_;
     std::string data_dir_;
+    std::set<int> folder_warned_;  // kinds of folder failure reported in this run
     int memory_mb_;
     bool offline_;
     int width_, height_;

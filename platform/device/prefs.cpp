@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/device/device.hpp"
 #include "platform/log/log.hpp"
 
 namespace sy {
@@ -78,6 +79,12 @@ void remove_stale_temp(const std::string& path) {
     if (std::filesystem::is_regular_file(tmp, ec)) std::filesystem::remove(tmp, ec);
 }
 
+bool holding_folder_usable(const std::string& path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    return std::filesystem::is_directory(parent.empty() ? std::filesystem::path(".") : parent, ec) && !ec;
+}
+
 namespace {
 
 std::optional<int> int_value(const nlohmann::json& j) {
@@ -93,12 +100,20 @@ std::optional<int> int_value(const nlohmann::json& j) {
 
 }  // namespace
 
-Prefs::Prefs(std::string file_path, Log& log) : path_(std::move(file_path)), log_(log) { load(); }
+Prefs::Prefs(std::string file_path, Log& log, Device* device) : path_(std::move(file_path)), log_(log), device_(device) { load(); }
 
 void Prefs::load() {
     remove_stale_temp(path_);
     std::string text;
-    if (!std::filesystem::exists(path_) || !read_file(path_, text)) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) {
+        // A file that cannot be looked at (a loop of links) is said once; a data folder that cannot be looked
+        // into is the device's to report.
+        if (ec && holding_folder_usable(path_))
+            log_.warning("Preferences file " + path_ + " could not be read (" + ec.message() + "); starting with empty preferences");
+        return;
+    }
+    if (!read_file(path_, text)) return;
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         log_.warning("Preferences file " + path_ + " is unreadable; starting with empty preferences");
@@ -175,7 +190,7 @@ bool Prefs::save() {
     const std::string text = doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     if (!write_file_atomic(path_, text, true, &why)) {
         failed_ = true;
-        if (warned_.insert(why.value()).second)
+        if (!(device_ && device_->report_folder_failure(why)) && warned_.insert(why.value()).second)
             log_.warning("Could not write preferences file " + path_ + ": " + why.message() +
                          "; the file keeps its last values and is written again when possible");
         if (on_failed_) on_failed_();

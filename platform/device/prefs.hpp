@@ -12,11 +12,14 @@
 
 namespace sy {
 
+class Device;
 class Log;
 
 class Prefs {
 public:
-    Prefs(std::string file_path, Log& log);
+    // With a device, a failure of the data folder itself (read-only, a loop of links) is the device's to
+    // report, once for all the files in it.
+    Prefs(std::string file_path, Log& log, Device* device = nullptr);
 
     int get_int(const std::string& key, int fallback = 0) const;
     float get_float(const std::string& key, float fallback = 0.0f) const;
@@ -41,6 +44,7 @@ private:
     std::map<std::string, Value> values_;
     std::string path_;
     Log& log_;
+    Device* device_;
     bool dirty_ = false;
     bool failed_ = false;
     std::set<int> warned_;  // kinds of write failure already reported
@@ -55,5 +59,8 @@ bool write_file_atomic(const std::string& path, const std::string& text, bool sy
 bool read_file(const std::string& path, std::string& out);
 // Removes the temporary file a write cut off by a crash may have left beside `path`.
 void remove_stale_temp(const std::string& path);
+// Whether the folder that holds `path` is there as a folder and can be looked into (not a loop of links,
+// not a file in its place). Never throws.
+bool holding_folder_usable(const std::string& path);
 
 }  // namespace sy

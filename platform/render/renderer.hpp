@@ -127,6 +127,7 @@ public:
     int programs_waiting() const;
     // The next frame draws whatever its record says (a window event, a turn of the screen).
     void request_redraw() { redraw_requested_ = true; }
+    bool redraw_requested() const { return redraw_requested_; }
     // Draws this frame's planned picture again, drawn or not (a screenshot of a frame that was skipped).
     void redraw_frame();
     // The part of the UI (or any overlay) in each frame; held weakly, so an overlay may go first.

@@ -40,7 +40,7 @@ App::App(AppOptions options)
     device_ = std::make_unique<Device>(*this, options_.data_dir, options_.device_memory_mb, options_.offline,
                                        options_.window_width, options_.window_height);
     device_->clock_offset_seconds = options_.clock_offset_seconds;
-    prefs_ = std::make_unique<Prefs>((std::filesystem::path(options_.data_dir) / "prefs.json").string(), log_);
+    prefs_ = std::make_unique<Prefs>((std::filesystem::path(options_.data_dir) / "prefs.json").string(), log_, device_.get());
     // A preferences file that could not be written is written again once the folder takes it.
     prefs_->set_failure_listener([this] {
         system<PendingWrites>().retry(

@@ -77,7 +77,11 @@ void SceneManager::end_of_frame() {
         if (!async_->allow_scene_activation) return;
         auto op = async_;
         async_.reset();
-        switch_to(op->scene, nullptr);
+        if (!switch_to(op->scene, nullptr)) {
+            op->failed = true;
+            op->error = last_error_;
+            return;
+        }
         op->progress = 1.0f;
         op->is_done = true;
     }

@@ -17,6 +17,9 @@ struct AsyncLoad {
     bool is_done = false;
     bool allow_scene_activation = true;
     std::string scene;
+    // The scene's file could not be built: the load ends here and the current scene stays (see `error`).
+    bool failed = false;
+    std::string error;
 };
 
 class SceneManager {

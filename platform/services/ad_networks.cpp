@@ -160,6 +160,7 @@ bool AdNetworks::present(AdPresentation p) {
     auto* overlay = go->add_component<AdOverlay>();
     overlay_ = Handle<GameObject>(go);
     record(p.network + " show " + p.format);
+    app_.log().log("Ad shown: " + p.format + ", " + p.network + ", " + p.placement);
     overlay->begin(std::move(p));
     return true;
 }

@@ -44,6 +44,7 @@ struct AdNetworkSettings {
 struct AdPresentation {
     std::string network;                           // "Admob", "VideoNet"
     std::string format;                            // "Interstitial", "Rewarded", ...
+    std::string placement;                         // the game's name for where it shows; else the unit id
     double duration = 5.0;
     bool rewarded = false;                         // pays out only when watched to the end
     std::function<void()> on_presented;
@@ -75,7 +76,8 @@ public:
     void post(double delay, std::function<void()> fn);
     size_t pending() const { return queue_.size(); }
 
-    // Full-screen ads: one at a time. False when another ad is on screen.
+    // Full-screen ads: one at a time. False when another ad is on screen. Each one put on screen writes
+    // "Ad shown: <format>, <network>, <placement>" to the debug log, so a run's ads can be counted.
     bool present(AdPresentation p);
     bool presenting() const;
     AdOverlay* overlay() const;

@@ -68,7 +68,8 @@ void FullScreenAd::start_load(std::function<void(std::optional<AdError>)> done) 
 }
 
 void FullScreenAd::start_show(bool rewarded, std::function<void()> presented, std::function<void()> watched,
-                              std::function<void(bool)> closed, std::function<void(AdError)> failed) {
+                              std::function<void(bool)> closed, std::function<void(AdError)> failed,
+                              const std::string& placement) {
     AdNetworks& n = nets();
     std::weak_ptr<FullScreenAd> weak = weak_from_this();
     auto fail = [&n, weak, failed](AdError e) {
@@ -98,6 +99,7 @@ void FullScreenAd::start_show(bool rewarded, std::function<void()> presented, st
     AdPresentation p;
     p.network = "Admob";
     p.format = label_;
+    p.placement = placement.empty() ? unit_ : placement;
     p.duration = f.duration;
     p.rewarded = rewarded;
     p.on_presented = [weak, presented] {
@@ -126,9 +128,9 @@ void InterstitialAd::LoadAd(const AdRequest&) {
     });
 }
 
-void InterstitialAd::Show() {
+void InterstitialAd::Show(const std::string& placement) {
     // The interstitial has no show-failure notification; a failed show is silent.
-    start_show(false, [this] { OnAdOpening.fire(); }, nullptr, [this](bool) { OnAdClosed.fire(); }, nullptr);
+    start_show(false, [this] { OnAdOpening.fire(); }, nullptr, [this](bool) { OnAdClosed.fire(); }, nullptr, placement);
 }
 
 void InterstitialAd::Destroy() {
@@ -148,9 +150,9 @@ void RewardedAd::LoadAd(const AdRequest&) {
     });
 }
 
-void RewardedAd::Show() {
+void RewardedAd::Show(const std::string& placement) {
     start_show(true, [this] { OnAdOpening.fire(); }, [this] { OnUserEarnedReward.fire(Reward{}); },
-               [this](bool) { OnAdClosed.fire(); }, [this](AdError e) { OnAdFailedToShow.fire(e); });
+               [this](bool) { OnAdClosed.fire(); }, [this](AdError e) { OnAdFailedToShow.fire(e); }, placement);
 }
 
 void RewardedAd::Destroy() {
@@ -176,11 +178,11 @@ void RewardedInterstitialAd::Load(const std::string& unit_id, const AdRequest&, 
     });
 }
 
-void RewardedInterstitialAd::Show(std::function<void(Reward)> on_reward) {
+void RewardedInterstitialAd::Show(std::function<void(Reward)> on_reward, const std::string& placement) {
     start_show(true, [this] { OnAdDidPresentFullScreenContent.fire(); OnPaidEvent.fire(0.01); },
                [on_reward] { if (on_reward) on_reward(Reward{}); },
                [this](bool) { OnAdDidDismissFullScreenContent.fire(); },
-               [this](AdError e) { OnAdFailedToPresentFullScreenContent.fire(e); });
+               [this](AdError e) { OnAdFailedToPresentFullScreenContent.fire(e); }, placement);
 }
 
 void RewardedInterstitialAd::Destroy() {
@@ -202,14 +204,14 @@ void AppOpenAd::Load(const std::string& unit_id, ScreenOrientation, const AdRequ
     });
 }
 
-void AppOpenAd::Show() {
+void AppOpenAd::Show(const std::string& placement) {
     start_show(false, [this] {
                    OnAdDidPresentFullScreenContent.fire();
                    OnAdDidRecordImpression.fire();
                    OnPaidEvent.fire(0.01);
                },
                nullptr, [this](bool) { OnAdDidDismissFullScreenContent.fire(); },
-               [this](AdError e) { OnAdFailedToPresentFullScreenContent.fire(e); });
+               [this](AdError e) { OnAdFailedToPresentFullScreenContent.fire(e); }, placement);
 }
 
 void AppOpenAd::Destroy() {

@@ -88,8 +88,9 @@ protected:
     // Loads; `done(error)` runs on the main thread with no error on fill.
     void start_load(std::function<void(std::optional<AdError>)> done);
     // Shows; the callbacks run on the main thread. Returns false (after scheduling `failed`) if it cannot.
+    // `placement` names where the game shows it (for the log); empty: the unit id.
     void start_show(bool rewarded, std::function<void()> presented, std::function<void()> watched,
-                    std::function<void(bool)> closed, std::function<void(AdError)> failed);
+                    std::function<void(bool)> closed, std::function<void(AdError)> failed, const std::string& placement);
     AdNetworks& nets() const;
     std::string format_;  // key of ads.json ("interstitial", ...)
     std::string label_;   // shown on the overlay ("Interstitial", ...)
@@ -104,7 +105,8 @@ class InterstitialAd : public FullScreenAd {
 public:
     explicit InterstitialAd(std::string unit_id);
     void LoadAd(const AdRequest& request);
-    void Show();
+    // `placement`, here and on the other formats: the game's name for where the ad shows, for the log.
+    void Show(const std::string& placement = {});
     void Destroy() override;
     AdEvent<> OnAdLoaded;
     AdEvent<AdError> OnAdFailedToLoad;
@@ -116,7 +118,7 @@ class RewardedAd : public FullScreenAd {
 public:
     explicit RewardedAd(std::string unit_id);
     void LoadAd(const AdRequest& request);
-    void Show();
+    void Show(const std::string& placement = {});
     void Destroy() override;
     AdEvent<> OnAdLoaded;
     AdEvent<AdError> OnAdFailedToLoad;
@@ -131,7 +133,7 @@ public:
     using LoadCallback = std::function<void(std::shared_ptr<RewardedInterstitialAd>, std::optional<AdError>)>;
     static void Load(const std::string& unit_id, const AdRequest& request, LoadCallback done);
     explicit RewardedInterstitialAd(std::string unit_id);
-    void Show(std::function<void(Reward)> on_reward);
+    void Show(std::function<void(Reward)> on_reward, const std::string& placement = {});
     void Destroy() override;
     AdEvent<AdError> OnAdFailedToPresentFullScreenContent;
     AdEvent<> OnAdDidPresentFullScreenContent;
@@ -144,7 +146,7 @@ public:
     using LoadCallback = std::function<void(std::shared_ptr<AppOpenAd>, std::optional<AdError>)>;
     static void Load(const std::string& unit_id, ScreenOrientation orientation, const AdRequest& request, LoadCallback done);
     explicit AppOpenAd(std::string unit_id);
-    void Show();
+    void Show(const std::string& placement = {});
     void Destroy() override;
     AdEvent<> OnAdDidDismissFullScreenContent;
     AdEvent<AdError> OnAdFailedToPresentFullScreenContent;

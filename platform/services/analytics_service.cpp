@@ -1,5 +1,6 @@
 #include "platform/services/analytics_service.hpp"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -103,7 +104,10 @@ void AnalyticsService::log_event(const std::string& name, const std::string& par
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::FILE* f = std::fopen(events_path().c_str(), "ab");
     if (!f) {
-        app_.log().warning("Analytics: cannot append to " + events_path());
+        // Said once for each kind of failure; a data folder that takes no files is the device's to report.
+        const std::error_code why(errno, std::generic_category());
+        if (!app_.device().report_folder_failure(why) && append_warned_.insert(why.value()).second)
+            app_.log().warning("Analytics: cannot append to " + events_path() + ": " + why.message());
         return;
     }
     std::fwrite(text.data(), 1, text.size(), f);

@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -56,6 +57,7 @@ private:
     bool in_flight_ = false;  // main thread only
     double due_ = 0.0;
     int checks_started_ = 0;
+    std::set<int> append_warned_;  // kinds of append failure reported (main thread only)
 };
 
 }  // namespace sy

@@ -165,7 +165,7 @@ bool IsReady(const std::string& placement_id) {
     return it != m.end() && it->second == AdNetworks::PlacementState::Loaded;
 }
 
-void Show(const std::string& placement_id, std::weak_ptr<ShowListener> listener) {
+void Show(const std::string& placement_id, std::weak_ptr<ShowListener> listener, const std::string& tag) {
     AdNetworks& n = networks();
     n.record("VideoNet show request " + placement_id);
     const std::string format = format_of(placement_id);
@@ -184,6 +184,7 @@ void Show(const std::string& placement_id, std::weak_ptr<ShowListener> listener)
     AdPresentation p;
     p.network = "VideoNet";
     p.format = format == "rewarded" ? "Rewarded" : "Interstitial";
+    p.placement = tag.empty() ? placement_id : tag;
     p.duration = f.duration;
     p.rewarded = format == "rewarded";
     p.on_presented = [listener, placement_id] {

@@ -43,7 +43,8 @@ public:
 void Initialize(const std::string& game_id, bool test_mode, std::weak_ptr<InitializationListener> listener);
 bool IsInitialized();
 void Load(const std::string& placement_id, std::weak_ptr<LoadListener> listener);
-void Show(const std::string& placement_id, std::weak_ptr<ShowListener> listener);
+// `tag`: the game's name for where the ad shows, for the log; empty: the placement id.
+void Show(const std::string& placement_id, std::weak_ptr<ShowListener> listener, const std::string& tag = {});
 // Whether a placement holds a loaded ad (the SDK's own answer; the game may ask differently).
 bool IsReady(const std::string& placement_id);
 

@@ -109,7 +109,8 @@ void VehicleController::read_player_input() {
     float s = in.horizontal_axis();
     if (in.get_button("Left")) s -= 1.0f;
     if (in.get_button("Right")) s += 1.0f;
-    steer_ = std::clamp(s, -1.0f, 1.0f);
+    // Keys and buttons are all or nothing: the steering value follows them over a moment.
+    steer_ = steer_filter_.step(std::clamp(s, -1.0f, 1.0f), app().time().fixed_delta_time, steering());
     handbrake_ = in.get_key("LeftShift") || in.get_button("Handbrake");
 }
 
@@ -119,9 +120,14 @@ void VehicleController::set_muted(bool muted) {
     game_object().broadcast_message("SetMute", Arg(muted));
 }
 
-float VehicleController::steer_lock_now() const {
-    const float kmh = std::abs(forward_speed()) * 3.6f;
-    return glm::radians(steer_angle * (1.0f - 0.6f * std::clamp(kmh / std::max(1.0f, maxspeed), 0.0f, 1.0f)));
+float VehicleController::steer_lock_now() const { return steering_lock(steering(), steer_angle, wheelbase(), std::abs(forward_speed())); }
+
+float VehicleController::wheelbase() const {
+    if (wheel_positions.size() < 4) return 2.6f;
+    const float front = (wheel_positions[0].z + wheel_positions[1].z) * 0.5f;
+    float rear = 0.0f;
+    for (size_t i = 2; i < wheel_positions.size(); ++i) rear += wheel_positions[i].z;
+    return std::abs(front - rear / static_cast<float>(wheel_positions.size() - 2));
 }
 
 float VehicleController::speed_kmh() const { return body_ ? glm::length(body_->velocity()) * 3.6f : 0.0f; }
@@ -148,12 +154,14 @@ void VehicleController::fixed_update() {
     if (body_->body() != built_for_) build_vehicle();
     if (!vehicle_) return;
 
+    const bool filtered = is_player && !external_;
     if (!can_control) {
         if (!external_) {
             throttle_ = brake_ = steer_ = 0.0f;
             handbrake_ = true;
+            steer_filter_.reset();
         }
-    } else if (is_player && !external_) {
+    } else if (filtered) {
         read_player_input();
     }
 
@@ -178,10 +186,12 @@ void VehicleController::fixed_update() {
     }
     if (!reversing_ || !settings.auto_reverse) brake = brake_ * brake_force;
     if (throttle_ < 0.05f && brake_ < 0.05f) brake = brake_force * 0.05f;  // rolling resistance
-    // Less steering lock at speed keeps the car stable.
+    // Less steering lock at speed keeps the car stable. The player's input has been through the steering
+    // filter already; a computer driver's wheels turn at most 180 degrees a second.
     const float target = steer_lock_now() * steer_;
     const float rate = glm::radians(180.0f) * app().time().fixed_delta_time;
-    steer_now_ += std::clamp(target - steer_now_, -rate, rate);
+    if (filtered && can_control) steer_now_ = target;
+    else steer_now_ += std::clamp(target - steer_now_, -rate, rate);
     const int n = vehicle_->getNumWheels();
     for (int i = 0; i < n; ++i) {
         const bool front = i < 2;

@@ -19,6 +19,7 @@
 
 #include "platform/scene/behaviour.hpp"
 #include "platform/scene/game_object.hpp"
+#include "platform/vehicle/steering_filter.hpp"
 
 class btRaycastVehicle;
 class btVehicleRaycaster;
@@ -39,6 +40,10 @@ public:
             .field("engineForce", &VehicleController::engine_force)
             .field("brakeForce", &VehicleController::brake_force)
             .field("steerAngle", &VehicleController::steer_angle)
+            .field("steerRampUp", &VehicleController::steer_ramp_up)
+            .field("steerRampDown", &VehicleController::steer_ramp_down)
+            .field("steerLockGrip", &VehicleController::steer_lock_grip)
+            .field("steerMinLock", &VehicleController::steer_min_lock)
             .field("wheelPositions", &VehicleController::wheel_positions)
             .field("wheelRadius", &VehicleController::wheel_radius)
             .field("suspensionRest", &VehicleController::suspension_rest)
@@ -71,6 +76,16 @@ public:
     float engine_force = 6000.0f;
     float brake_force = 120.0f;
     float steer_angle = 35.0f;  // degrees at low speed
+    // The steering filter of the player's input and the lock at speed (steering_filter.hpp); the garage's
+    // cars take these from content/config/vehicles.json.
+    float steer_ramp_up = SteeringTuning{}.rampUp;
+    float steer_ramp_down = SteeringTuning{}.rampDown;
+    float steer_lock_grip = SteeringTuning{}.lockGrip;
+    float steer_min_lock = SteeringTuning{}.minLock;
+    void set_steering(const SteeringTuning& t) {
+        steer_ramp_up = t.rampUp, steer_ramp_down = t.rampDown, steer_lock_grip = t.lockGrip, steer_min_lock = t.minLock;
+    }
+    SteeringTuning steering() const { return {steer_ramp_up, steer_ramp_down, steer_lock_grip, steer_min_lock}; }
     // Front two first (they steer), then the rear ones (driven). Local to the car, at the axle.
     std::vector<glm::vec3> wheel_positions{{-0.8f, 0.3f, 1.3f}, {0.8f, 0.3f, 1.3f}, {-0.8f, 0.3f, -1.3f}, {0.8f, 0.3f, -1.3f}};
     float wheel_radius = 0.35f;
@@ -103,7 +118,10 @@ public:
 
     // Inputs for a computer driver: throttle and brake 0..1, steer -1..1.
     void set_inputs(float throttle, float brake, float steer, bool handbrake = false);
-    void clear_inputs() { external_ = false; }
+    void clear_inputs() {
+        if (external_) steer_filter_.reset(steer_);
+        external_ = false;
+    }
     float speed_kmh() const;
     float forward_speed() const;  // m/s along the car, negative when reversing
     bool grounded() const;
@@ -112,11 +130,12 @@ public:
     float suspension_travel() const { return suspension_max_travel >= 0.0f ? suspension_max_travel : suspension_rest * 1.5f; }  // as far as a wheel may move
     int direction() const { return reversing_ ? -1 : 1; }
     float throttle_input() const { return throttle_; }
-    float steer_input() const { return steer_; }
+    float steer_input() const { return steer_; }  // after the steering filter, for the player's input
     float brake_input() const { return brake_; }
     float steer_angle_now() const { return steer_now_; }  // front wheels, radians, + right
     // The steering lock at the current speed, radians.
     float steer_lock_now() const;
+    float wheelbase() const;  // metres between the front and the rear axle
     bool on_track_gravity() const { return track_gravity_left_ > 0.0f; }
     glm::vec3 gravity_now() const { return gravity_now_; }
 
@@ -144,6 +163,7 @@ private:
     bool reversing_ = false;
     bool muted_ = false;
     float steer_now_ = 0.0f;
+    SteeringFilter steer_filter_;
     float track_gravity_left_ = 0.0f;
     glm::vec3 track_up_{0.0f, 1.0f, 0.0f};
     glm::vec3 gravity_now_{0.0f, -9.81f, 0.0f};

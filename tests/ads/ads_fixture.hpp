@@ -7,6 +7,8 @@
 
 #include "ads/my_ads_manager.hpp"
 #include "ads/vela_ads_manager.hpp"
+#include "core/save_data.hpp"
+#include "platform/device/prefs.hpp"
 #include "platform/services/ad_networks.hpp"
 #include "platform/services/ad_overlay.hpp"
 #include "tests/support/app_fixture.hpp"
@@ -15,6 +17,20 @@ namespace sy::test {
 
 class AdsTest : public AppTest {
 protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        every_placement();
+    }
+    // These tests are about the placements themselves: the player has finished a level, and no gap holds
+    // an interstitial back (the pacing has its own tests).
+    void every_placement() {
+        SaveData::Instance().megarampModeLevel = 2;
+        app().prefs().set_int("InterstitialGapSeconds", 0);
+    }
+    void restart_app() {
+        AppTest::restart_app();
+        every_placement();
+    }
     // Writes the sandbox file and remakes the App so its networks read it.
     void sandbox(const nlohmann::json& j) {
         write_text(data_.file("ad_sandbox.json"), j.dump());

@@ -15,7 +15,7 @@ nlohmann::json remote_switches(const nlohmann::json& changes) {
     nlohmann::json j = {{"BannerShow", true},       {"HideAllAds", false}, {"MainMenu", true},   {"LevelSelection", true},
                         {"PlayerSelection", true},  {"OnPause", true},     {"OnComplete", true}, {"OnFailed", true},
                         {"AdaptiveBanner", true},   {"ShowRewardedInterstitial", true},         {"AppOpenAd", true},
-                        {"IsAdmobPriority", true}};
+                        {"IsAdmobPriority", true},  {"InterstitialGapSeconds", 0}};
     for (auto it = changes.begin(); it != changes.end(); ++it) {
         if (it.value().is_null()) j.erase(it.key());
         else j[it.key()] = it.value();

@@ -13,9 +13,15 @@ const nlohmann::json kQuick = {{"latency", 0.3},
 
 class Subscriber : public Behaviour {
 public:
-    static void describe(Describe<Subscriber>& d) { d.op("Reward", &Subscriber::Reward); }
+    static void describe(Describe<Subscriber>& d) {
+        d.op("Reward", &Subscriber::Reward).op("Failed", &Subscriber::Failed).op("Skipped", &Subscriber::Skipped);
+    }
     void Reward() { ++calls; }
+    void Failed() { ++failures; }
+    void Skipped() { ++skips; }
     int calls = 0;
+    int failures = 0;
+    int skips = 0;
 };
 
 class MediationTest : public AdsTest {
@@ -33,6 +39,8 @@ protected:
         settle();
         auto* a = obj("A")->get_component<Subscriber>();
         mgr().onRewardedVideoCompleteEvent.add(*a, "Reward");
+        mgr().onRewardedVideoFailedEvent.add(*a, "Failed");
+        mgr().onRewardedVideoSkippedEvent.add(*a, "Skipped");
         return a;
     }
 };
@@ -178,7 +186,8 @@ TEST_F(MediationTest, RewardedVideoReachesEachSubscriberOnceEvenWhilePaused) {
     step_seconds(2);
     EXPECT_EQ(a->calls, 1);
     EXPECT_EQ(b->calls, 1);
-    EXPECT_EQ(mgr().admobRewardBasedVideo, nullptr) << "destroyed after the close; reloaded only on the next request";
+    EXPECT_EQ(nets().count("Admob rewarded destroy "), 1) << "destroyed after the close";
+    EXPECT_EQ(nets().count("Admob rewarded load "), 2) << "and the next one asked for at once";
     EXPECT_EQ(mgr().onRewardedVideoCompleteEvent.count(), 2) << "subscribers remove themselves";
 }
 
@@ -193,22 +202,41 @@ TEST_F(MediationTest, ClosingARewardedVideoEarlyPaysNothingAndBringsTheBannerBac
     close_overlay();
     step_seconds(1);
     EXPECT_EQ(a->calls, 0);
+    EXPECT_EQ(a->skips, 1);
     EXPECT_TRUE(banner_visible());
 }
 
-TEST_F(MediationTest, VideoNetRewardedSkippedGrantsNothingShowFailureDropsSubscribers) {
+TEST_F(MediationTest, VideoNetRewardedSkippedGrantsNothingAndTheNextOnePlays) {
     auto* a = settle_with_subscriber({{"adPriority", "VideoNet"}});
     Vela_AdsManager::ShowRewardedVideo();
     ASSERT_TRUE(wait_overlay(2));
     EXPECT_EQ(overlay()->title(), "VideoNet Rewarded");
+    const int loads = nets().count("VideoNet load Rewarded_Android");
     close_overlay();
     step_seconds(2);
     EXPECT_EQ(a->calls, 0);
-    // The placement is used up and a skipped video reloads nothing: the next show fails and drops subscribers.
+    EXPECT_EQ(a->skips, 1) << "the subscriber hears that its video ended without a reward";
+    // The skip used the placement up; it loads again, so the next show plays.
+    EXPECT_EQ(nets().count("VideoNet load Rewarded_Android"), loads + 1);
     Vela_AdsManager::ShowRewardedVideo();
+    ASSERT_TRUE(wait_overlay(2));
+    watch_and_close();
     step_seconds(1);
+    EXPECT_EQ(a->calls, 1);
+}
+
+TEST_F(MediationTest, ARewardedShowWithNothingLoadedTellsItsSubscribersAndLoadsAgain) {
+    sandbox({{"latency", 0.3}, {"init_latency", 0.2}, {"duration", 1.0},
+             {"Admob", {{"app_open", {{"fill", 0.0}}}, {"rewarded", {{"fill", 0.0}}}}}, {"VideoNet", {{"rewarded", {{"fill", 0.0}}}}}});
+    auto* a = settle_with_subscriber({{"adPriority", "VideoNet"}});
+    const int loads = nets().count("VideoNet load Rewarded_Android");
+    Vela_AdsManager::ShowRewardedVideo();
+    step_seconds(2);
     EXPECT_TRUE(log_has("Error showing Ad Unit Rewarded_Android: NOT_READY - "));
-    EXPECT_EQ(mgr().onRewardedVideoCompleteEvent.count(), 0);
+    EXPECT_EQ(mgr().onRewardedVideoCompleteEvent.count(), 0) << "the failed show drops the completion subscribers";
+    EXPECT_EQ(a->failures, 1);
+    EXPECT_EQ(a->skips, 0);
+    EXPECT_GT(nets().count("VideoNet load Rewarded_Android"), loads) << "asked for again";
 }
 
 TEST_F(MediationTest, SecondRewardedShowWhileOneIsUpKeepsItsSubscribers) {

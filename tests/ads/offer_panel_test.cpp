@@ -64,7 +64,7 @@ protected:
         app().types().add<Counter>("Counter");
         nlohmann::json remote = {{"BannerShow", true}, {"OnComplete", true}, {"AdaptiveBanner", true},
                                  {"ShowRewardedInterstitial", rewarded_interstitial_on}, {"AppOpenAd", true},
-                                 {"IsAdmobPriority", true}};
+                                 {"IsAdmobPriority", true}, {"InterstitialGapSeconds", 0}};
         write_text(data_.file("remote_config.json"), remote.dump());
         app().prefs().set_int("rewardedInterstitial", rewarded_interstitial_on ? 1 : 0);
         ASSERT_TRUE(load_manager({}, panel_objects()));

@@ -57,7 +57,7 @@ TEST_F(ClearLotOffer, WatchingTheOfferToTheEndPaysTheLevelTwiceAndOnlyOnce) {
 }
 
 TEST_F(ClearLotOffer, PausingShowsAnInterstitialOverThePausedLot) {
-    start_level(1);
+    start_level(2);  // a player who has finished a level (before that no interstitial comes at all)
     ASSERT_TRUE(click("Canvas/Hud/PauseButton"));
     EXPECT_EQ(app().time().time_scale, 0.0f);
     ASSERT_TRUE(step_until_real(app(), [&] { return overlay() != nullptr; }, 5.0)) << "no interstitial";

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -101,47 +102,217 @@ TEST_F(SaveLoadTest, SavingTwiceWritesTheSameBytesAndReloads) {
     EXPECT_EQ(SaveData::Instance(), expected);
 }
 
-TEST_F(SaveLoadTest, OnlyHashedFieldsRevealAnEdit) {
-    struct Case {
-        const char* key;
-        ordered_json value;
-        bool detected;
-    };
-    const Case cases[] = {{"Coins", 99999, true},
-                          {"playerName", "Cheater", true},
-                          {"ParkingJamLevel", 30, true},
-                          {"ChallengeModeLevel", 15, false},
-                          {"usevibration", false, false},
-                          {"ParkingJamModeCompleted", true, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        restart_app();
-        Vela_SaveLoad::DeleteProgress();
-        SaveData::Instance().Coins = 40;
-        Vela_SaveLoad::SaveProgress();
-        auto doc = save_doc();
-        doc[c.key] = c.value;
-        write_doc(doc);
+// A record with a value other than its new-record one in every field, so an edit of any of them shows.
+SaveData every_field_set() {
+    SaveData r;
+    r.playerName = "Old Save";
+    r.playerAvatarIndex = 2;
+    r.RemoveAds = true;
+    r.megarampModeLevel = 7;
+    r.GtStuntsModeLevel = 4;
+    r.ChallengeModeLevel = 3;
+    r.HardModeLevel = 2;
+    r.parkingModeLevel = 5;
+    r.DrawLineLevel = 6;
+    r.ClearLotLevel = 8;
+    r.Coins = 4321;
+    r.ParkingJamLevel = 9;
+    r.usevibration = false;
+    r.currentVehiclePack = 1;
+    r.currentTrailPack = 2;
+    r.BarrierPowerUps = 3;
+    r.CharacterPowerUps = 4;
+    r.HammerPowerUps = 5;
+    r.CrusherPowerUps = 6;
+    r.BarrierPowerUpTutorial = true;
+    r.CharacterPowerUpTutorial = true;
+    r.HammerPowerUpTutorial = true;
+    r.CrusherPowerUpTutorial = true;
+    r.ParkingJamModeCompleted = true;
+    r.players = {{"Jeep", false}, {"Buggy", true}};
+    r.gameModes = std::vector<ModeSelectionSaveableAttributes>{{"Career", false, 0}, {"Hard", true, 2}};
+    r.environments = std::vector<EnvironmentSaveableAttributes>{{"Sunny", false}};
+    Vela_DailyRewardsSaveableData daily;
+    daily.rewards = {{"Day 1", true}, {"Day 2", false}};
+    daily.lastRewardClaimTime = "1/3/2027 9:15:00 AM";
+    r.dailyRewardsData = daily;
+    return r;
+}
 
-        restart_app();
-        Vela_SaveLoad::LoadProgress();
-        EXPECT_EQ(log().contains("Save file modification detected, Resetting your progress !", LogLevel::Warning),
-                  c.detected);
-        if (c.detected) {
-            EXPECT_EQ(SaveData::Instance(), [] {
-                SaveData fresh;
-                fresh.hashOfSaveData = SaveData::Instance().hashOfSaveData;
-                return fresh;
-            }());
-            // The reset record is saved and passes the next load.
-            EXPECT_EQ(save_doc()["Coins"], 0);
-            restart_app();
-            Vela_SaveLoad::LoadProgress();
-            EXPECT_EQ(log().count_level(LogLevel::Warning), 0);
-        } else {
-            EXPECT_EQ(SaveData::Instance().Coins, 40);
+// The fields the hash covered before it covered them all; saves written then hold a hash of these only.
+const std::set<std::string> kOldHashedFields = {"playerName", "playerAvatarIndex", "RemoveAds", "megarampModeLevel",
+                                                "GtStuntsModeLevel", "HardModeLevel", "parkingModeLevel", "Coins",
+                                                "players", "gameModes", "environments", "dailyRewardsData",
+                                                "DrawLineLevel", "ClearLotLevel", "ParkingJamLevel"};
+
+// The file an earlier version of the game wrote for `record`: its hash over the old fields, the others at
+// their new-record values. Made here from the field list, not by the game's code.
+std::string written_in_old_form(SaveData record) {
+    record.hashOfSaveData.reset();
+    const ordered_json live = ordered_json::parse(to_save_json(record));
+    ordered_json copy = ordered_json::parse(to_save_json(SaveData{}));
+    for (const auto& key : kOldHashedFields) copy[key] = live[key];
+    SaveData hashed;
+    SaveJsonReader([](const std::string& key) { ADD_FAILURE() << key; }).read_fields(hashed, nlohmann::json::parse(copy.dump()));
+    record.hashOfSaveData = Vela_SaveLoad::HashGenerator(to_save_json(hashed));
+    return to_save_json(record);
+}
+
+// Changes one value inside `v`: a number goes up by one, a flag flips, a text grows; in a list or a
+// sub-record the first (or the last) value inside it.
+void change_one_value(ordered_json& v, bool last) {
+    if (v.is_boolean()) v = !v.get<bool>();
+    else if (v.is_number_integer()) v = v.get<long long>() + 1;
+    else if (v.is_string()) v = v.get<std::string>() + "x";
+    else if (v.is_array() && !v.empty()) change_one_value(last ? v.back() : v.front(), last);
+    else if (v.is_object() && !v.empty()) change_one_value(last ? (--v.end()).value() : v.begin().value(), last);
+    else ADD_FAILURE() << "nothing to change in " << v.dump();
+}
+
+// Every saved field, edited one at a time in a save of each form: an edit of a field its hash covers is
+// found, the save kept beside it and the game started anew; in a save of the old form an edit of a field
+// that form did not cover loads (as it always did), and the save is then written back in the whole form.
+TEST_F(SaveLoadTest, AnEditOfAnyHashedFieldIsFoundInEitherForm) {
+    std::vector<std::string> keys;
+    SaveData probe;
+    SaveData::visit(probe, [&keys](const char* key, const auto&) { keys.emplace_back(key); });
+    ASSERT_EQ(keys.back(), "hashOfSaveData");
+    keys.pop_back();
+    for (const bool old_form : {false, true})
+        for (const std::string& key : keys)
+            for (const bool last : {false, true}) {
+                SCOPED_TRACE(std::string(old_form ? "old form, " : "whole form, ") + key + (last ? ", last value" : ""));
+                restart_app();
+                Vela_SaveLoad::DeleteProgress();
+                SaveData::Instance() = every_field_set();
+                if (old_form) test::write_text(save_path(), written_in_old_form(every_field_set()));
+                else Vela_SaveLoad::SaveProgress();
+                auto doc = save_doc();
+                change_one_value(doc[key], last);
+                const std::string edited = doc.dump(4);
+                test::write_text(save_path(), edited);
+
+                restart_app();
+                Vela_SaveLoad::LoadProgress();
+                const bool covered = !old_form || kOldHashedFields.count(key) != 0;
+                EXPECT_EQ(log().contains("Save file modification detected, Resetting your progress !", LogLevel::Warning), covered);
+                if (covered) {
+                    EXPECT_EQ(test::read_text(save_path() + ".corrupt"), edited);
+                    EXPECT_TRUE(log().contains("The modified save is kept as " + save_path() + ".corrupt", LogLevel::Warning));
+                    SaveData fresh;
+                    fresh.hashOfSaveData = SaveData::Instance().hashOfSaveData;
+                    EXPECT_EQ(SaveData::Instance(), fresh);
+                    EXPECT_EQ(save_doc()["Coins"], 0);
+                } else {
+                    EXPECT_EQ(log().count_level(LogLevel::Warning), 0);
+                    EXPECT_EQ(ordered_json::parse(to_save_json(SaveData::Instance()))[key], doc[key]);
+                    EXPECT_EQ(save_doc()[key], doc[key]) << "the save was not written back";
+                }
+                // Either way the file the game leaves loads again as it is.
+                const SaveData loaded = SaveData::Instance();
+                restart_app();
+                Vela_SaveLoad::LoadProgress();
+                EXPECT_EQ(log().count_level(LogLevel::Warning), 0);
+                EXPECT_EQ(SaveData::Instance(), loaded);
+                fs::remove(save_path() + ".corrupt");
+            }
+}
+
+// A save as the game wrote it before the hash covered every field (these very bytes): it loads with all
+// its values and no warning, and is written back at once with the hash over every field, so an edit of
+// `ChallengeModeLevel`, which that hash left out, is found from then on.
+TEST_F(SaveLoadTest, ASaveOfTheOldFormLoadsAndIsWrittenBackWhole) {
+    const std::string written_before = R"({
+    "playerName": "Old Save",
+    "playerAvatarIndex": 2,
+    "RemoveAds": true,
+    "megarampModeLevel": 7,
+    "GtStuntsModeLevel": 4,
+    "ChallengeModeLevel": 3,
+    "HardModeLevel": 2,
+    "parkingModeLevel": 5,
+    "DrawLineLevel": 6,
+    "ClearLotLevel": 8,
+    "Coins": 4321,
+    "ParkingJamLevel": 9,
+    "usevibration": false,
+    "currentVehiclePack": 1,
+    "currentTrailPack": 2,
+    "BarrierPowerUps": 3,
+    "CharacterPowerUps": 4,
+    "HammerPowerUps": 5,
+    "CrusherPowerUps": 6,
+    "BarrierPowerUpTutorial": true,
+    "CharacterPowerUpTutorial": true,
+    "HammerPowerUpTutorial": true,
+    "CrusherPowerUpTutorial": true,
+    "ParkingJamModeCompleted": true,
+    "players": [
+        {
+            "Name": "Jeep",
+            "Locked": false
+        },
+        {
+            "Name": "Buggy",
+            "Locked": true
         }
-    }
+    ],
+    "gameModes": [
+        {
+            "modeName": "Career",
+            "isLocked": false,
+            "rewardedVideosToWatch": 0
+        },
+        {
+            "modeName": "Hard",
+            "isLocked": true,
+            "rewardedVideosToWatch": 2
+        }
+    ],
+    "environments": [
+        {
+            "name": "Sunny",
+            "locked": false
+        }
+    ],
+    "dailyRewardsData": {
+        "rewards": [
+            {
+                "name": "Day 1",
+                "isClaimed": true
+            },
+            {
+                "name": "Day 2",
+                "isClaimed": false
+            }
+        ],
+        "lastRewardClaimTime": "1/3/2027 9:15:00 AM",
+        "lastTimeExtraReward": "1/1/0001 12:00:00 AM"
+    },
+    "hashOfSaveData": "40dc097bea1c6d1228b8cec60ec4e3660e70443c014c1b8378d73a6550694075"
+})";
+    EXPECT_EQ(written_before, written_in_old_form(every_field_set()));
+    test::write_text(save_path(), written_before);
+    Vela_SaveLoad::LoadProgress();
+    EXPECT_EQ(log().count_level(LogLevel::Warning), 0);
+    SaveData expected = every_field_set();
+    expected.hashOfSaveData = SaveData::Instance().hashOfSaveData;
+    EXPECT_EQ(SaveData::Instance(), expected);
+    EXPECT_TRUE(log().contains("Save file hashed over every field now --> " + save_path()));
+    EXPECT_NE(save_text(), written_before);
+    EXPECT_EQ(save_doc()["hashOfSaveData"], Vela_SaveLoad::HashGenerator(Vela_SaveLoad::SaveObjectJSON()));
+
+    restart_app();
+    Vela_SaveLoad::LoadProgress();
+    EXPECT_EQ(log().count_level(LogLevel::Warning), 0);
+    EXPECT_FALSE(log().contains("hashed over every field now"));
+    auto doc = save_doc();
+    doc["ChallengeModeLevel"] = 15;
+    write_doc(doc);
+    restart_app();
+    Vela_SaveLoad::LoadProgress();
+    EXPECT_TRUE(log().contains("Save file modification detected", LogLevel::Warning));
+    EXPECT_EQ(SaveData::Instance().ChallengeModeLevel, 1);
 }
 
 TEST_F(SaveLoadTest, MissingKeyKeepsTheValueInMemory) {
@@ -208,23 +379,12 @@ TEST_F(SaveLoadTest, DeleteProgressRemovesOnlyTheFile) {
     EXPECT_EQ(SaveData::Instance().Coins, 12);
 }
 
-TEST_F(SaveLoadTest, HashCopyLeavesUncoveredFieldsAtNewRecordValues) {
+TEST_F(SaveLoadTest, TheHashCopyIsTheWholeRecordButItsHash) {
     SaveData& r = SaveData::Instance();
-    r.ChallengeModeLevel = 9;
-    r.usevibration = false;
-    r.HammerPowerUps = 3;
-    r.ParkingJamModeCompleted = true;
+    r = every_field_set();
     r.hashOfSaveData = "x";
-    r.Coins = 5;
-    r.ParkingJamLevel = 4;
-    const SaveData copy = Vela_SaveLoad::SaveObjectCreator();
-    EXPECT_EQ(copy.ChallengeModeLevel, 1);
-    EXPECT_TRUE(copy.usevibration);
-    EXPECT_EQ(copy.HammerPowerUps, 0);
-    EXPECT_FALSE(copy.ParkingJamModeCompleted);
-    EXPECT_FALSE(copy.hashOfSaveData.has_value());
-    EXPECT_EQ(copy.Coins, 5);
-    EXPECT_EQ(copy.ParkingJamLevel, 4);
+    SaveData expected = every_field_set();
+    EXPECT_EQ(Vela_SaveLoad::SaveObjectCreator(), expected);
 }
 
 }  // namespace

@@ -91,6 +91,22 @@ TEST_F(VehicleCatalogTest, BrokenFilesFailWithFileEntryAndField) {
     EXPECT_EQ(ok.size(), 10);
     EXPECT_FALSE(VehicleCatalog::parse(R"({"vehicles": [)" + good + "]}", "v.json", ok, error));
     EXPECT_NE(error.find("at least 8"), std::string::npos);
+    // The shared steering block: optional, strict when there.
+    const std::string list = file_with(with("\"price\": 0", "\"price\": 3000")).substr(1);
+    const std::string steering = R"("steering": {"rampUp": 0.25, "rampDown": 0.1, "lockGrip": 20, "minLock": 3}, )";
+    ASSERT_TRUE(VehicleCatalog::parse("{" + steering + list, "vehicles.json", ok, error)) << error;
+    EXPECT_FLOAT_EQ(ok.steering.rampUp, 0.25f);
+    EXPECT_FLOAT_EQ(ok.steering.minLock, 3.0f);
+    const Case steering_cases[] = {
+        {R"("steering": {"rampUp": 0.25, "rampDown": 0.1, "lockGrip": 20}, )", "vehicles.json: steering: field \"minLock\": missing"},
+        {R"("steering": {"rampUp": 5, "rampDown": 0.1, "lockGrip": 20, "minLock": 3}, )", "vehicles.json: steering: field \"rampUp\": must lie between"},
+        {R"("steering": {"rampUp": 0.2, "rampDown": 0.1, "lockGrip": 20, "minLock": 3, "gain": 1}, )", "vehicles.json: steering: field \"gain\": unknown field"},
+        {R"("steering": [1], )", "vehicles.json: steering: expected an object"},
+    };
+    for (const Case& c : steering_cases) {
+        EXPECT_FALSE(VehicleCatalog::parse("{" + c.second + list, "vehicles.json", ok, error)) << c.expect;
+        EXPECT_EQ(error.rfind(c.expect, 0), 0u) << error;
+    }
     EXPECT_FALSE(VehicleCatalog::parse("{oops", "v.json", ok, error));
     EXPECT_EQ(error.rfind("v.json: not valid JSON", 0), 0u);
     EXPECT_FALSE(VehicleCatalog::load(data_.file("missing.json"), ok, error));

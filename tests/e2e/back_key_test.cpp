@@ -156,8 +156,8 @@ TEST_F(BackKeyTest, HubAsksBeforeLeavingAndPanelsCloseFirst) {
         ASSERT_TRUE(click("Canvas/WelcomePanel/Card/Claim"));
         step_seconds(1.0);
     }
-    // Whatever else the first visit opened (the profile prompt, the daily calendar) closes one press at a
-    // time, the last opened first.
+    // Whatever else the first visit opens (the daily calendar, then the profile prompt, one at a time) closes
+    // with one press each: the window on top goes.
     auto open_panels = [this] {
         int n = 0;
         for (const auto& k : obj("Canvas")->children())
@@ -165,14 +165,12 @@ TEST_F(BackKeyTest, HubAsksBeforeLeavingAndPanelsCloseFirst) {
         return n;
     };
     for (int presses = 0; open_panels() > 0 && presses < 6; ++presses) {
-        const int before = open_panels();
+        BackKey* top = BackKey::top();
+        ASSERT_NE(top, nullptr);
+        GameObject* window = &top->game_object();
         press_back();
         step_seconds(0.5);
-        std::string names;
-        for (const auto& k : obj("Canvas")->children())
-            if (k->active_self() && k->get_component<BackKey>()) names += k->name + " ";
-        BackKey* top = BackKey::top();
-        EXPECT_EQ(open_panels(), before - 1) << names << " top: " << (top ? top->game_object().name : "none");
+        EXPECT_FALSE(window->active_self()) << window->name << " stays open";
     }
     ASSERT_EQ(open_panels(), 0);
     GameObject* exit = obj("Canvas/ExitDialogue");

@@ -44,12 +44,14 @@ TEST(MenusE2E, ANewPlayersFirstDayAndTheDaysAfter) {
     const std::string modes = "Canvas/ModePanel/Card/Modes/";
     const nlohmann::json first = nlohmann::json::array({
         {{"t", 0.5}, {"click", "Canvas/Dialog/Yes"}},
-        {{"t", 6.0}, {"click", "Canvas/DailyPanel/Card/Claim"}},
+        // The hub's windows one at a time: the welcome card, the calendar (its claim's result, then the extra
+        // day), the profile prompt.
+        {{"t", 6.0}, {"click", "Canvas/WelcomePanel/Card/Claim"}},
+        {{"t", 6.2}, {"click", "Canvas/DailyPanel/Card/Claim"}},
         {{"t", 6.5}, {"click", "Canvas/CollectPanel/Card/Ok"}},
         {{"t", 6.6}, {"click", "Canvas/ExtraDayOffer/Card/Close"}},
         {{"t", 6.7}, {"click", "Canvas/DailyPanel/Card/Close"}},
-        {{"t", 6.8}, {"click", "Canvas/WelcomePanel/Card/Claim"}},
-        {{"t", 6.9}, {"click", "Canvas/ProfileAskPanel/Card/Later"}},
+        {{"t", 6.8}, {"click", "Canvas/ProfileAskPanel/Card/Later"}},
         {{"t", 7.0}, {"click", "Canvas/TopBar/Settings"}},
         {{"t", 7.3}, {"click", "Canvas/SettingsWindow/Card/Quality/High"}},
         {{"t", 7.4}, {"click", "Canvas/SettingsWindow/Card/Hand/Left"}},

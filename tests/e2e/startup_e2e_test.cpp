@@ -41,14 +41,19 @@ int run_game(const std::string& data_dir, const std::string& extra, const std::s
 TEST(StartupE2E, AcceptOnceThenStraightToTheHub) {
     test::TempDir data;
     test::TempDir work;
-    // Accept, take the welcome coins, then choose Draw Line from the mode panel.
+    // Accept, close the app-open ad, take the welcome coins, close the calendar and the profile prompt that
+    // follow it, then choose Draw Line from the mode panel.
     test::write_text(work.file("timeline.json"), R"([{"t": 0.5, "click": "Canvas/Dialog/Yes"},
-                                                      {"t": 6.0, "click": "Canvas/WelcomePanel/Card/Claim"},
-                                                      {"t": 6.2, "click": "Canvas/ProfileAskPanel/Card/Later"},
-                                                      {"t": 6.5, "click": "Canvas/Play"},
-                                                      {"t": 7.0, "click": "Canvas/ModePanel/Card/Modes/Mode2"}])");
+                                                      {"t": 7.0, "click": "AdOverlay/Panel/Close"},
+                                                      {"t": 8.0, "click": "AdOverlay/Panel/Close"},
+                                                      {"t": 9.0, "click": "AdOverlay/Panel/Close"},
+                                                      {"t": 9.5, "click": "Canvas/WelcomePanel/Card/Claim"},
+                                                      {"t": 10.0, "click": "Canvas/DailyPanel/Card/Close"},
+                                                      {"t": 10.5, "click": "Canvas/ProfileAskPanel/Card/Later"},
+                                                      {"t": 11.0, "click": "Canvas/Play"},
+                                                      {"t": 11.5, "click": "Canvas/ModePanel/Card/Modes/Mode2"}])");
     std::string out;
-    ASSERT_EQ(run_game(data.path(), "--input " + work.file("timeline.json") + " --seconds 10", work.file("first.log"), out), 0) << out;
+    ASSERT_EQ(run_game(data.path(), "--input " + work.file("timeline.json") + " --seconds 14", work.file("first.log"), out), 0) << out;
     const std::string log1 = test::read_text(work.file("first.log"));
     EXPECT_NE(log1.find("New Game Creation Successful --> " + data.file("SavedGame.json")), std::string::npos) << log1;
     EXPECT_NE(log1.find("Main menu ready"), std::string::npos) << log1;

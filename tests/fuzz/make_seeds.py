@@ -14,10 +14,13 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 CONTENT = os.path.join(ROOT, "content")
 OUT = os.path.join(HERE, "corpus")
 
-NOT_HASHED = {"ChallengeModeLevel": 1, "usevibration": True, "currentVehiclePack": 0, "currentTrailPack": 0,
-              "BarrierPowerUps": 0, "CharacterPowerUps": 0, "HammerPowerUps": 0, "CrusherPowerUps": 0,
-              "BarrierPowerUpTutorial": False, "CharacterPowerUpTutorial": False, "HammerPowerUpTutorial": False,
-              "CrusherPowerUpTutorial": False, "ParkingJamModeCompleted": False, "hashOfSaveData": None}
+# Saves written before the hash covered every field left these out of it, at these values; the game still
+# loads such saves (and writes them back hashed over every field).
+NOT_HASHED_IN_OLD_FORM = {"ChallengeModeLevel": 1, "usevibration": True, "currentVehiclePack": 0, "currentTrailPack": 0,
+                          "BarrierPowerUps": 0, "CharacterPowerUps": 0, "HammerPowerUps": 0, "CrusherPowerUps": 0,
+                          "BarrierPowerUpTutorial": False, "CharacterPowerUpTutorial": False,
+                          "HammerPowerUpTutorial": False, "CrusherPowerUpTutorial": False,
+                          "ParkingJamModeCompleted": False, "hashOfSaveData": None}
 
 
 def new_record():
@@ -42,10 +45,11 @@ def dump(r):
     return json.dumps(r, indent=4, ensure_ascii=False)
 
 
-def sealed(r):
-    """The record with the hash the game would store."""
+def sealed(r, old_form=False):
+    """The record with the hash the game stores: over every field but the hash (or, in the old form, over
+    the fields that form covered)."""
     copy_ = dict(r)
-    copy_.update(NOT_HASHED)
+    copy_.update(NOT_HASHED_IN_OLD_FORM if old_form else {"hashOfSaveData": None})
     r = dict(r)
     r["hashOfSaveData"] = hashlib.sha256(dump(copy_).encode("utf-8")).hexdigest()
     return dump(r)
@@ -76,6 +80,9 @@ def save_seeds():
     busy = sealed(busy_record())
     write("save_file", "new_game.json", good)
     write("save_file", "busy.json", busy)
+    old_busy = busy_record()
+    old_busy.update({"ChallengeModeLevel": 3, "usevibration": False, "HammerPowerUps": 2})
+    write("save_file", "old_hash_form.json", sealed(old_busy, old_form=True))
     edited = json.loads(busy)
     edited["Coins"] = 99999999
     write("save_file", "edited_coins.json", dump(edited))

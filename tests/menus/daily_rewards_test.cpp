@@ -64,6 +64,9 @@ protected:
         unsetenv("LC_TIME");
         setenv("LANG", "en_US.UTF-8", 1);
         MenuTest::SetUp();
+        // A player who has had the welcome: the calendar is the hub's first window.
+        app().prefs().set_int("FIRST_TIME", 1);
+        app().prefs().save();
     }
     Vela_DailyRewards& calendar() { return *obj("DailyRewards")->get_component<Vela_DailyRewards>(); }
     // Reopens the hub `hours` later on the device's clock.
@@ -73,9 +76,12 @@ protected:
         app().device().clock_offset_seconds = offset_;
         open_hub();
     }
+    // Claims, and closes the claim's result as the player does (the extra-day offer comes after it).
     void claim_and_settle() {
         calendar().ClaimReward();
         step_seconds(1.0);
+        if (active("Canvas/CollectPanel")) click("Canvas/CollectPanel/Card/Ok");
+        step(2);
     }
     double offset_ = 0.0;
 };

@@ -18,7 +18,7 @@ using MainMenuTest = MenuTest;
 TEST_F(MainMenuTest, WelcomesANewPlayerOnceAndPaysTheWelcomeRewardOnce) {
     open_hub();
     EXPECT_TRUE(active("Canvas/WelcomePanel"));
-    EXPECT_TRUE(active("Canvas/ProfileAskPanel"));
+    EXPECT_FALSE(active("Canvas/ProfileAskPanel")) << "it comes after the welcome card and the calendar";
     EXPECT_EQ(app().prefs().get_int("FIRST_TIME"), 1);
     ASSERT_TRUE(click("Canvas/WelcomePanel/Card/Claim"));
     click("Canvas/WelcomePanel/Card/Claim");  // a double tap reaches a panel that is closing
@@ -171,16 +171,18 @@ void press_escape(App& app) {
 
 TEST_F(MainMenuTest, EscapeClosesTheTopWindowAndOnTheBareHubAsksToExit) {
     open_hub();
-    // A new player: the calendar, the welcome card and the profile prompt are open, the prompt on top.
-    press_escape(app());
-    EXPECT_FALSE(active("Canvas/ProfileAskPanel"));
+    // A new player: the welcome card, then the calendar, then the profile prompt, one at a time.
     press_escape(app());
     EXPECT_TRUE(active("Canvas/WelcomePanel")) << "the welcome card waits for its claim";
     ASSERT_TRUE(click("Canvas/WelcomePanel/Card/Claim"));
-    step();
+    step(2);
     EXPECT_TRUE(active("Canvas/DailyPanel"));
     press_escape(app());
     EXPECT_FALSE(active("Canvas/DailyPanel"));
+    step();
+    EXPECT_TRUE(active("Canvas/ProfileAskPanel"));
+    press_escape(app());
+    EXPECT_FALSE(active("Canvas/ProfileAskPanel"));
     EXPECT_FALSE(active("Canvas/ExitDialogue"));
     press_escape(app());
     EXPECT_TRUE(active("Canvas/ExitDialogue"));

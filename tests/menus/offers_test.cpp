@@ -10,7 +10,9 @@
 #include "driving/level/vela_game_controller.hpp"
 #include "menus/coins_reward_offerwall.hpp"
 #include "menus/rewarded_caronvideo.hpp"
+#include "menus/vela_daily_rewards.hpp"
 #include "menus/bonus_reward_offer_wall.hpp"
+#include "menus/mode_selection.hpp"
 #include "platform/device/device.hpp"
 #include "platform/services/ad_networks.hpp"
 #include "platform/services/ad_overlay.hpp"
@@ -203,6 +205,145 @@ TEST_F(OffersTest, TheReducedOfferNotifiesOnceAndClosesItsDialog) {
     MyAdsManager::Instance()->onRewardedVideoCompleteEvent.invoke();
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(log_has("[error]"));
+}
+
+
+// Offers that never go dead. VideoNet never fills its rewarded placement and Admob's rewarded video takes
+// 6 s to load, so the first press finds no video; later the Admob one comes, is closed early, and only the
+// video after that one, watched to its end, pays.
+class OfferRetryTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        write_text(data_.file("ad_sandbox.json"), R"({"latency": 0.3, "init_latency": 0.2, "duration": 1.0,
+            "Admob": {"app_open": {"fill": 0.0}, "interstitial": {"fill": 0.0}, "rewarded": {"latency": 6.0}},
+            "VideoNet": {"rewarded": {"fill": 0.0}, "interstitial": {"fill": 0.0}}})");
+        restart_app();
+        ASSERT_TRUE(load_scene_json(R"({"objects": [{"prefab": "AdsManager"},
+            {"name": "RemoteConfig", "components": [{"type": "AdsRemoteConfigManager"}, {"type": "DontDestroyOnLoad"}]}]})"));
+        step_seconds(8);
+        ASSERT_NE(MyAdsManager::Instance(), nullptr);
+        ASSERT_FALSE(MyAdsManager::Instance()->IsAdmobRewardedVideoAvailable());
+    }
+    AdOverlay* overlay() { return app().system<AdNetworks>().overlay(); }
+    int said(const std::string& text) {
+        int n = 0;
+        for (const auto& line : log().lines())
+            if (line.text == text) ++n;
+        return n;
+    }
+    bool admob_video_loaded() { return MyAdsManager::Instance()->IsAdmobRewardedVideoAvailable(); }
+    // A press with no video anywhere: no ad, and the toast says so.
+    void press_without_a_video(const std::string& watch, const std::string& toast) {
+        const int before = said(kNoVideo);
+        ASSERT_TRUE(click(watch)) << watch;
+        step_seconds(1.0);
+        EXPECT_EQ(overlay(), nullptr);
+        EXPECT_EQ(said(kNoVideo), before + 1) << "the press is answered";
+        EXPECT_TRUE(active(toast));
+        EXPECT_EQ(text_of(toast), kNoVideo);
+    }
+    // Waits for Admob's video, presses, and closes the video before its end.
+    void press_and_close_early(const std::string& watch) {
+        ASSERT_TRUE(step_until([&] { return admob_video_loaded(); }, 15.0));
+        ASSERT_TRUE(step_until([&] { return interactable(watch); }, 3.0));
+        ASSERT_TRUE(click(watch));
+        ASSERT_TRUE(step_until([&] { return overlay() != nullptr; }, 2.0)) << "no video after the first failure";
+        ASSERT_TRUE(click("AdOverlay/Panel/Close"));
+        step_seconds(0.5);
+        EXPECT_EQ(said(kClosedEarly), 1);
+    }
+    void press_and_watch(const std::string& watch) {
+        ASSERT_TRUE(step_until([&] { return admob_video_loaded(); }, 15.0));
+        ASSERT_TRUE(step_until([&] { return interactable(watch); }, 3.0));
+        ASSERT_TRUE(click(watch));
+        ASSERT_TRUE(step_until([&] { return overlay() != nullptr; }, 2.0)) << "no video after the early close";
+        ASSERT_TRUE(step_until([&] { return overlay()->watched(); }, 3.0));
+        ASSERT_TRUE(click("AdOverlay/Panel/Close"));
+        step_seconds(0.5);
+    }
+    static constexpr const char* kNoVideo = "No video available right now. Try again in a moment.";
+    static constexpr const char* kClosedEarly = "Watch the video to the end to get the reward.";
+};
+
+TEST_F(OfferRetryTest, EveryHubOfferWorksAgainAfterNoVideoAndAnEarlyClose) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> open;  // clicks that bring the offer up
+        std::string watch;
+        std::function<int()> paid;      // how much of the reward has come
+        int once;                       // that figure after one paid video
+    };
+    const std::string modes = "Canvas/ModePanel/Card/Modes/";
+    std::vector<Case> cases = {
+        {"+250 coins", {}, "Canvas/FreeCoins", [] { return SaveData::Instance().Coins; }, 250},
+        {"NO ADS", {"Canvas/NoAds"}, "Canvas/NoAdsPanel/Card/Watch", [] { return GameManager::Instance().SessionAd ? 1 : 0; }, 1},
+        {"mode unlock", {"Canvas/Play"}, modes + "Mode7/Watch",
+         [this] { return 2 - obj("Canvas/ModePanel")->get_component<ModeSelection>()->_gameModes[4].unlockMechanisms[0].value; }, 1},
+        {"extra day", {"Canvas/ExtraDayOffer"}, "Canvas/ExtraDayOffer/Card/Watch",
+         [this] { return obj("DailyRewards")->get_component<Vela_DailyRewards>()->isExtraDayGiven ? 1 : 0; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart_app();
+        ASSERT_TRUE(load_scene_json(R"({"objects": [{"prefab": "AdsManager"},
+            {"name": "RemoteConfig", "components": [{"type": "AdsRemoteConfigManager"}, {"type": "DontDestroyOnLoad"}]}]})"));
+        app().prefs().set_int("FIRST_TIME", 1);
+        step_seconds(8);
+        open_hub();
+        step_seconds(0.5);
+        for (const auto& o : c.open) {
+            if (o == "Canvas/ExtraDayOffer") obj(o)->set_active(true);  // as after a claim
+            else ASSERT_TRUE(click(o));
+            step();
+        }
+        ASSERT_TRUE(active(c.watch));
+        const int before = c.paid();
+        press_without_a_video(c.watch, "Canvas/Toast");
+        press_and_close_early(c.watch);
+        EXPECT_EQ(c.paid(), before) << "closed early pays nothing";
+        press_and_watch(c.watch);
+        EXPECT_EQ(c.paid(), before + c.once) << "the video after the early close pays once";
+    }
+}
+
+TEST_F(OfferRetryTest, TheTestDriveWorksAgainAfterNoVideoAndAnEarlyClose) {
+    SaveData::Instance().players = {{"Rookie", false}, {"Dune Hopper", true}, {"Mudslinger", true}};
+    GameManager::Instance().Initialized = true;
+    ASSERT_TRUE(load_scene("PlayerSelection"));
+    step();
+    ASSERT_TRUE(active("Canvas/TestDrive"));
+    press_without_a_video("Canvas/TestDrive/Watch", "Canvas/Toast");
+    press_and_close_early("Canvas/TestDrive/Watch");
+    EXPECT_FALSE(GameControllerBase::isRewardedPlayer());
+    press_and_watch("Canvas/TestDrive/Watch");
+    EXPECT_TRUE(GameControllerBase::isRewardedPlayer());
+    EXPECT_TRUE(active("Canvas/TestDrive/DriveNow"));
+}
+
+// Devices of the middle memory tier pay with rewarded interstitials: one closed before its end is a skip,
+// and the offer takes the next press.
+TEST_F(OffersTest, ASkippedRewardedInterstitialLeavesTheOfferPressable) {
+    device_memory_mb_ = 3000;
+    restart_app();
+    ASSERT_TRUE(load_scene_json(R"({"objects": [{"prefab": "AdsManager"},
+        {"name": "RemoteConfig", "components": [{"type": "AdsRemoteConfigManager"}, {"type": "DontDestroyOnLoad"}]}]})"));
+    app().prefs().set_int("FIRST_TIME", 1);
+    step_seconds(10);
+    open_hub();
+    const int before = SaveData::Instance().Coins;
+    ASSERT_TRUE(step_until([&] { return MyAdsManager::Instance()->isRewardedInterstitialAdReady(); }, 5.0));
+    ASSERT_TRUE(click("Canvas/FreeCoins"));
+    ASSERT_TRUE(step_until([&] { return overlay() != nullptr; }, 2.0));
+    EXPECT_EQ(overlay()->title(), "Admob Rewarded Interstitial");
+    ASSERT_TRUE(click("AdOverlay/Panel/Close"));
+    step_seconds(0.5);
+    EXPECT_EQ(text_of("Canvas/Toast"), "Watch the video to the end to get the reward.");
+    EXPECT_EQ(SaveData::Instance().Coins, before);
+    ASSERT_TRUE(step_until([&] { return MyAdsManager::Instance()->isRewardedInterstitialAdReady(); }, 5.0)) << "reloaded";
+    ASSERT_TRUE(click("Canvas/FreeCoins"));
+    watch_to_the_end();
+    EXPECT_EQ(SaveData::Instance().Coins, before + 250);
 }
 
 }  // namespace

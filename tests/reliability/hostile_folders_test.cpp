@@ -3,6 +3,8 @@
 // that disappears. The game goes on, warns once per kind of failure, keeps the last good file untouched,
 // leaves no temporary file behind and writes again as soon as the folder takes it.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +43,13 @@ protected:
             if (l.level == LogLevel::Warning && l.text.find(text) != std::string::npos) ++n;
         return n;
     }
+    // Every warning of the log, one a line, for a failure message.
+    std::string warning_lines() {
+        std::string out;
+        for (const auto& l : log().lines())
+            if (l.level == LogLevel::Warning) out += l.text + "\n";
+        return out;
+    }
     // A good save of `coins` on disk, as the game wrote it.
     void good_save(int coins) {
         Vela_SaveLoad::LoadProgress();
@@ -63,18 +72,22 @@ struct WriteFault {
     const char* op;
     int err;
     long after;  // bytes of the file that reach the disk before the fault (a short write)
+    const char* warning;  // a failing disk is the file's to report, a folder that takes no files the folder's
 };
+
+constexpr const char* kFileWarning = "Could not write the save file";
+constexpr const char* kFolderWarning = "Could not write to the data folder";
 
 // Every step of a save that can fail, each with the error a real disk or folder gives there.
 const WriteFault kFaults[] = {
-    {"DiskFullAtOnce", "write", ENOSPC, 0},
-    {"DiskFullHalfWay", "write", ENOSPC, 700},
-    {"QuotaHalfWay", "write", EDQUOT, 300},
-    {"FailingDiskOnSync", "fsync", EIO, 0},
-    {"FailingDiskOnClose", "close", EIO, 0},
-    {"ReadOnlyFolder", "open", EROFS, 0},
-    {"NoPermission", "open", EACCES, 0},
-    {"RenameRefused", "rename", EACCES, 0},
+    {"DiskFullAtOnce", "write", ENOSPC, 0, kFileWarning},
+    {"DiskFullHalfWay", "write", ENOSPC, 700, kFileWarning},
+    {"QuotaHalfWay", "write", EDQUOT, 300, kFileWarning},
+    {"FailingDiskOnSync", "fsync", EIO, 0, kFileWarning},
+    {"FailingDiskOnClose", "close", EIO, 0, kFileWarning},
+    {"ReadOnlyFolder", "open", EROFS, 0, kFolderWarning},
+    {"NoPermission", "open", EACCES, 0, kFolderWarning},
+    {"RenameRefused", "rename", EACCES, 0, kFolderWarning},
 };
 
 class SaveUnderFault : public HostileFolderTest, public ::testing::WithParamInterface<WriteFault> {};
@@ -92,10 +105,11 @@ TEST_P(SaveUnderFault, KeepsTheGoodSaveWarnsOnceAndSavesAgainWhenItCan) {
             EXPECT_FALSE(fs::exists(save_path() + ".tmp")) << "the temporary file of a failed save is left behind";
         }
         EXPECT_GT(sy_fault_hits(), 0) << "the fault never struck";
-        EXPECT_EQ(warnings_with("Could not write the save file"), 1);
+        EXPECT_EQ(warnings_with(f.warning), 1);
         EXPECT_EQ(warnings_with(std::strerror(f.err)), 1);
+        EXPECT_EQ(log().count_level(LogLevel::Warning), 1) << warning_lines();
         step_seconds(3.0);  // the game goes on; retries fail quietly
-        EXPECT_EQ(warnings_with("Could not write the save file"), 1);
+        EXPECT_EQ(log().count_level(LogLevel::Warning), 1) << warning_lines();
         EXPECT_EQ(test::read_text(save_path()), before);
     }
     // The folder takes files again: the game writes what it holds now, without a new change.
@@ -158,35 +172,102 @@ TEST_F(HostileFolderTest, PreferencesKeepTheirFileAndAreWrittenAgain) {
     EXPECT_EQ(app().prefs().get_int("MASTER_VOLUME"), 7);
 }
 
-TEST_F(HostileFolderTest, AFileWhereTheFolderShouldBe) {
-    // The data folder is a plain file: nothing can be written below it, and the game still runs.
+// A data folder the game cannot use at all (a plain file in its place, a link that points to itself): the
+// game starts, plays and exits normally with one warning that names the folder and why, however many
+// files it then fails to write, and writes them all once the folder is usable.
+struct UnusableFolder {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* why;
+};
+
+const UnusableFolder kUnusableFolders[] = {
+    {"AFileWhereTheFolderShouldBe", [](const std::string& p) { test::write_text(p, "not a folder"); }, "Not a directory"},
+    {"ALinkThatPointsToItself", [](const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); },
+     "Too many levels of symbolic links"},
+};
+
+class UnusableDataFolder : public HostileFolderTest, public ::testing::WithParamInterface<UnusableFolder> {};
+
+TEST_P(UnusableDataFolder, OneWarningAndTheGamePlaysOn) {
+    const UnusableFolder u = GetParam();
     app_.reset();
-    const std::string blocked = data_.file("blocked");
-    test::write_text(blocked, "not a folder");
+    const std::string folder = data_.file("folder");
+    u.make(folder);
     AppOptions o = options();
-    o.data_dir = blocked;
+    o.data_dir = folder;
     app_ = std::make_unique<App>(o);
     register_all_types(app_->types());
-    EXPECT_TRUE(log_has("Could not create the data folder"));
     Vela_SaveLoad::LoadProgress();
     SaveData::Instance().Coins = 55;
     Vela_SaveLoad::SaveProgress();
     app().prefs().set_int("GRAPHICS_QUALITY", 1);
     EXPECT_FALSE(app().prefs().save());
-    EXPECT_EQ(warnings_with("Could not write the save file"), 1);
-    EXPECT_EQ(warnings_with("Could not write preferences file"), 1);
     ASSERT_TRUE(load_scene("MainMenu"));
-    step_seconds(2.0);
+    step_seconds(3.0);
     EXPECT_EQ(log().count_level(LogLevel::Error), 0);
-    EXPECT_EQ(test::read_text(blocked), "not a folder");
+    EXPECT_EQ(warnings_with(folder), 1) << warning_lines();  // of all the files that could not be written
+    EXPECT_EQ(warnings_with("Could not create the data folder " + folder + ": " + u.why), 1);
+    EXPECT_EQ(SaveData::Instance().Coins, 55);
 
     // The player clears the way: the next retry writes both files.
-    fs::remove(blocked);
-    fs::create_directory(blocked);
+    fs::remove(folder);
+    fs::create_directory(folder);
     step_seconds(1.2);
-    EXPECT_TRUE(fs::exists(blocked + "/SavedGame.json"));
-    EXPECT_TRUE(fs::exists(blocked + "/prefs.json"));
-    EXPECT_EQ(warnings_with("Could not write the save file"), 1);
+    EXPECT_TRUE(fs::exists(folder + "/SavedGame.json"));
+    EXPECT_TRUE(fs::exists(folder + "/prefs.json"));
+    EXPECT_EQ(warnings_with(folder), 1) << warning_lines();
+    app_.reset();
+    app_ = std::make_unique<App>(o);
+    register_all_types(app_->types());
+    Vela_SaveLoad::LoadProgress();
+    EXPECT_EQ(SaveData::Instance().Coins, 55);
+    EXPECT_EQ(app().prefs().get_int("GRAPHICS_QUALITY"), 1);
+    EXPECT_EQ(log().count_level(LogLevel::Warning), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, UnusableDataFolder, ::testing::ValuesIn(kUnusableFolders),
+                         [](const ::testing::TestParamInfo<UnusableFolder>& p) { return std::string(p.param.name); });
+
+// The real game on a data folder that is a link to itself: it used to end at once on an uncaught
+// file-system error (exit 134).
+TEST(HostileFolderE2E, TheGameRunsOnALinkLoopAsItsDataFolder) {
+    test::TempDir work;
+    const std::string loop = work.file("L");
+    fs::create_symlink("L", loop);
+    test::write_text(work.file("timeline.json"), R"([{"t": 0.5, "click": "Canvas/Dialog/Yes"}])");
+    std::string out;
+    ASSERT_EQ(test::run_command(test::stuntyard_binary() + " --headless --data-dir " + loop + " --log " + work.file("run.log") +
+                                    " --input " + work.file("timeline.json") + " --seconds 6", out), 0) << out;
+    const std::string log = test::read_text(work.file("run.log"));
+    EXPECT_NE(log.find("Main menu ready"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    size_t warnings = 0;
+    for (size_t p = log.find("[warning]"); p != std::string::npos; p = log.find("[warning]", p + 1)) ++warnings;
+    EXPECT_EQ(warnings, 1u) << log;
+    EXPECT_NE(log.find("Could not create the data folder " + loop + ": Too many levels of symbolic links"), std::string::npos) << log;
+}
+
+// A save or preferences file that is a link to itself: one warning each, and the game goes on with a new
+// record (the link moved aside, as any save that cannot be read) or empty preferences.
+TEST_F(HostileFolderTest, AFileThatIsALinkToItselfGivesOneWarning) {
+    app_.reset();
+    fs::create_symlink("SavedGame.json", save_path());
+    fs::create_symlink("prefs.json", data_.file("prefs.json"));
+    make_app();
+    EXPECT_EQ(warnings_with("Preferences file " + data_.file("prefs.json") + " could not be read (Too many levels of symbolic links)"), 1);
+    Vela_SaveLoad::LoadProgress();
+    EXPECT_EQ(warnings_with("Save file " + save_path() + " could not be read (Too many levels of symbolic links); kept it as " +
+                            save_path() + ".corrupt"), 1);
+    EXPECT_EQ(log().count_level(LogLevel::Warning), 2) << warning_lines();
+    EXPECT_TRUE(fs::is_symlink(save_path() + ".corrupt"));
+    app().prefs().set_int("GRAPHICS_QUALITY", 2);
+    EXPECT_TRUE(app().prefs().save());
+    SaveData::Instance().Coins = 8;
+    Vela_SaveLoad::SaveProgress();
+    EXPECT_EQ(log().count_level(LogLevel::Warning), 2) << warning_lines();
+    EXPECT_EQ(coins_on_disk_after_restart(), 8);
+    EXPECT_EQ(app().prefs().get_int("GRAPHICS_QUALITY"), 2);
 }
 
 TEST_F(HostileFolderTest, AFolderThatDisappearsIsMadeAgain) {
@@ -198,18 +279,66 @@ TEST_F(HostileFolderTest, AFolderThatDisappearsIsMadeAgain) {
     EXPECT_EQ(coins_on_disk_after_restart(), 11);
 }
 
+// Makes a folder read-only with the kernel's own means: its permissions for an ordinary user (writes then
+// fail with EACCES), and for root, whom permissions do not stop, a read-only bind mount of the folder onto
+// itself (EROFS) in a mount namespace of this thread's own, so nothing of it is seen elsewhere on the
+// machine and it ends with the process.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::string& dir) : dir_(dir) {
+        if (::geteuid() != 0) {
+            error = EACCES;
+            ok = ::chmod(dir_.c_str(), 0555) == 0;
+            if (!ok) why = std::string("chmod: ") + std::strerror(errno);
+            return;
+        }
+        error = EROFS;
+        auto step = [this](bool done, const char* what) {
+            if (!done && why.empty()) why = std::string(what) + ": " + std::strerror(errno);
+            return done;
+        };
+        ok = step(::unshare(CLONE_NEWNS) == 0, "unshare(CLONE_NEWNS)") &&
+             step(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0, "making the mounts private") &&
+             step(::mount(dir_.c_str(), dir_.c_str(), nullptr, MS_BIND, nullptr) == 0, "bind mount") &&
+             step(::mount(nullptr, dir_.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0, "read-only remount");
+        mounted_ = ok;
+    }
+    ~ReadOnlyFolder() { writable_again(); }
+    void writable_again() {
+        if (::geteuid() != 0) ::chmod(dir_.c_str(), 0755);
+        else if (mounted_ && ::umount2(dir_.c_str(), 0) == 0) mounted_ = false;
+    }
+    bool ok = false;
+    int error = 0;    // what a write into the folder fails with
+    std::string why;  // why it could not be made read-only
+
+private:
+    std::string dir_;
+    bool mounted_ = false;
+};
+
+// A read-only folder: the save and the preferences both fail to be written, and the player's log holds
+// one warning about the folder, not one for each file; both are written once the folder takes files.
 TEST_F(HostileFolderTest, AReadOnlyFolderByPermissions) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes through folder permissions; the fault hook rows cover a read-only folder";
     good_save(20);
+    app().prefs().set_int("MASTER_VOLUME", 3);
+    ASSERT_TRUE(app().prefs().save());
     const std::string before = test::read_text(save_path());
-    ::chmod(data_.path().c_str(), 0555);
+    ReadOnlyFolder read_only(data_.path());
+    // Only a machine that refuses root its own mount namespace (a container without CAP_SYS_ADMIN) gets here.
+    if (!read_only.ok) GTEST_SKIP() << "the folder could not be made read-only: " << read_only.why;
     SaveData::Instance().Coins = 21;
     Vela_SaveLoad::SaveProgress();
+    app().prefs().set_int("MASTER_VOLUME", 4);
+    EXPECT_FALSE(app().prefs().save());
+    step_seconds(2.5);  // retries of both fail quietly
     EXPECT_EQ(test::read_text(save_path()), before);
-    EXPECT_EQ(warnings_with(std::strerror(EACCES)), 1);
-    ::chmod(data_.path().c_str(), 0755);
+    EXPECT_EQ(log().count_level(LogLevel::Warning), 1) << warning_lines();
+    EXPECT_EQ(warnings_with("Could not write to the data folder " + data_.path() + ": " + std::strerror(read_only.error)), 1);
+    read_only.writable_again();
     step_seconds(1.2);
     EXPECT_EQ(coins_on_disk_after_restart(), 21);
+    EXPECT_EQ(app().prefs().get_int("MASTER_VOLUME"), 4);
 }
 
 TEST_F(HostileFolderTest, ALeftoverTemporaryFileIsClearedAtLoad) {
@@ -272,9 +401,10 @@ TEST_F(RealSmallDisk, FullThenReadOnly) {
     SaveData::Instance().Coins = 3;
     Vela_SaveLoad::SaveProgress();
     EXPECT_EQ(test::read_text(disk_save()), good);
-    EXPECT_EQ(warnings_with(std::strerror(EROFS)), 1);
+    EXPECT_EQ(warnings_with("Could not write to the data folder " + mount_ + ": " + std::strerror(EROFS)), 1);
     step_seconds(2.5);
-    EXPECT_EQ(warnings_with("Could not write the save file"), 2);
+    EXPECT_EQ(warnings_with("Could not write the save file"), 1);
+    EXPECT_EQ(log().count_level(LogLevel::Warning), 2) << warning_lines();
 
     // Writable and with room again: the game's next retry brings the file up to date.
     ASSERT_EQ(test::run_command("mount -o remount,rw '" + mount_ + "' && rm -f '" + mount_ + "/filler'", out), 0) << out;

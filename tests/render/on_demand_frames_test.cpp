@@ -90,7 +90,7 @@ protected:
     // late on a busy machine, draw frames too); false if that never happens within ten seconds.
     bool settle() {
         for (int i = 0, still = 0; i < 600; ++i) {
-            still = frames(1) == 0 ? still + 1 : 0;
+            still = frames_the_game_drew(1) == 0 ? still + 1 : 0;
             if (still == 10) return true;
         }
         return false;
@@ -100,14 +100,20 @@ protected:
         presentation_.reset();
     }
     // Steps and presents `n` frames as the runner does; returns how many were drawn.
-    int frames(int n, const std::function<void()>& each = {}) {
+    int frames(int n, const std::function<void()>& each = {}) { return step_frames(n, each, true); }
+    // The same, counting only the frames the game drew of its own accord: a frame that the window asked for
+    // (the X server's exposure when another test's window over this one goes away) says nothing of what the
+    // game changed.
+    int frames_the_game_drew(int n) { return step_frames(n, {}, false); }
+    int step_frames(int n, const std::function<void()>& each, bool count_window_asked) {
         int drawn = 0;
         for (int i = 0; i < n; ++i) {
             if (each) each();
             presentation_->pump(*app_);
+            const bool asked = renderer_->redraw_requested();
             app_->step(1.0 / 60.0);
             presentation_->present(*app_, "");
-            drawn += renderer_->frame_drawn() ? 1 : 0;
+            drawn += renderer_->frame_drawn() && (count_window_asked || !asked) ? 1 : 0;
         }
         return drawn;
     }
@@ -145,6 +151,7 @@ protected:
     std::optional<std::vector<glm::ivec4>> frame_equal_to_full_redraw() {
         if (given_.empty()) renderer_->request_redraw();  // start from a whole picture
         presentation_->pump(*app_);
+        window_asked_ = renderer_->redraw_requested();
         app_->step(1.0 / 60.0);
         const std::optional<std::vector<glm::ivec4>> area = renderer_->last_redrawn_areas();
         const std::optional<std::vector<glm::ivec4>> parts = renderer_->presented_areas();
@@ -214,7 +221,8 @@ protected:
             SCOPED_TRACE(c.what);
             c.change();
             const auto areas = frame_equal_to_full_redraw();
-            if (c.part) EXPECT_TRUE(areas.has_value()) << "a part of the screen";
+            // A frame the window asked for draws in whole, whatever changed.
+            if (c.part && !window_asked_) EXPECT_TRUE(areas.has_value()) << "a part of the screen";
             if (areas && c.rects) EXPECT_EQ(areas->size(), c.rects) << "the square and the button, each on its own";
             if (!c.part) EXPECT_FALSE(areas.has_value()) << "a change of the 3D picture or of a large area redraws it all";
             for (int i = 0; i < 8; ++i) frame_equal_to_full_redraw();
@@ -222,6 +230,7 @@ protected:
     }
     std::vector<std::uint8_t> given_;  // what the window was given so far (rows from the bottom)
     int seen_on_screen_ = 0;           // frames whose picture was read back from the X server
+    bool window_asked_ = false;        // whether the last checked frame was asked for by the window
     int presented_parts_ = 0;  // frames that showed only the parts they redrew
 
     test::TempDir tmp_;
@@ -234,7 +243,7 @@ protected:
 TEST_F(OnDemandFrames, AStillSceneIsDrawnOnceAndThenNotForASecondWhileTheGameRuns) {
     auto* ticker = obj("Clock")->get_component<Ticker>();
     const int updates = ticker->updates;
-    EXPECT_EQ(frames(60), 0);
+    EXPECT_EQ(frames_the_game_drew(60), 0);
     EXPECT_EQ(ticker->updates, updates + 60) << "behaviours update on every frame, drawn or not";
     EXPECT_GT(renderer_->last_record_size(), 0u);
 }
@@ -275,7 +284,7 @@ TEST_F(OnDemandFrames, TheProgramsNoFrameNeededAreCompiledSoonAfterTheStart) {
 }
 
 TEST_F(OnDemandFrames, AWindowEventOrATurnOfTheScreenDrawsTheNextFrame) {
-    ASSERT_EQ(frames(5), 0);
+    ASSERT_EQ(frames_the_game_drew(5), 0);
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_EXPOSED;
@@ -287,7 +296,7 @@ TEST_F(OnDemandFrames, AWindowEventOrATurnOfTheScreenDrawsTheNextFrame) {
 }
 
 TEST_F(OnDemandFrames, AScreenshotOfASkippedFrameShowsThePicture) {
-    ASSERT_EQ(frames(5), 0);
+    ASSERT_EQ(frames_the_game_drew(5), 0);
     const PngImage skipped = shot("skipped.png");
     EXPECT_FALSE(last_shot_drawn_) << "the frame itself was not drawn";
     renderer_->request_redraw();

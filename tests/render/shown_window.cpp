@@ -43,27 +43,44 @@ std::vector<std::uint8_t> shown_window_pixels(SDL_Window* window) {
     XWindowAttributes attrs;
     if (!XGetWindowAttributes(dpy, win, &attrs) || attrs.map_state != IsViewable) return {};
     // The areas of a window under another (tests run side by side on one X screen) have no pixels of their own.
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(dpy, attrs.root, &root, &parent, &children, &n)) return {};
-    bool above = false, covered = false;
-    int wx = 0, wy = 0;
-    Window ignored = 0;
-    XTranslateCoordinates(dpy, win, attrs.root, 0, 0, &wx, &wy, &ignored);
-    for (unsigned i = 0; i < n; ++i) {
-        if (children[i] == win) {
-            above = true;
-            continue;
+    const auto clear_view = [&] {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(dpy, attrs.root, &root, &parent, &children, &n)) return false;
+        bool above = false, covered = false;
+        int wx = 0, wy = 0;
+        Window ignored = 0;
+        XTranslateCoordinates(dpy, win, attrs.root, 0, 0, &wx, &wy, &ignored);
+        for (unsigned i = 0; i < n; ++i) {
+            if (children[i] == win) {
+                above = true;
+                continue;
+            }
+            XWindowAttributes o;
+            if (!above || !XGetWindowAttributes(dpy, children[i], &o) || o.map_state != IsViewable) continue;
+            covered = covered || (o.x < wx + attrs.width && wx < o.x + o.width && o.y < wy + attrs.height && wy < o.y + o.height);
         }
-        XWindowAttributes o;
-        if (!above || !XGetWindowAttributes(dpy, children[i], &o) || o.map_state != IsViewable) continue;
-        covered = covered || (o.x < wx + attrs.width && wx < o.x + o.width && o.y < wy + attrs.height && wy < o.y + o.height);
-    }
-    if (children) XFree(children);
-    if (covered || !above) return {};
+        if (children) XFree(children);
+        return above && !covered;
+    };
+    // A window that another has just left holds the server's background there until the game draws again,
+    // which it does on the exposure event still waiting in the queue: nothing to compare until then.
+    const auto exposure_waiting = [&] {
+        XSync(dpy, False);
+        XEvent e;
+        if (!XCheckTypedWindowEvent(dpy, win, Expose, &e)) return false;
+        XPutBackEvent(dpy, &e);
+        return true;
+    };
+    if (!clear_view() || exposure_waiting()) return {};
     XImage* img = XGetImage(dpy, win, 0, 0, static_cast<unsigned>(attrs.width), static_cast<unsigned>(attrs.height),
                             AllPlanes, ZPixmap);
     if (!img) return {};
+    // A window put over it (or taken away) while the picture was read makes the picture a mix.
+    if (!clear_view() || exposure_waiting()) {
+        XDestroyImage(img);
+        return {};
+    }
     const int w = attrs.width, h = attrs.height;
     std::vector<std::uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     const auto channel = [](unsigned long pixel, unsigned long mask) {

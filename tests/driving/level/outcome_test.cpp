@@ -1,6 +1,6 @@
 // How a driving level ends, in the shipped scenes: one outcome per attempt whatever the track reports after
-// it, the last level of each mode recorded as passed with its real reward on the final dialog, and the
-// demo autopilot playing on through the levels.
+// it, no level that goes on for ever, the last level of each mode recorded as passed with its real reward on
+// the final dialog, and the demo autopilot playing on through the levels.
 #include <filesystem>
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "core/save_data.hpp"
 #include "core/vela_save_load.hpp"
 #include "driving/level/autopilot.hpp"
+#include "driving/level/level_area.hpp"
 #include "driving/level/vela_game_controller.hpp"
 #include "driving/track/track_level.hpp"
 #include "platform/log/log.hpp"
@@ -163,6 +164,95 @@ TEST_F(OutcomeTest, TheDemoAutopilotPressesNextAndTheNextLevelLoads) {
         GameObject* next = obj("Levels/MegaRamp/Level 2");
         return next && next->active_self();
     }, 20.0)) << "level 2 never started";
+}
+
+// No level goes on for ever: a car that leaves the level's area — past the water at the sides, or under it
+// where no fail zone lies — loses the level at once with the fall reason; in free roam it is put back.
+TEST_F(OutcomeTest, ACarOutsideTheLevelsAreaFailsAtOnce) {
+    const glm::vec3 far_away(2000.0f, 0.0f, 0.0f);
+    for (const bool sideways : {true, false}) {
+        SCOPED_TRACE(sideways ? "beyond the sides" : "under the water");
+        restart_app();
+        start(kMegaRamp, 5);
+        ASSERT_TRUE(until_driving());
+        const glm::vec3 at = car()->game_object().position();
+        const float sea = obj("Levels/MegaRamp/Level 5/Sea")->position().y;
+        put_car(sideways ? at + far_away : glm::vec3(at.x, sea - 40.0f, at.z));
+        step(2);
+        ASSERT_EQ(gm().GameStatus.value_or("none"), "Loose");
+        ASSERT_TRUE(step_until([&] { return shown("LevelFailed"); }, 5.0));
+        EXPECT_EQ(text("Canvas/Dialogs/LevelFailed/Card/Reason/Text"), "You fell off the track!");
+    }
+    restart_app();
+    start({GameMode::FREE, "GamePlay", "Free", "", "", 1}, 1);
+    ASSERT_TRUE(until_driving());
+    const glm::vec3 spawn = obj("Levels/Free/Level 1/SpawnPoint")->position();
+    put_car(car()->game_object().position() + far_away);
+    step(2);
+    EXPECT_TRUE(log_has("Resetting player car..."));
+    EXPECT_LT(glm::length(car()->game_object().position() - spawn), 3.0f);
+    EXPECT_FALSE(gm().GameStatus);
+}
+
+// Every level of every mode is switched on with its area, and its start lies inside it.
+TEST_F(OutcomeTest, EveryLevelHasAKillFloorUnderItsWholeExtent) {
+    const ModeCase kChallenge{GameMode::Challege, "GamePlay", "Challenge", "", "", 15};
+    for (const ModeCase& m : {kMegaRamp, kGtStunts, kChallenge, kHard, kParking}) {
+        SCOPED_TRACE(m.levels);
+        restart_app();
+        start(m, 1);
+        ASSERT_TRUE(step_until([&] { return car() != nullptr && !obj("Canvas/LoadingScreen")->active_self(); }, 10.0));
+        EXPECT_NE(obj(std::string("Levels/") + m.levels + "/Level 1")->get_component<LevelArea>(), nullptr) << "the played level's own";
+        for (int level = 1; level <= m.last; ++level) {
+            GameObject* l = obj(std::string("Levels/") + m.levels + "/Level " + std::to_string(level));
+            l->set_active(true);
+            auto* area = l->get_component<LevelArea>() ? l->get_component<LevelArea>() : l->add_component<LevelArea>();
+            step(1);
+            ASSERT_FALSE(area->area().empty) << "level " << level;
+            EXPECT_TRUE(area->contains(obj(l->path() + "/SpawnPoint")->position())) << "level " << level;
+            if (level > 1) l->set_active(false);
+        }
+    }
+}
+
+// The "Reset car" offer: always there in free roam, with R; in a stunt level it comes up once the car has got
+// nowhere for a while (stuck, hung over an edge) and puts it back at the start.
+TEST_F(OutcomeTest, AStuckCarIsOfferedAResetAndFreeRoamAlwaysHasOne) {
+    auto press_r = [&] {
+        app().input().enqueue({PendingInput::Kind::Key, 0, TouchPhase::Began, true, {}, "R"});
+        step(2);
+        app().input().enqueue({PendingInput::Kind::Key, 0, TouchPhase::Began, false, {}, "R"});
+        step(1);
+    };
+    const std::string button = "Canvas/Hud/ResetCar";
+    start({GameMode::FREE, "GamePlay", "Free", "", "", 1}, 1);
+    ASSERT_TRUE(until_driving());
+    step(2);
+    EXPECT_TRUE(obj(button)->active_in_hierarchy());
+    const glm::vec3 spawn = obj("Levels/Free/Level 1/SpawnPoint")->position();
+    put_car(spawn + glm::vec3(25.0f, 0.0f, 25.0f));
+    step(5);
+    press_r();
+    EXPECT_LT(glm::length(car()->game_object().position() - spawn), 3.0f) << "R put the car back";
+    put_car(spawn + glm::vec3(25.0f, 0.0f, 25.0f));
+    step(5);
+    ASSERT_TRUE(click(button));
+    step(1);
+    EXPECT_LT(glm::length(car()->game_object().position() - spawn), 3.0f) << "the button put the car back";
+
+    restart_app();
+    start(kMegaRamp, 1);
+    ASSERT_TRUE(until_driving());
+    GameObject* spawn_point = obj("Levels/MegaRamp/Level 1/SpawnPoint");
+    const glm::vec3 start_at = spawn_point->position();
+    put_car(start_at + spawn_point->forward() * 20.0f);  // down the road, and left standing there
+    step(3);
+    EXPECT_FALSE(obj(button)->active_self()) << "offered before the car was stuck";
+    ASSERT_TRUE(step_until([&] { return obj(button)->active_self(); }, 8.0)) << "never offered";
+    press_r();
+    EXPECT_LT(glm::length(car()->game_object().position() - start_at), 3.0f);
+    EXPECT_FALSE(obj(button)->active_self()) << "the offer stays after the reset";
+    EXPECT_FALSE(gm().GameStatus);
 }
 
 }  // namespace

@@ -60,6 +60,23 @@ TEST(TrackBuilderTest, BrokenPieceListsFailWithFilePieceAndField) {
     }
 }
 
+// A level past the size limits is refused before it is built whole: a 100,000-piece file once held the
+// load for minutes. Messages name the mode's folder too, since every mode has a level_03.json.
+TEST(TrackBuilderTest, OversizedLevelsAreRefusedBeforeTheyAreBuilt) {
+    std::string many;
+    for (int i = 0; i < 100000; ++i) many += R"({"type": "straight", "length": 40}, )";
+    TrackBuild t;
+    std::string error;
+    EXPECT_FALSE(build_track_text(level(many + R"({"type": "finish"})"), "l.json", t, error));
+    EXPECT_EQ(error, "l.json: field \"pieces\": holds 100001 pieces; a level holds at most 200") << error;
+    std::string long_road;
+    for (int i = 0; i < 30; ++i) long_road += R"({"type": "straight", "length": 300}, )";
+    EXPECT_FALSE(build_track_text(level(long_road + R"({"type": "finish"})"), "l.json", t, error));
+    EXPECT_EQ(error.rfind("l.json: field \"pieces\": the road is longer than 8000 m by piece 26", 0), 0u) << error;
+    EXPECT_FALSE(build_track_file("/nowhere/megaramp/level_03.json", t, error));
+    EXPECT_EQ(error.rfind("megaramp/level_03.json: cannot be read", 0), 0u) << error;
+}
+
 // The stunt fields become set pieces where the car will meet them.
 TEST(TrackBuilderTest, StuntFieldsPlaceTheirSetPiecesOnTheRoute) {
     const std::string text = level(R"({"type": "straight", "length": 60, "grip": {"linear": 0.4, "angular": 0.9}},

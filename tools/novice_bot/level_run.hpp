@@ -1,0 +1,178 @@
+#pragma once
+// One driving level played headless by a bot through the keys, in the real GamePlay scene from the loading
+// screen, the cut-scene and the countdown to the outcome: the novice (driving/level/novice_bot.hpp) with a
+// seed, or the expert autopilot. In a race the bot taps the opponent panel's Next as a player does, and a
+// race counts as won only in first place. The novice_bot tool and the tests share it. With NOVICE_TRACE set
+// in the environment it prints the drive ten times a second on stderr (speed, place across the road, keys).
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "app/register_all.hpp"
+#include "core/game_manager.hpp"
+#include "core/save_data.hpp"
+#include "core/vela_save_load.hpp"
+#include "driving/level/autopilot.hpp"
+#include "driving/level/novice_bot.hpp"
+#include "driving/level/vela_game_controller.hpp"
+#include "driving/race/vehicle_stats.hpp"
+#include "driving/track/track_level.hpp"
+#include "platform/input/timeline.hpp"
+#include "platform/physics3d/rigidbody.hpp"
+#include "platform/scene/app.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
+#include "platform/vehicle/vehicle_settings.hpp"
+
+namespace sy::bot {
+
+struct DrivingMode {
+    const char* name;  // the level folder below content/levels/
+    GameMode mode;
+    const char* parent;  // below Levels/ in the scene
+};
+
+inline const DrivingMode kDrivingModes[] = {
+    {"megaramp", GameMode::MegaRamp, "MegaRamp"},
+    {"gt_stunts", GameMode::GT_STUNTS, "GtStunts"},
+    {"challege", GameMode::Challege, "Challenge"},
+    {"hard", GameMode::Hard, "Hard"},
+};
+
+inline const DrivingMode* driving_mode(const std::string& name) {
+    for (const DrivingMode& m : kDrivingModes)
+        if (name == m.name) return &m;
+    return nullptr;
+}
+
+struct LevelRun {
+    bool won = false;
+    bool finished = false;   // reached the finish (in a race, in any place)
+    int rank = 0;            // a race's place at the finish
+    double seconds = 0.0;    // of driving, from "GO!" to the outcome
+    int piece = -1;          // where the car was when the level ended
+    std::string outcome;     // "won", "fell", "second place", "stuck", "timeout", "no level"
+};
+
+// Plays level `level` of `mode`; `seed` 0 is the expert autopilot, any other the novice with that seed.
+inline LevelRun play_level(App& app, const DrivingMode& mode, int level, int seed, double limit = 300.0) {
+    LevelRun r;
+    SaveData& save = SaveData::Instance();
+    if (mode.mode == GameMode::MegaRamp) save.megarampModeLevel = level;
+    if (mode.mode == GameMode::GT_STUNTS) save.GtStuntsModeLevel = level;
+    if (mode.mode == GameMode::Challege) save.ChallengeModeLevel = level;
+    if (mode.mode == GameMode::Hard) save.HardModeLevel = level;
+    Vela_SaveLoad::SaveProgress();
+    GameManager& gm = GameManager::Instance();
+    gm.Initialized = true;
+    gm.currentGameMode = mode.mode;
+    gm.CurrentLevel = level;
+    gm.CurrentPlayer = 0;
+    if (!app.scenes().load_now("GamePlay")) {
+        r.outcome = "no scene: " + app.scenes().last_error();
+        return r;
+    }
+    app.step_frame();
+    GameObject* holder = app.find_by_path("Autopilot");
+    GameObject* level_object = app.find_by_path(std::string("Levels/") + mode.parent + "/Level " + std::to_string(level));
+    const TrackLevel* track = level_object ? level_object->get_component<TrackLevel>() : nullptr;
+    if (!holder || !track) {
+        r.outcome = "no level";
+        return r;
+    }
+    NoviceBot* novice = nullptr;
+    Autopilot* expert = nullptr;
+    if (seed == 0) {
+        expert = holder->get_component<Autopilot>();
+        expert->drive = true;
+    } else {
+        novice = holder->add_component<NoviceBot>();
+        novice->seed = seed;
+        novice->drive = true;
+    }
+    const double dt = 1.0 / 60.0;
+    double t = 0.0, driving_from = -1.0, progress_at = 0.0;
+    float best = -1.0f;
+    bool tapped = false;
+    while (t < limit && !gm.GameStatus) {
+        if (mode.mode == GameMode::Hard && !tapped) {
+            GameObject* next = app.find_by_path("Canvas/OpponentPanel/Card/Next");
+            GameObject* panel = app.find_by_path("Canvas/OpponentPanel");
+            if (panel && next && panel->active_self() && next->get_component<Button>() && next->get_component<Button>()->interactable)
+                tapped = click_object(app, "Canvas/OpponentPanel/Card/Next");
+        }
+        app.step(dt);
+        t += dt;
+        VehicleController* car = VehicleSettings::of(app).active_player.get();
+        if (car && car->can_control && driving_from < 0.0) driving_from = progress_at = t;
+        if (driving_from < 0.0) continue;
+        const int at = novice ? novice->line_index() : expert->line_index();
+        const auto& line = track->build().line;
+        if (at >= 0 && at < static_cast<int>(line.size())) {
+            r.piece = line[static_cast<size_t>(at)].piece;
+            if (std::getenv("NOVICE_TRACE") && static_cast<int>(t * 60.0) % 6 == 0 && car) {
+                const auto& p = line[static_cast<size_t>(at)];
+                const glm::vec3 rr = glm::normalize(glm::cross(p.up, p.forward));
+                std::fprintf(stderr, "t %.2f yaw %.2f wheels %d v %.1f want %.1f lat %.2f steer %.2f keys %s%s%s%s\n", t - driving_from, glm::dot(car->game_object().get_component<Rigidbody>()->angular_velocity(), car->game_object().up()), car->wheels_on_ground(), car->forward_speed(), p.speed,
+                             glm::dot(car->game_object().position() - p.position, rr), car->steer_input(), app.input().get_key("Left") ? "L" : "",
+                             app.input().get_key("Right") ? "R" : "", app.input().get_key("Up") ? "U" : "", app.input().get_key("Down") ? "D" : "");
+            }
+            if (line[static_cast<size_t>(at)].distance > best + 1.0f) best = line[static_cast<size_t>(at)].distance, progress_at = t;
+        }
+        // No headway for 25 s (or standing waiting at a hazard that long): given up.
+        if (t - progress_at > 25.0) {
+            r.outcome = "stuck";
+            break;
+        }
+    }
+    r.seconds = driving_from < 0.0 ? 0.0 : t - driving_from;
+    if (gm.GameStatus == "Complete") {
+        r.finished = true;
+        if (mode.mode == GameMode::Hard) {
+            if (auto* gc = app.find_object_of_type<Vela_GameController>())
+                if (GameObject* p = gc->player.get())
+                    if (auto* stats = p->get_component<VehicleStats>()) r.rank = stats->rank;
+            r.won = r.rank == 1;
+            r.outcome = r.won ? "won" : "place " + std::to_string(r.rank);
+        } else {
+            r.won = true;
+            r.outcome = "won";
+        }
+    } else if (gm.GameStatus == "Loose") {
+        r.outcome = "fell";
+    } else if (r.outcome.empty()) {
+        r.outcome = "timeout";
+    }
+    return r;
+}
+
+// The same in an App of its own (headless, a fresh data folder, the game's random draws seeded from the level
+// and the seed), so a run depends on nothing but its level and seed. `content` empty: the build's content.
+inline LevelRun play_level_fresh(const DrivingMode& mode, int level, int seed, const std::string& content = {}) {
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("novice-bot-" + std::to_string(::getpid()) + "-" + mode.name + "-" + std::to_string(level) + "-" + std::to_string(seed));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    AppOptions o;
+    o.headless = true;
+    o.data_dir = data.string();
+    o.content_dir = content;
+    o.log_to_stderr = false;
+    o.seed = static_cast<std::uint64_t>(seed) + 1000u * static_cast<std::uint64_t>(level);
+    LevelRun r;
+    {
+        App app(o);
+        register_all_types(app.types());
+        r = play_level(app, mode, level, seed);
+    }
+    std::filesystem::remove_all(data);
+    return r;
+}
+
+}  // namespace sy::bot

@@ -1,0 +1,60 @@
+// Plays driving levels headless with the novice bot (or the expert autopilot) and prints one JSON line per
+// run: {"mode": "megaramp", "level": 1, "seed": 3, "won": true, "outcome": "won", "seconds": 21.4, "piece": 6}.
+// tools/difficulty_curve.py runs it over every level and many seeds and draws the curve.
+//   novice_bot [--content DIR] [--mode NAME]... [--level N]... [--seeds N] [--first-seed K] [--expert]
+// Modes: megaramp, gt_stunts, challege, hard (all four when none is named); levels 1..15 when none is named.
+// Seeds K..K+N-1 (default 1..5); --expert plays each level once with the autopilot instead.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/novice_bot/level_run.hpp"
+
+int main(int argc, char** argv) {
+    using namespace sy;
+    std::string content;
+    std::vector<const bot::DrivingMode*> modes;
+    std::vector<int> levels;
+    int seeds = 5, first = 1;
+    bool expert = false;
+    auto usage = [] {
+        std::fprintf(stderr, "usage: novice_bot [--content DIR] [--mode megaramp|gt_stunts|challege|hard]... [--level N]... "
+                             "[--seeds N] [--first-seed K] [--expert]\n");
+        return 2;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool more = i + 1 < argc;
+        if (a == "--content" && more) content = argv[++i];
+        else if (a == "--mode" && more) {
+            const bot::DrivingMode* m = bot::driving_mode(argv[++i]);
+            if (!m) return usage();
+            modes.push_back(m);
+        } else if (a == "--level" && more) {
+            const int n = std::atoi(argv[++i]);
+            if (n < 1 || n > 15) return usage();
+            levels.push_back(n);
+        } else if (a == "--seeds" && more) seeds = std::atoi(argv[++i]);
+        else if (a == "--first-seed" && more) first = std::atoi(argv[++i]);
+        else if (a == "--expert") expert = true;
+        else return usage();
+    }
+    if (seeds < 1 || first < 1) return usage();
+    if (modes.empty())
+        for (const bot::DrivingMode& m : bot::kDrivingModes) modes.push_back(&m);
+    if (levels.empty())
+        for (int n = 1; n <= 15; ++n) levels.push_back(n);
+    for (const bot::DrivingMode* m : modes)
+        for (int level : levels)
+            for (int k = 0; k < (expert ? 1 : seeds); ++k) {
+                const int seed = expert ? 0 : first + k;
+                const bot::LevelRun r = bot::play_level_fresh(*m, level, seed, content);
+                std::printf("{\"mode\": \"%s\", \"level\": %d, \"seed\": %d, \"driver\": \"%s\", \"won\": %s, \"outcome\": \"%s\", "
+                            "\"seconds\": %.2f, \"piece\": %d}\n",
+                            m->name, level, seed, expert ? "expert" : "novice", r.won ? "true" : "false", r.outcome.c_str(), r.seconds, r.piece);
+                std::fflush(stdout);
+            }
+    return 0;
+}
