@@ -1,5 +1,6 @@
 // Driving game costs. Figures (medians unless named):
 //  - LevelLoad: the largest MegaRamp level, piece list to meshes, colliders, triggers and pickups;
+//  - TrackSizeLimits: refusing a 100,000-piece file, and building the largest file the limits accept;
 //  - PhysicsStep: one 0.02 s step (two Bullet substeps) with the player car driving, 10 loose crates, the
 //    largest level's track and a dense sea floor, about 30k static collider triangles (a counter);
 //  - HeadlessLevel: the GamePlay scene driven by the autopilot from the loading screen to the completion
@@ -20,6 +21,7 @@
 #include "core/game_manager.hpp"
 #include "core/save_data.hpp"
 #include "driving/level/autopilot.hpp"
+#include "driving/track/track_builder.hpp"
 #include "driving/track/track_level.hpp"
 #include "platform/physics3d/collider3d.hpp"
 #include "platform/physics3d/physics3d.hpp"
@@ -91,6 +93,27 @@ void BM_LevelLoad(benchmark::State& state) {
     state.counters["triangles"] = triangles;
 }
 BENCHMARK(BM_LevelLoad)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// The size limits of a level file: how long the builder takes to refuse a 100,000-piece file (it once
+// built one for minutes), and to build the largest file it accepts (199 straights of 40 m and the finish).
+void BM_TrackSizeLimits(benchmark::State& state) {
+    const bool refused = state.range(0) == 0;
+    const int pieces = refused ? 100000 : 199;
+    std::string text = R"({"spawn": {"piece": 0, "at": 4}, "pieces": [)";
+    for (int i = 0; i < pieces; ++i) text += R"({"type": "straight", "length": 40}, )";
+    text += R"({"type": "finish"}]})";
+    int triangles = 0;
+    for (auto _ : state) {
+        TrackBuild t;
+        std::string error;
+        const bool ok = build_track_text(text, "level.json", t, error);
+        if (ok == refused) state.SkipWithError(("unexpected: " + error).c_str());
+        triangles = t.triangle_count();
+    }
+    state.counters["triangles"] = triangles;
+    state.SetLabel(refused ? "100,000 pieces, refused" : "200 pieces, 8 km, built");
+}
+BENCHMARK(BM_TrackSizeLimits)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_PhysicsStep(benchmark::State& state) {
     auto app = headless_app("stuntyard-bench-driving-physics");

@@ -74,4 +74,25 @@ bool read_text_file(const std::string& path, const std::string& label, std::stri
 // Parses `text`; throws FieldFault "<label>: not valid JSON: ..." on a syntax error or a number too big to hold.
 nlohmann::json parse_json_text(const std::string& text, const std::string& label);
 
+// Runs a reader; false with its first fault in `error`.
+template <class Read>
+bool read_strictly(std::string& error, Read read) {
+    try {
+        read();
+        return true;
+    } catch (const FieldFault& f) {
+        error = f.text;
+        return false;
+    }
+}
+
+// The file form of a reader's text form: reads `path` and hands its text and label to `read_text`.
+template <class ReadText>
+bool read_file_with(const std::string& path, bool with_folder, std::string& error, ReadText read_text) {
+    const std::string label = file_label(path, with_folder);
+    std::string text;
+    if (!read_text_file(path, label, text, error)) return false;
+    return read_text(text, label);
+}
+
 }  // namespace sy

@@ -113,10 +113,7 @@ bool VehicleCatalog::parse(const std::string& body, const std::string& file_labe
 }
 
 bool VehicleCatalog::load(const std::string& path, VehicleCatalog& out, std::string& error) {
-    const std::string label = file_label(path);
-    std::string text;
-    if (!read_text_file(path, label, text, error)) return false;
-    return parse(text, label, out, error);
+    return read_file_with(path, false, error, [&](const std::string& text, const std::string& label) { return parse(text, label, out, error); });
 }
 
 namespace {

@@ -42,6 +42,8 @@
 #include "driving/dressing/sounds_continuer.hpp"
 #include "driving/hud/reset_car_offer.hpp"
 #include "driving/hud/speed_indicator.hpp"
+#include "driving/hud/landing_feedback.hpp"
+#include "driving/camera/speed_fov.hpp"
 #include "driving/track/track_race_path.hpp"
 #include "driving/free_roam/free_roam_level.hpp"
 #include "platform/scene/type_registry.hpp"
@@ -64,6 +66,8 @@ void register_driving_modes_types(TypeRegistry& types) {
     types.add<VehicleValuesChanger>("VehicleValuesChanger");
     types.add<Radio>("Radio");
     types.add<SpeedIndicator>("SpeedIndicator");
+    types.add<LandingFeedback>("LandingFeedback");
+    types.add<SpeedFov>("SpeedFov");
     types.add<ResetCarOffer>("ResetCarOffer");
     types.add<PlaneCutSceneHandler>("PlaneCutSceneHandler");
     types.add<GarageCutSceneHandler>("GarageCutSceneHandler");

@@ -17,8 +17,8 @@ constexpr const char* kCheck = "CheckRewardedVideoAvailability";
 constexpr const char* kCompleted = "RewardedVideoCompleted";
 constexpr const char* kSkip = "onRewardSkip";
 constexpr const char* kFailed = "onRewardFailed";
-constexpr const char* kNoVideo = "No video available right now. Try again in a moment.";
-constexpr const char* kClosedEarly = "Watch the video to the end to get the reward.";
+constexpr const char* kNoVideo = "No video ready yet. Try again soon!";
+constexpr const char* kClosedEarly = "Watch to the end to get the reward.";
 }  // namespace
 
 void CoinsRewardOfferwall::describe(Describe<CoinsRewardOfferwall>& d) {

@@ -42,7 +42,10 @@ void GameModeEntry::describe(Describer<GameModeEntry, GameModeEntry>& d) {
 
 void ModeSelection::describe(Describe<ModeSelection>& d) {
     d.field("_gameModes", &ModeSelection::_gameModes)
+        .field("messageText", &ModeSelection::messageText)
         .op("ConsumeRewardedVideoForMode", &ModeSelection::ConsumeRewardedVideoForMode)
+        .op("ShowHowToUnlock", &ModeSelection::ShowHowToUnlock)
+        .op("HideHint", &ModeSelection::HideHint)
         .op("CheckGameModesLockStatus", &ModeSelection::CheckGameModesLockStatus)
         .op("UpdateUi", &ModeSelection::UpdateUi);
 }
@@ -73,6 +76,43 @@ std::string ModeSelection::GetDisplayableModeName(GameMode mode) {
         case GameMode::Hard: return "Multiplayer Mode";
         default: return "";
     }
+}
+
+std::string ModeSelection::HowToUnlock(int modeIndex) const {
+    if (modeIndex < 0 || modeIndex >= static_cast<int>(_gameModes.size())) return "";
+    const GameModeEntry& e = _gameModes[static_cast<size_t>(modeIndex)];
+    if (!e.isLocked) return "";
+    // The tile's own caption names the mode.
+    std::string name = enum_name(e.mode);
+    if (Button* btn = e.modeBtn.get())
+        if (GameObject* n = Helper::FindChildByName(&btn->game_object(), "Name"))
+            if (Text* t = n->get_component<Text>(); t && !t->text.empty()) name = t->text;
+    std::vector<std::string> ways;
+    if (const ModeUnlockMechanism* level = first_rule(e, ModeUnlockType::LevelPassed))
+        ways.push_back("reach level " + std::to_string(level->value) + " of " + GetDisplayableModeName(GameMode::MegaRamp));
+    if (const ModeUnlockMechanism* video = first_rule(e, ModeUnlockType::RewardedVideo))
+        ways.push_back("watch " + std::to_string(video->value) + (video->value == 1 ? " video" : " videos"));
+    if (ways.empty()) return name + " is locked.";
+    return "To open " + name + ": " + ways[0] + (ways.size() > 1 ? " or " + ways[1] : "") + ".";
+}
+
+void ModeSelection::ShowHowToUnlock(int modeIndex) {
+    const std::string hint = HowToUnlock(modeIndex);
+    if (hint.empty()) return;
+    app().log().log("ModeSelection: " + hint);
+    Text* t = messageText.get();
+    if (!t) return;
+    // The text's parent is its plate.
+    if (GameObject* plate = t->game_object().parent()) plate->set_active(true);
+    Helper::ShowMessage(*t, hint, Color(1.0f, 0.88f, 0.4f, 1.0f), 2.5f);
+    // The message fades in over 0.3 s, stays 2.5 s and fades out over 0.3 s.
+    cancel_invoke("HideHint");
+    invoke("HideHint", 3.1f);
+}
+
+void ModeSelection::HideHint() {
+    if (Text* t = messageText.get())
+        if (GameObject* plate = t->game_object().parent()) plate->set_active(false);
 }
 
 void ModeSelection::CheckGameModesLockStatus() {

@@ -107,7 +107,7 @@ void RewardedCaronvideo::ShowRewardedVideo() {
     MyAdsManager* m = MyAdsManager::Instance();
     if (!m || !m->IsRewardedVideoesAvailable()) {
         app().log().log("Rewarded Video Not Available !");
-        toast("No video available right now. Try again in a moment.", Color(1.0f, 0.87f, 0.25f, 1.0f), 2.0f);
+        toast("No video ready yet. Try again soon!", Color(1.0f, 0.87f, 0.25f, 1.0f), 2.0f);
         return;
     }
     requested_ = true;
@@ -122,14 +122,14 @@ void RewardedCaronvideo::onRewardFailed() {
     if (!requested_) return;
     requested_ = false;
     unsubscribe_request();
-    toast("No video available right now. Try again in a moment.", Color(1.0f, 0.87f, 0.25f, 1.0f), 2.0f);
+    toast("No video ready yet. Try again soon!", Color(1.0f, 0.87f, 0.25f, 1.0f), 2.0f);
 }
 
 void RewardedCaronvideo::onRewardSkip() {
     if (!requested_) return;
     requested_ = false;
     unsubscribe_request();
-    toast("Watch the video to the end to get the reward.", Color(1.0f, 0.87f, 0.25f, 1.0f), 2.0f);
+    toast("Watch to the end to get the reward.", Color(1.0f, 0.87f, 0.25f, 1.0f), 2.0f);
 }
 
 void RewardedCaronvideo::RewardedVideoCompleted() {

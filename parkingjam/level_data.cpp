@@ -168,12 +168,9 @@ LevelData parse(const json& j, const std::string& where, const LevelTemplateCoun
 std::optional<LevelData> ParseLevelData(const std::string& text, const std::string& file, int level_number,
                                         const LevelTemplateCounts& counts, std::string& error) {
     const std::string where = file + ": level " + std::to_string(level_number);
-    try {
-        return parse(parse_json_text(text, where), where, counts);
-    } catch (const FieldFault& f) {
-        error = f.text;
-    }
-    return std::nullopt;
+    std::optional<LevelData> record;
+    read_strictly(error, [&] { record = parse(parse_json_text(text, where), where, counts); });
+    return record;
 }
 
 std::optional<LevelData> ReadLevelData(const std::string& path, int level_number, const LevelTemplateCounts& counts,

@@ -167,6 +167,40 @@ ARRIVALS = [1.1, 1.3, 0.9, 1.5, 0.7, 1.7, 2.0, 1.2, 1.0, 1.4]
 HOLD_STARTS = [0.0, 0.1, 0.2, 0.3]
 
 
+WP_RADIUS = 0.15  # the game's Vehicle.WPradius: a waypoint this close counts as reached
+
+
+def nearest_waypoint(pts, p):
+    """The waypoint a traffic car makes for first: the nearest one, the lowest index on a tie."""
+    return min(range(len(pts)), key=lambda i: (math.dist(p, pts[i]), i))
+
+
+def heads_on(pts, s, closed):
+    """Whether a car standing at arc length s drives on along the road from the start, not back to a
+    waypoint behind it: it makes for the end of its stretch, or stands on the stretch's start (which it
+    counts as reached at once)."""
+    n = len(pts)
+    segs = n if closed else n - 1
+    s = s % path_length(pts, closed)
+    p, _ = point_along(pts, s, closed)
+    w = nearest_waypoint(pts, p)
+    for i in range(segs):
+        L = math.dist(pts[i], pts[(i + 1) % n])
+        if s <= L or i == segs - 1:
+            return w == (i + 1) % n or (w == i and s < WP_RADIUS * 0.5)
+        s -= L
+    return False
+
+
+def on_road_heading_on(pts, s, closed, step=0.02):
+    """The nearest arc length to s from which a car drives on along the road (see heads_on)."""
+    for k in range(int(8.0 / step) + 1):
+        for d in ((k * step,) if k == 0 else (k * step, -k * step)):
+            if heads_on(pts, s + d, closed):
+                return (s + d) % path_length(pts, closed)
+    sys.exit("no place near %.2f on the road where a car drives on along it" % s)
+
+
 def traffic_starts(design):
     pts = road_points(design)
     closed = design["road"] == "loop"
@@ -179,7 +213,7 @@ def traffic_starts(design):
         # Loops give the offset as a fraction of the lap, open roads in units further back up the road.
         base = gate_s - first_speed * ARRIVALS[design.get("arrival", 0)]
         s = (base + offset * total) % total if closed else (base - offset) % total
-        p, h = point_along(pts, s, closed)
+        p, h = point_along(pts, on_road_heading_on(pts, s, closed), closed)
         out.append((speed, p, h))
     return out
 

@@ -121,7 +121,8 @@ def failed_dialog():
         ui("Reason", [rt((0, 90), (700, 160)), image("#fff0f0", 30, raycast=False)], [
             ui("Logo", [rt((-250, 0), (120, 120)), image("#e03131", 60, raycast=False)]),
             ui("Text", [rt((70, 0), (500, 140)), text("", 42, "#495057", bold=False)])], active=False),
-        ui("Pitch", [rt((0, -40), (700, 70)), text("Try again, you nearly made it!", 38, "#495057", bold=False)]),
+        # The controller writes how far the run got; this stands when it cannot tell.
+        ui("Pitch", [rt((0, -40), (760, 70)), text("Try again!", 36, "#495057", bold=False)]),
         ui("Buttons", [rt((0, -220), (760, 140))], [
             button("Home", "Home", "#339af0", (-180, 0), (300, 120), [gc_call("MainMenu")], 46),
             button("Retry", "Retry", "#fd7e14", (180, 0), (300, 120), [gc_call("RetryLevel")], 52)])])], active=False)
@@ -187,6 +188,8 @@ def hud():
                                {"type": "Button", "onClick": [gc_call("PauseGame"), call("Canvas/Dialogs/PauseMenu", "Show")]}],
                [ui("BarL", [rt((-17, 0), (20, 56)), image("#495057", 6, raycast=False)]),
                 ui("BarR", [rt((17, 0), (20, 56)), image("#495057", 6, raycast=False)])])
+    # The word on a landing (air time, "Perfect landing!"), written by LandingFeedback.
+    landing = ui("Landing", [rt((0, -250), (900, 130), (0.5, 1), (0.5, 1)), text("", 50, "#ffe066")], active=False)
     instruction = ui("Instruction", [rt((0, -50), (640, 90), (0.5, 1), (0.5, 1)), image("#00000055", 45, raycast=False)],
                      [ui("Text", [rt(stretch=True), text("", 40)])])
     # Below the nitro bar: the time trial's clock.
@@ -207,7 +210,7 @@ def hud():
     # Laid out for a wide screen; on a narrow free part it scales down whole.
     return ui("Hud", [rt(stretch=True), dict(safe(shrink=True, padding=10), minSize=[1280, 700]),
                       {"type": "ResetCarOffer", "button": "Canvas/Hud/ResetCar"}],
-              [pause, instruction, timer, stars_row, nitro, reset], active=False), coin_bar
+              [pause, instruction, timer, stars_row, nitro, reset, landing], active=False), coin_bar
 
 
 def countdown_ui():
@@ -229,6 +232,22 @@ def loading_screen():
         active=False)
 
 
+def speed_lines():
+    # Streaks round the edges of the view while the nitro burns (SpeedFov shows them and makes them flicker).
+    return ui("SpeedLines", [rt(stretch=True), image("#ffffff", raycast=False, sprite="textures/ui/speed_lines.png")], active=False)
+
+
+def landing_feedback():
+    """Dust, a camera shake and a word on the HUD when the car lands after a jump."""
+    dust = {"name": "LandingDust", "components": [
+        {"type": "ParticleSystem", "playOnAwake": False, "looping": False, "rateOverTime": 0, "simulationSpace": "World",
+         "shape": "Sphere", "shapeRadius": 1.6, "startSpeed": [1.5, 4], "startLifetime": [0.5, 0.9], "startSize": [0.6, 1.3],
+         "gravityModifier": -0.05, "startColors": ["#d9c7a3", "#bfae8e", "#e8dcc4"], "endColor": [1, 1, 1, 0], "maxParticles": 80}]}
+    return {"name": "Landing", "components": [
+        {"type": "LandingFeedback", "text": "Canvas/Hud/Landing", "dust": "Landing/LandingDust", "shakeTarget": "VehicleCamera/Camera"}],
+        "children": [dust]}
+
+
 def canvas():
     hud_obj, coin_bar = hud()
     skip = ui("Skip", [rt((-40, -40), (240, 100), (1, 1), (1, 1)), image("#000000a0", 50), safe(padding=10),
@@ -242,7 +261,7 @@ def canvas():
         complete_dialog("FinalComplete", "All Levels Complete!", "#e67700", final=True),
         failed_dialog(), pause_dialog(), help_dialog(), exit_dialog()])
     return {"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas"}, rt(stretch=True)],
-            "children": [controls(), hud_obj, coin_bar, ui("CoinPop", [rt((0, 0), (10, 10))])] + countdown_ui() +
+            "children": [speed_lines(), controls(), hud_obj, coin_bar, ui("CoinPop", [rt((0, 0), (10, 10))])] + countdown_ui() +
                         [skip, dialogs, loading_screen()]}
 
 
@@ -437,7 +456,9 @@ def build():
             {"name": "VehicleCamera", "position": list(cam_pos), "components": [
                 {"type": "ChaseCamera", "distance": 7.5, "height": 2.8, "positionDamping": 7, "rotationDamping": 5}],
              "children": [{"name": "Camera", "tag": "MainCamera", "components": [
-                 {"type": "Camera", "fieldOfView": 62, "farClipPlane": 900, "depth": 0}, {"type": "AudioListener"}]}]},
+                 {"type": "Camera", "fieldOfView": 62, "farClipPlane": 900, "depth": 0}, {"type": "AudioListener"},
+                 {"type": "SpeedFov", "baseFov": 62, "speedLines": "Canvas/SpeedLines"}]}]},
+            landing_feedback(),
             {"name": "AudioMixer", "components": [{"type": "AudioMixer", "groups": [{"name": g} for g in ("SFX", "VoiceOver", "Engines", "Music")],
                                                    "parameters": [{"name": "Engines", "group": "Engines", "value": 0}]}]},
             {"name": "SFXController"},

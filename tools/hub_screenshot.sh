@@ -7,16 +7,21 @@ cd "$(dirname "$0")/.."
 out="${1:-docs/hub.png}"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-cat >"$data/input.json" <<'JSON'
-[
-  {"t": 1.0, "click": "Canvas/WelcomePanel/Card/Claim"},
-  {"t": 2.5, "click": "Canvas/ProfileAskPanel/Card/Later"},
-  {"t": 3.5, "click": "Canvas/DailyPanel/Card/Claim"},
-  {"t": 5.0, "click": "Canvas/CollectPanel/Card/Ok"},
-  {"t": 6.0, "click": "Canvas/DailyPanel/Card/Close"},
-  {"t": 7.0, "click": "Canvas/ExtraDayOffer/Card/Close"}
-]
-JSON
+# The hub's first-run dialogs come one after another, in an order the menus may change: every second each
+# one's answer is clicked (a click on a dialog that is not up only warns), the closing ones last.
+answers=(Canvas/WelcomePanel/Card/Claim Canvas/ProfileAskPanel/Card/Later Canvas/DailyPanel/Card/Claim
+         Canvas/CollectPanel/Card/Ok Canvas/DailyPanel/Card/Close Canvas/ExtraDayOffer/Card/Close)
+{
+  echo "["
+  sep=""
+  for second in 1 2 3 4 5 6 7 8; do
+    for i in "${!answers[@]}"; do
+      printf '%s  {"t": %d.%d, "click": "%s"}' "$sep" "$second" "$((i + 1))" "${answers[$i]}"
+      sep=$',\n'
+    done
+  done
+  printf '\n]\n'
+} >"$data/input.json"
 xvfb-run -a -s '-screen 0 1280x720x24' "${BUILD_DIR:-build}/app/stuntyard" --fixed-step --data-dir "$data" \
   --start-scene MainMenu --input "$data/input.json" --seconds 11 --screenshot "10.5:$out" --log "$data/log.txt" >/dev/null 2>&1
 grep -q "Screenshot written to" "$data/log.txt" || { echo "no screenshot written; the log:" >&2; cat "$data/log.txt" >&2; exit 1; }

@@ -3,8 +3,8 @@
 source, docs/include_graph.dot), the picture in docs/ARCHITECTURE.md.
 
 A node is a folder of code: each sub-folder of platform/ and of driving/, and each other top folder
-(core/, ads/, menus/, ...). An arrow A -> B says that some file in A includes a header of B; its label counts
-the include lines. Arrows that belong to a circle between folders are red. The arrows from the game into
+(core/, ads/, menus/, ...). An arrow A -> B says that some file in A includes a header of B; its width says
+how many include lines: 1-2, 3-19, 20 or more. Arrows that belong to a circle between folders are red. The arrows from the game into
 platform/ are drawn once per game folder, to the engine's box, so the picture stays readable; the console
 lists them in full with --list.
 
@@ -13,7 +13,8 @@ game folder into another (core/ and ads/ are shared by all), and exits 1 when th
 
 Run from anywhere after changing includes:  python3 tools/include_graph.py   (needs Graphviz's `dot`:
 sudo apt-get install graphviz). --list prints every folder-to-folder edge with its include lines;
---units platform prints the circles between files below platform/ instead (and draws nothing).
+--units platform prints the circles between files below platform/ instead (and draws nothing); --check
+tells whether the committed picture is current (no Graphviz needed).
 """
 import argparse
 import collections
@@ -111,6 +112,12 @@ def label(node):
     return node.split("/")[-1] + "/" if "/" in node else node + "/"
 
 
+def weight(count):
+    """Line width by how many include lines an arrow stands for: a few, some, many. Bands rather than the
+    count itself, so the picture changes when the shape of the house does, not with every include."""
+    return 0.7 if count <= 2 else 1.3 if count < 20 else 2.4
+
+
 def write_dot(nodes, counts, in_circle):
     engine = sorted(n for n in nodes if top_of(n) == "platform")
     driving = sorted(n for n in nodes if top_of(n) == "driving")
@@ -118,7 +125,7 @@ def write_dot(nodes, counts, in_circle):
            "digraph includes {",
            '  graph [rankdir=TB, compound=true, newrank=true, fontname="DejaVu Sans", fontsize=12, nodesep=0.25, ranksep=0.5];',
            '  node [shape=box, style="rounded,filled", fillcolor="#f4f4f4", fontname="DejaVu Sans", fontsize=11];',
-           '  edge [color="#7a7a7a", fontname="DejaVu Sans", fontsize=8, fontcolor="#555555", arrowsize=0.6];',
+           '  edge [color="#7a7a7a", arrowsize=0.6];',
            '  "app" [label="app/\\nmain, the list of every behaviour", fillcolor="#fde8c8"];',
            '  subgraph cluster_game { label="the game"; style="rounded"; color="#999999";']
     for n in ("core", "ads", "menus", "parkingjam", "clearlot", "drawline"):
@@ -142,8 +149,8 @@ def write_dot(nodes, counts, in_circle):
         same_layer = (top_of(a) == "platform") == (top_of(b) == "platform")
         if not same_layer or a == "app":
             continue
-        colour = ', color="#c0392b", fontcolor="#c0392b", penwidth=1.4' if (a, b) in in_circle else ""
-        out.append(f'  {dot_id(a)} -> {dot_id(b)} [label="{c}"{colour}];')
+        colour = ', color="#c0392b"' if (a, b) in in_circle else ""
+        out.append(f'  {dot_id(a)} -> {dot_id(b)} [penwidth={weight(c)}{colour}];')
     # Into the engine: one arrow per game top folder (and app), to the engine's box.
     into_engine = collections.Counter()
     for (a, b), c in counts.items():
@@ -159,8 +166,8 @@ def write_dot(nodes, counts, in_circle):
     for top, c in sorted(into_engine.items()):
         tail = top if top != "driving" else "driving/car"
         extra = ', ltail="cluster_driving"' if top == "driving" else ""
-        out.append(f'  {dot_id(tail)} -> {dot_id(anchor)} [lhead="cluster_platform"{extra}, label="{c}", '
-                   f'style=dashed, color="#4a6fa5", fontcolor="#4a6fa5"];')
+        out.append(f'  {dot_id(tail)} -> {dot_id(anchor)} [lhead="cluster_platform"{extra}, penwidth={weight(c)}, '
+                   f'style=dashed, color="#4a6fa5"];')
     out.append("}")
     return "\n".join(out) + "\n"
 
@@ -170,6 +177,8 @@ def main():
     parser.add_argument("--list", action="store_true", help="print every folder-to-folder edge with its include lines")
     parser.add_argument("--units", metavar="FOLDER",
                         help="print the circles between files (a .hpp with its .cpp is one unit) below FOLDER, e.g. platform")
+    parser.add_argument("--check", action="store_true",
+                        help="draw nothing; exit 1 when docs/include_graph.dot is not what the tree gives now")
     parser.add_argument("--out", default=os.path.join(ROOT, "docs", "include_graph"),
                         help="where to write NAME.dot and NAME.svg (default docs/include_graph)")
     args = parser.parse_args()
@@ -235,6 +244,15 @@ def main():
         print("LAYER FAULT: " + f)
 
     dot_text = write_dot(nodes, counts, in_circle)
+    if args.check:
+        try:
+            with open(args.out + ".dot", encoding="utf-8") as f:
+                current = f.read() == dot_text
+        except OSError:
+            current = False
+        print("the picture is current" if current else
+              "the picture is out of date: run python3 tools/include_graph.py and commit docs/include_graph.*")
+        return 1 if faults or not current else 0
     os.makedirs(os.path.dirname(args.out), exist_ok=True)
     with open(args.out + ".dot", "w", encoding="utf-8") as f:
         f.write(dot_text)

@@ -6,7 +6,8 @@ pieces and their fields).
 Difficulty rises through the set: the first three levels have a wider road and wide curves, the first two are gentle roads with a ramp and turns, jumps start at
 level 3, a drop-in at 4, the first loop at 5, narrow bridges and beams from 6, mega ramps with long gaps from
 8, and the last levels chain everything with checkpoints. Every jump's gap names the speed its landing is
-matched to; the run-up before it is long enough to reach that speed. Each level is proven by a test that lets
+matched to; the run-up before it is long enough to reach that speed. The first levels carry tutorial hints
+("hint" on a piece: shown on the HUD as the car comes near it). Each level is proven by a test that lets
 the autopilot drive it through the keys. Run from the repository root: python3 tools/megaramp_levels.py
 """
 import json
@@ -60,11 +61,12 @@ def F(instruction="Drive through the finish gate!", **kw):
 
 
 LEVELS = [
-    ("Warm Up", 100, 20, [S(50, coins=4), R(60, 4, star=True), S(30, coins=3), C(70, 60, coins=3), S(40, nitro=True),
+    ("Warm Up", 100, 20, [S(50, coins=4), R(60, 4, star=True), S(30, coins=3), C(90, 50, coins=3, hint="Steer right!"),
+                          S(40, nitro=True, hint="Hold NOS!"),
                           F("Drive to the finish line!")]),
-    ("Easy Rider", 120, 20, [S(40, coins=3), C(60, -70, coins=4), R(60, 5), S(20, star=True), R(60, -5), B(60, 90, 15, coins=4),
+    ("Easy Rider", 120, 20, [S(40, coins=3), C(90, -60, coins=4, hint="Steer left!"), R(60, 5), S(20, star=True), R(60, -5), B(90, 80, 12, coins=4, hint="Steer right!"),
                              S(40, coins=3), F()]),
-    ("First Flight", 150, 20, [S(70, coins=4), K(10, 12), G(12, 22, coins=4), S(30, star=True), C(65, 50), S(30, coins=3), F()]),
+    ("First Flight", 150, 20, [S(70, coins=4), K(10, 12, hint="Let go of the gas to land"), G(12, 22, coins=4), S(30, star=True), C(65, 50), S(30, coins=3), F()]),
     ("Drop In", 180, 32, [S(30), M(16, 25, coins=3), S(40, coins=3), K(10, 14), G(14, 25, coins=4), S(30, star=True), C(40, -60),
                           S(30, nitro=True), F()]),
     ("Loop de Loop", 200, 20, [S(90, coins=5, boost=True), L(10, coins=4), S(70, star=True), C(55, 70, coins=3), S(40), F()]),

@@ -187,7 +187,9 @@ MODES = [  # grid order: (button number, label, icon, colour, rules, start locke
     (0, "CAREER", "career", "#ff922b", [], False),
     (4, "GT STUNTS", "gtstunts", "#f06595", [("LevelPassed", 3), ("RewardedVideo", 2)], True),
     (5, "CHALLENGE", "challenge", "#845ef7", [("LevelPassed", 5), ("RewardedVideo", 3)], True),
-    (6, "MULTIPLAYER", "hard", "#fa5252", [("LevelPassed", 8)], True),
+    # Races open as the other locked modes do: by career progress a new player reaches in about twenty
+    # minutes, or by reward videos.
+    (6, "MULTIPLAYER", "hard", "#fa5252", [("LevelPassed", 4), ("RewardedVideo", 3)], True),
     (7, "PARKING", "parking", "#5c7cfa", [("RewardedVideo", 2)], True),
     (1, "CLEAR LOT", "clearlot", "#20c997", [], False),
     (2, "DRAW LINE", "drawline", "#fab005", [], False),
@@ -207,24 +209,31 @@ def mode_panel():
         y = 185 - row * (bh + gap)
         name = "Mode%d" % number
         has_video = any(r[0] == "RewardedVideo" for r in rules)
-        kids = [ui("Icon", [rt((0, 50), (190, 190)), image(sprite=ART + "mode_" + icon + ".png", preserveAspect=True)]),
-                ui("Name", [rt((0, -100), (bw - 20, 60)), text(label, 40, bestFit=True, maxSize=40, minSize=20)]),
-                ui("Lock", [rt((0, 5), (bw, bh - 10)), image("#0b1a2ed0", 36)],
-                   [ui("Badge", [rt((0, 100), (100, 100)), image(sprite=ART + "icon_lock.png", preserveAspect=True)]),
-                    ui("Description", [rt((0, -5), (bw - 24, 120)), text("", 30, "#ffffff", lineSpacing=1.0)])], active=locked)]
+        # A locked tile keeps its icon and name in sight: the lock dims the icon, names the rule at the top and
+        # says how to open the mode when tapped; the watch-videos button sits over the icon's foot.
+        kids = [ui("Icon", [rt((0, 30), (170, 170)), image(sprite=ART + "mode_" + icon + ".png", preserveAspect=True)]),
+                ui("Lock", [rt((0, 5), (bw, bh - 10)), image("#0b1a2e99", 36, raycast=True),
+                            {"type": "Button", "onClick": [call("Canvas/ModePanel", "ShowHowToUnlock", k)]}],
+                   [ui("Badge", [rt((95, 45), (64, 64)), image(sprite=ART + "icon_lock.png", preserveAspect=True, raycast=False)]),
+                    ui("Description", [rt((0, 122), (bw - 24, 80)), text("", 22, "#ffffff", lineSpacing=1.0)])], active=locked),
+                ui("Name", [rt((0, -112), (bw - 20, 56)), text(label, 40, bestFit=True, maxSize=40, minSize=20)])]
         if has_video:
             offer = {"type": "CoinsRewardOfferwall", "watchAdButton": base + name + "/Watch", "reward": "Other", "showOneTime": False, "messageText": "Canvas/Toast",
                      "onCompleteEvent": [call("Canvas/ModePanel", "ConsumeRewardedVideoForMode", k)]}
-            kids.append(button("Watch", "", "#ff6b00", (0, -bh / 2 + 60), (bw - 30, 92), [call(base + name + "/Watch", "ShowRewardedVideo")],
+            kids.append(button("Watch", "", "#ff6b00", (0, -36), (bw - 40, 70), [call(base + name + "/Watch", "ShowRewardedVideo")],
                                extra=[offer], active=locked,
-                               children=[ui("Icon", [rt((-bw / 2 + 50, 5), (52, 52)), image(sprite=ART + "icon_video.png", preserveAspect=True)]),
-                                         ui("Label", [rt((24, 5), (bw - 88, 84)), text("WATCH VIDEOS\nTO UNLOCK", 23)])]))
+                               children=[ui("Icon", [rt((-bw / 2 + 56, 4), (44, 44)), image(sprite=ART + "icon_video.png", preserveAspect=True)]),
+                                         ui("Label", [rt((22, 4), (bw - 100, 64)), text("WATCH VIDEOS\nTO UNLOCK", 21)])]))
         buttons.append(button(name, "", colour, (x, y), (bw, bh), [call("Menu", "selectMode", number)], radius=36, children=kids))
         entries.append({"mode": MODE_ENUM[number], "modeBtn": base + name, "isLocked": locked,
                         "unlockMechanisms": [{"unlockType": t, "levelPassedType": "CareerModeLevels", "value": v} for t, v in rules],
                         **({"rewardedVideoButton": base + name + "/Watch"} if has_video else {})})
     modes = ui("Modes", [rt((0, -40), (size[0], size[1] - 120))], buttons)
-    return panel("ModePanel", size, [modes], header="SELECT MODE", extra=[{"type": "ModeSelection", "_gameModes": entries}])
+    # What a tap on a locked tile says, on a plate over the gap between the two rows.
+    hint = ui("Hint", [rt((0, -75), (1180, 110)), image("#0b1a2ef0", 40)],
+              [ui("Text", [rt(stretch=True), text("", 36, "#ffe066")])], active=False)
+    return panel("ModePanel", size, [modes, hint], header="SELECT MODE",
+                 extra=[{"type": "ModeSelection", "_gameModes": entries, "messageText": "Canvas/ModePanel/Card/Hint/Text"}])
 
 
 def welcome_panel():

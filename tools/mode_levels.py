@@ -54,21 +54,27 @@ def platform_crossing(length, rise=0):
     return [straight(30), pl, straight(40, coins=2)]
 
 
-def run_up_jump(angle, gap, speed, fix=False):
+def run_up_jump(angle, gap, speed, fix=False, hint=None):
     """A straight run-up long enough to reach the jump's speed, then the kicker and the gap."""
-    return [straight(60)] + jump(angle, gap, speed, fix)
+    pieces = [straight(60)] + jump(angle, gap, speed, fix)
+    if hint:
+        pieces[1]["hint"] = hint
+    return pieces
 
 
 def megaramp(drop, slope, **kw): return dict(type="megaramp", drop=drop, slope=slope, **kw)
-def loop_run(**kw):
+def loop_run(hint=None, **kw):
     """A long straight run-up to full speed, then a loop (a loop taken slow drops the car)."""
-    return [straight(90), loop(**kw), straight(40)]
+    run = straight(90)
+    if hint:
+        run["hint"] = hint  # at the start of the run-up, while there is still time to speed up
+    return [run, loop(**kw), straight(40)]
 
 
 # Each GT level has one idea of its own, named for it; the first three are wide and short, for learning.
 GT_LEVELS = [
-    ("First Jump", 14, [straight(40, coins=4)] + run_up_jump(12, 12, 21) + [straight(40, coins=3), curve(60, 40), straight(30)]),
-    ("Loop Starter", None, [straight(40, coins=4)] + loop_run(coins=3) + [straight(30, star=True)]),
+    ("First Jump", 14, [straight(40, coins=4)] + run_up_jump(12, 12, 21, hint="Let go of the gas to land") + [straight(40, coins=3), curve(60, 40), straight(30)]),
+    ("Loop Starter", None, [straight(40, coins=4)] + loop_run(coins=3, hint="Full gas into the loop!") + [straight(30, star=True)]),
     ("Barrel Roll", 12, [straight(40, coins=4)] + roll_jump(1, False) + [straight(30, star=True)]),
     ("Drop In", 10, [straight(30), megaramp(16, 25, coins=3), straight(50, coins=3)] + run_up_jump(12, 12, 21) + [straight(30, star=True)]),
     ("Switchback", None, [straight(40, coins=4), curve(60, 90, coins=4), straight(40), curve(60, -90, coins=4), straight(30, nitro=True)]
@@ -150,6 +156,8 @@ def ch_level(n):
             p += [straight(30), straight(60, hammers=1 + (n >= 12), swing=round(max(3.0, 5.0 - (n - 8) * 0.25), 2)), straight(20)]
     if n >= 7 and n % 2:
         p += [ramp(60, 5), straight(30), ramp(60, -5), straight(20)]  # a hill to end on, so no two levels share a mix
+    if n == 1:  # the first beam of the mode
+        next(piece for piece in p if piece["type"] == "beam")["hint"] = "Easy on the keys: small taps!"
     p += [finish("Keep to the beams and reach the finish!")]
     lv = {"name": CH_NAMES[n - 1], "coinsReward": 150 + 25 * n, "giveReward": True,
           "spawn": {"piece": 0, "at": 6}, "pieces": p}
@@ -181,6 +189,9 @@ def hard_level(n):
             p += [ramp(60, 5, speed=26), straight(30, speed=28), ramp(60, -5, speed=26), straight(40, speed=30)]
         if i == turns - 1 and n % 3 == 0:
             p += [bank(60, 60 if n % 2 else -60, 12, speed=round(min(24.0, math.sqrt(8.0 * 60)), 1)), straight(50, speed=30)]
+    if n == 1:  # the first bend of the mode
+        first = next(piece for piece in p if piece["type"] == "curve")
+        first["hint"] = "Steer right!" if first["angle"] > 0 else "Steer left!"
     p += [finish("Finish first!")]
     return {"name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 16 if n <= 3 else 14,
             "spawn": {"piece": 0, "at": 22}, "pieces": p}

@@ -278,6 +278,9 @@ def parking(gameplay_scene):
     for c in child(cam, "Camera")["components"]:
         if c["type"] == "Camera":
             c["fieldOfView"] = 55
+    # Parking is slow and has no jumps: a steady view, no landing words.
+    child(cam, "Camera")["components"] = [c for c in child(cam, "Camera")["components"] if c["type"] != "SpeedFov"]
+    scene["objects"] = [o for o in scene["objects"] if o.get("name") != "Landing"]
     return scene
 
 

@@ -11,7 +11,10 @@ solvable with a solver that follows the game's own rules:
 Where a vehicle stops after a hit is known only to within the physics step, so every stopped position is an
 interval, and a move whose outcome would depend on where in that interval the vehicle stands is not used.
 Each record stores the shortest known solution as a list of swipes; the level tests play it through the touch
-input. `--check` only re-solves the stored records (the proof CI runs) and prints the time it took.
+input. A car-out record stores a shortest one (only the car-out car has to leave, so no other vehicle is
+sent out unless it must be): `--check` proves that no solution with fewer swipes exists among the solver's
+moves, searching at most CAR_OUT_STATES states. `--check` only re-solves the stored records (the proof CI
+runs) and prints the time it took.
 
 Run from the repository root: python3 tools/parkingjam_levels.py [--check]
 """
@@ -31,6 +34,7 @@ REVERSE = 0.35
 STOP_NEAR, STOP_FAR = 0.0, 0.65
 MARGIN = 0.15       # a pass this close (or an overlap this small) is too near to call
 CAR_OUT = 10        # the car-out template
+CAR_OUT_STATES = 100000   # the most states the shortest car-out search looks at
 BLOCKING_HURDLES = [0, 1, 2, 3]
 MANHOLE = 4
 
@@ -199,6 +203,81 @@ def solve(level, max_states=4000):
                 seen.add(nxt)
                 queue.append((nxt, p))
     return None
+
+
+def blockers_ahead(level, state, i, s):
+    """How many vehicles surely stand in vehicle i's way out towards sign s (each has to move at least once
+    before i can leave that way); None when an obstacle or a walker's line surely closes that way for good."""
+    v = level.vehicles[i]
+    _, hw, hl = vehicle_dims(v["t"])
+    lo, hi = state[i]
+    lane0, lane1 = v["lane"] - hw, v["lane"] + hw
+    count = 0
+    for kind, rx, rz in rects(level, state, i):
+        ax, lat = (rx, rz) if v["axis"] == "x" else (rz, rx)
+        if min(lane1, lat[2]) - max(lane0, lat[1]) <= MARGIN:
+            continue   # not surely in the lane
+        if (s > 0 and ax[0] < hi + hl) or (s < 0 and ax[3] > lo - hl):
+            continue   # not surely ahead
+        if kind != "vehicle":
+            return None
+        count += 1
+    return count
+
+
+def moves_left_at_least(level, state):
+    """A lower bound on the swipes still needed: every vehicle still in the lot leaves with one at least; in a
+    car-out level the car-out car leaves, after each vehicle surely in its way on its better side has moved."""
+    if not level.car_out:
+        return sum(1 for p in state if p is not None)
+    best = None
+    for i, v in enumerate(level.vehicles):
+        if v["t"] != CAR_OUT or state[i] is None:
+            continue
+        for s in (1, -1):
+            n = blockers_ahead(level, state, i, s)
+            if n is not None and (best is None or n + 1 < best):
+                best = n + 1
+    return best
+
+
+def shortest(level, max_swipes, max_states=200000):
+    """The shortest list of (vehicle, sign) moves, one per swipe (leaving the lot is a swipe too, taken or
+    not), that solves the level in at most max_swipes swipes: an A* search over the solver's states with
+    moves_left_at_least as its estimate, which never overestimates and drops by at most one a swipe, so the
+    first solution it takes is a shortest one. Returns (moves or None, states seen); None with fewer than
+    max_states states seen proves that no solution of at most max_swipes swipes exists."""
+    import heapq
+    start = initial_state(level)
+    h0 = moves_left_at_least(level, start)
+    if h0 is None or h0 > max_swipes:
+        return None, 1
+    best_g = {start: 0}
+    heap = [(h0, 0, 0, start, [])]
+    tie = 0
+    while heap:
+        f, neg_g, _, state, path = heapq.heappop(heap)
+        g = -neg_g
+        if best_g.get(state, 1 << 30) < g:
+            continue
+        if solved(level, state):
+            return path, len(best_g)
+        for i in range(len(level.vehicles)):
+            if state[i] is None:
+                continue
+            for s in (1, -1):
+                nxt = move(level, state, i, s)
+                if nxt is None or best_g.get(nxt, 1 << 30) <= g + 1:
+                    continue
+                h = 0 if solved(level, nxt) else moves_left_at_least(level, nxt)
+                if h is None or g + 1 + h > max_swipes:
+                    continue
+                best_g[nxt] = g + 1
+                if len(best_g) > max_states:
+                    return None, len(best_g)
+                tie += 1
+                heapq.heappush(heap, (g + 1 + h, -(g + 1), tie, nxt, path + [(i, s)]))
+    return None, len(best_g)
 
 
 # ---- generation -----------------------------------------------------------------------------------------
@@ -444,9 +523,22 @@ def check(folder):
         with open(path) as f:
             rec = json.load(f)
         lvl = level_from_record(rec)
+        stored = len(rec["solution"])
+        if lvl.car_out:
+            # The stored swipes win, and a search of every sequence of fewer swipes finds none that does.
+            shorter, states = shortest(lvl, stored - 1, max_states=CAR_OUT_STATES)
+            proved = shorter is None and states <= CAR_OUT_STATES
+            good = replay(lvl, rec["solution"]) and proved
+            print("level %2d: %2d vehicles, stored %2d swipes, car-out: %s" % (
+                k, len(lvl.vehicles), stored,
+                "no solution in %d swipes or fewer (searched %d states, bound %d)" % (stored - 1, states, CAR_OUT_STATES)
+                if proved else "a solution in %s swipes" % (len(shorter) if shorter else "? (state bound reached)")),
+                "" if good else "FAILED")
+            ok = ok and good
+            continue
         sol = solve(lvl, max_states=20000)
-        good = sol is not None and replay(lvl, rec["solution"]) and len(sol) <= len(rec["solution"])
-        print("level %2d: %2d vehicles, stored %2d swipes, solver %s" % (k, len(lvl.vehicles), len(rec["solution"]),
+        good = sol is not None and replay(lvl, rec["solution"]) and len(sol) <= stored
+        print("level %2d: %2d vehicles, stored %2d swipes, solver %s" % (k, len(lvl.vehicles), stored,
                                                                        len(sol) if sol else "none"), "" if good else "FAILED")
         ok = ok and good
     print("proved 30 levels in %.2f s" % (time.time() - t0))
@@ -466,6 +558,10 @@ def main():
             sol = solve(lvl)
         else:
             lvl, sol = generate(k, rng, 1.5)
+        if lvl.car_out:
+            # Only the car-out car has to leave: store the fewest swipes that send it out.
+            short, _ = shortest(lvl, len(sol), max_states=CAR_OUT_STATES)
+            sol = short or sol
         cells = [c for v in lvl.vehicles for c in v["cells"]]
         assert len(cells) == len(set(cells)), "level %d: vehicles overlap" % k
         rec = record(lvl, sol, k)

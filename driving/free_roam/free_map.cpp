@@ -23,7 +23,8 @@ const std::uint32_t kTileA = rgb(0x596270), kTileB = rgb(0x646e7c), kKerbRed = r
                     kCliffTop = rgb(0x8a6a48), kCliffBottom = rgb(0x6b4f36), kRampA = rgb(0xf59f00), kRampB = rgb(0x343a40),
                     kTableA = rgb(0x1c7ed6), kTableB = rgb(0xe7f5ff), kPipeA = rgb(0x37b24d), kPipeB = rgb(0xd3f9d8),
                     kSide = rgb(0x495057), kLoopA = rgb(0xe03131), kLoopB = rgb(0xf8f9fa), kRailColour = rgb(0xffd43b);
-constexpr float kRail = 0.3f, kRailHeight = 0.9f;  // the loops' side rails: thickness and height
+constexpr float kRail = 0.3f, kRailHeight = 0.9f;
+constexpr size_t kMaxElements = 400;  // the loops' side rails: thickness and height
 
 // An [x, z] place on the ground, within `half` of the centre both ways.
 glm::vec2 place(FieldReader& f, const std::string& key, float half) {
@@ -156,6 +157,9 @@ public:
         if (f.has("elements")) {
             const json& list = f.raw("elements");
             if (!list.is_array()) f.fail("elements", "expected a list");
+            // Checked before anything is built: the shipped park has 29 elements.
+            if (list.size() > kMaxElements)
+                f.fail("elements", "holds " + std::to_string(list.size()) + " elements; a map holds at most " + std::to_string(kMaxElements));
             for (size_t i = 0; i < list.size(); ++i) element(list[i], label + ": element " + std::to_string(i));
         }
         f.check_unknown();
@@ -327,20 +331,12 @@ private:
 bool build_free_map_text(const std::string& text, const std::string& file_label, FreeMapBuild& out, std::string& error) {
     out = FreeMapBuild{};
     out.file = file_label;
-    try {
-        Builder(out).build(parse_json_text(text, file_label), file_label);
-    } catch (const FieldFault& e) {
-        error = e.text;
-        return false;
-    }
-    return true;
+    return read_strictly(error, [&] { Builder(out).build(parse_json_text(text, file_label), file_label); });
 }
 
 bool build_free_map_file(const std::string& path, FreeMapBuild& out, std::string& error) {
-    const std::string label = file_label(path, true);
-    std::string text;
-    if (!read_text_file(path, label, text, error)) return false;
-    return build_free_map_text(text, label, out, error);
+    return read_file_with(path, true, error,
+                          [&](const std::string& text, const std::string& label) { return build_free_map_text(text, label, out, error); });
 }
 
 }  // namespace sy

@@ -19,8 +19,8 @@
 //   nitro        a nitro can
 //   boost        a boost pad pushing along the heading
 // The ground ends at the map's edge; a fail zone below its top catches a car that drives off it.
-// Unknown types or fields, a missing spawn, a bad number or an element off the ground fail the whole load
-// with one message naming the file, the element index and the field.
+// Unknown types or fields, a missing spawn, a bad number, an element off the ground or more than 400
+// elements fail the whole load with one message naming the file, the element index and the field.
 #include <string>
 #include <vector>
 

@@ -394,7 +394,10 @@ void Vela_GameController::ActivateLevel() {
     if (GameObject* level = entry.LevelObject.get()) {
         level->set_active(true);
         // A level built from a piece list brings its own spawn point, finish objective and reward.
-        if (auto* track = level->get_component<TrackLevel>()) track->fill_level_data(entry);
+        if (auto* track = level->get_component<TrackLevel>()) {
+            track->fill_level_data(entry);
+            progress_.reset(&track->build().line);
+        }
         if (auto* map = level->get_component<FreeRoamLevel>()) map->fill_level_data(entry);
         // Every level has a kill floor under its whole extent.
         if (!level->get_component<LevelArea>()) level->add_component<LevelArea>();
@@ -541,6 +544,7 @@ void Vela_GameController::BeginCountDown(bool shortCountDown) {
 
 void Vela_GameController::OnCountDownComplete() {
     app().log().log(std::string("Vela_GameController: the player drives") + (quickStart_ ? " (retry)" : ""));
+    driveStart_ = app().time().time;
     show(vehicleCanvas, true);
     show(Hud, true);
     show(PickUpCoinBar, true);
@@ -607,6 +611,8 @@ void Vela_GameController::EnableParkingEnvironments(bool changeEnv) {
 void Vela_GameController::update() {
     GameManager& gm = GameManager::Instance();
     if (cutscenePlaying_ && app().time().time_scale > 0.0f && skip_pressed(app().input())) onskipClick();
+    if (!gm.GameStatus && driveStart_ >= 0.0)
+        if (GameObject* car = player.get()) progress_.observe(car->position());
     if (!TimerPaused && gm.currentGameMode == GameMode::TIME_TRIAL && gm.GameStatus != "Loose" && gm.GameStatus != "Complete")
         levelElapsedTime += app().time().delta_time;
     if (gm.currentGameMode == GameMode::TIME_TRIAL)
@@ -790,9 +796,15 @@ Routine Vela_GameController::OnLevelStatus() {
         for (auto& s : lifeSprites) show(s, false);
     if (VehicleController* v = playerVehicle.get()) v->set_muted(true);
     const bool lost = gm.GameStatus == "Loose";
+    failTime_ = app().time().time;
     const float delay = lost ? (parking ? ParkingGameLooseDelay : GameLooseDelay) : (parking ? ParkingGameWinDelay : GameWinDelay);
     co_await wait_seconds(delay);
     if (lost) {
+        // The card says how the run went, not the same words after any run.
+        if (progress_.known() && driveStart_ >= 0.0)
+            if (GameObject* pitch = find_below(Game_Elements.LevelFailed.get(), "Pitch"))
+                if (auto* t = pitch->get_component<Text>())
+                    t->set_text(LevelProgress::FailPitch(progress_.fraction(), static_cast<float>(failTime_ - driveStart_)));
         show(Game_Elements.LevelFailed, true);
         static const std::map<GameMode, std::string> kFailed{{GameMode::MegaRamp, "career_mode_level_failed"},
                                                              {GameMode::GT_STUNTS, "gt_stunt_mode_level_failed"},

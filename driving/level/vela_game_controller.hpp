@@ -20,6 +20,7 @@
 #include "platform/time/routine.hpp"
 
 #include "core/delayed_counter.hpp"
+#include "driving/level/level_progress.hpp"
 #include "driving/level/race_start_count_down.hpp"
 #include "platform/audio/audio_mixer.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -129,6 +130,8 @@ public:
     // This start is a retry of the level just played: no cut-scene, a short countdown.
     bool quick_start() const { return quickStart_; }
     bool cutscene_playing() const { return cutscenePlaying_; }
+    // How far along the level's track the player has come (levels built from a piece list).
+    const LevelProgress& progress() const { return progress_; }
 
     // Class-wide, surviving scene loads.
     static Handle<GameObject>& lastSpawnPoint();
@@ -196,6 +199,9 @@ private:
     bool doubled_ = false;
     bool quickStart_ = false;
     bool cutscenePlaying_ = false;
+    LevelProgress progress_;
+    double driveStart_ = -1.0;  // game time of "GO!"
+    double failTime_ = 0.0;    // game time the level ended
     float levelElapsedTime = 0.0f;
     const float constantDelay = 0.2f;
     std::shared_ptr<AsyncLoad> async_;

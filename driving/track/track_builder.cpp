@@ -434,6 +434,16 @@ private:
         if ((falling || hammers) && !flat) f.fail(falling ? "falling" : "hammers", "only a straight, a bridge or a beam can hold it");
         if (f.has("grip") && !road) f.fail("grip", "only a road piece can hold it");
         const size_t end = out_.line.size();
+        if (f.has("hint")) {
+            const std::string text = f.text("hint");
+            if (text.empty() || text.size() > 40) f.fail("hint", "expected a text of 1 to 40 characters");
+            if (out_.line.empty()) f.fail("hint", "this piece has no road to hold it");
+            // 15 m before the piece (or at the start of the line): read, and acted on a moment later, where it starts.
+            const size_t at = std::min(line_start, out_.line.size() - 1);
+            size_t k = at;
+            while (k > 0 && out_.line[at].distance - out_.line[k].distance < 15.0f) --k;
+            out_.hints.push_back({gate(out_.line[k], out_.line[k].width + 6.0f, 6.0f, 1.5f), text});
+        }
         if (end <= line_start) return;
         const TrackLinePoint& first = out_.line[line_start];
         const float d0 = first.distance, d1 = out_.line[end - 1].distance;
@@ -919,22 +929,15 @@ private:
 bool build_track_text(const std::string& text, const std::string& file_label, TrackBuild& out, std::string& error) {
     out = TrackBuild{};
     out.file = file_label;
-    try {
-        Builder(out).run(parse_json_text(text, file_label));
-        return true;
-    } catch (const FieldFault& e) {
-        error = e.text;
-        out = TrackBuild{};
-        return false;
-    }
+    if (read_strictly(error, [&] { Builder(out).run(parse_json_text(text, file_label)); })) return true;
+    out = TrackBuild{};
+    return false;
 }
 
 bool build_track_file(const std::string& path, TrackBuild& out, std::string& error) {
     // Every mode has a level_03.json: the message names the mode's folder too.
-    const std::string label = file_label(path, true);
-    std::string text;
-    if (!read_text_file(path, label, text, error)) return false;
-    return build_track_text(text, label, out, error);
+    return read_file_with(path, true, error,
+                          [&](const std::string& text, const std::string& label) { return build_track_text(text, label, out, error); });
 }
 
 }  // namespace sy

@@ -48,7 +48,8 @@
 // Every piece may also carry: "speed" (the driving line's target speed there), "coins" (a row of coin
 // items; on a gap they follow the flight), "star" (true), "nitro" (true: a nitro pickup), "boost" (true: a
 // boost pad), "checkpoint" (true: a checkpoint at the piece's start), "offset" (sideways place of those
-// items, metres right of the centre), "instruction" (finish only: the objective's HUD text).
+// items, metres right of the centre), "instruction" (finish only: the objective's HUD text), "hint" (a tutorial
+// line, up to 40 characters, shown on the HUD once when the car comes within 15 m of the piece: "Steer right!").
 // Unknown pieces or fields, a missing spawn or a bad number fail the whole load with one message naming
 // the file, the piece index and the field.
 #include <string>
@@ -146,6 +147,11 @@ struct TrackShuttle {  // a deck across a void that slides off sideways and back
     float at_in = 0.0f, at_out = 0.0f;  // the void's ends, as distances along the driving line
 };
 
+struct TrackHintSpot {  // a tutorial line shown on the HUD as the car passes the trigger
+    TrackBox trigger;
+    std::string text;
+};
+
 // Triangles for one static collider.
 struct TrackCollider {
     std::vector<glm::vec3> vertices;
@@ -181,6 +187,7 @@ struct TrackBuild {
     std::vector<TrackBox> fix_rotations;  // triggers that ask the car to turn itself for the landing
     std::vector<TrackHammers> hammers;
     std::vector<TrackShuttle> shuttles;
+    std::vector<TrackHintSpot> hints;
     float sea_level = -20.0f;          // the water plane under the level
     Bounds bounds;
     int piece_count = 0;

@@ -1,3 +1,4 @@
+#include "driving/track/tutorial_hint.hpp"
 #include "driving/track/track_level.hpp"
 
 #include <cmath>
@@ -356,7 +357,7 @@ void TrackLevel::make_stunts() {
     GameObject& self = game_object();
     TrackMaterials& mats = materials(a);
     if (build_.rolls.empty() && build_.slow_motions.empty() && build_.falling.empty() && build_.fix_rotations.empty() &&
-        build_.grips.empty() && build_.platforms.empty() && build_.hammers.empty() && build_.shuttles.empty())
+        build_.grips.empty() && build_.platforms.empty() && build_.hammers.empty() && build_.shuttles.empty() && build_.hints.empty())
         return;
     GameObject* stunts = child(a, self, "Stunts");
     for (size_t i = 0; i < build_.rolls.size(); ++i) {
@@ -385,6 +386,9 @@ void TrackLevel::make_stunts() {
             cut->cameraPositionsToReach.emplace_back(view);
         }
     }
+    for (size_t i = 0; i < build_.hints.size(); ++i)
+        trigger_box(a, *stunts, "Hint " + std::to_string(i + 1), build_.hints[i].trigger)->game_object().add_component<TutorialHint>()->text =
+            build_.hints[i].text;
     for (size_t i = 0; i < build_.fix_rotations.size(); ++i)
         trigger_box(a, *stunts, "FixRotation " + std::to_string(i + 1), build_.fix_rotations[i])->game_object().add_component<FixRotationTrigger>();
     for (size_t i = 0; i < build_.grips.size(); ++i) {

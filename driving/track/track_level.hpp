@@ -8,7 +8,7 @@
 // The children "SpawnPoint" and "Finish" are made when missing; scene references to them stay valid.
 // Children made here: "Road", "Loops" (tag "TrackGravity"), "Dressing", "Sea", "FailZones/...",
 // "Items/Coin N|Star N|Nitro N|Boost N|Checkpoint N", "Finish/CarPos", "Finish/AniCam", "Finish/Dancer",
-// "Finish/Confetti", and for the stunt fields "Stunts/Roll N|SlowMotion N|FixRotation N|Grip N|Falling N
+// "Finish/Confetti", and for the stunt fields "Stunts/Hint N|Roll N|SlowMotion N|FixRotation N|Grip N|Falling N
 // (its crates below it)|Platform N (its "Catch" below it)|Wake N|Hammer N.K" (tagged "Mechanic").
 //
 // For the modes and tools built on it: build() is the TrackBuild (the driving line for computer drivers and

@@ -12,27 +12,20 @@
 namespace sy::test {
 namespace {
 
-class ClearLotBrokenLevel : public ClearLotTest {
+class ClearLotBrokenLevel : public WithContent<ClearLotTest> {
 protected:
-    AppOptions options() override {
-        AppOptions o = ClearLotTest::options();
-        if (content_) o.content_dir = content_->path();
-        return o;
-    }
     // The shipped scene with one edit to level `number`'s root object.
     void break_level(int number, const std::function<void(nlohmann::json&)>& edit) {
         nlohmann::json scene = nlohmann::json::parse(ContentOverlay::shipped("scenes/ClearLot.json"));
         for (auto& o : scene["objects"])
             if (o["name"] == "Levels") edit(o["children"][static_cast<size_t>(number - 1)]);
-        content_ = std::make_unique<ContentOverlay>(std::map<std::string, std::string>{{"scenes/ClearLot.json", scene.dump()}});
-        restart_app();
+        use_content({{"scenes/ClearLot.json", scene.dump()}});
     }
     static nlohmann::json& child(nlohmann::json& o, const std::string& name) {
         for (auto& c : o["children"])
             if (c["name"] == name) return c;
         throw std::runtime_error("no child " + name);
     }
-    std::unique_ptr<ContentOverlay> content_;
 };
 
 TEST_F(ClearLotBrokenLevel, TheHubSaysSoAndStaysAlive) {
@@ -62,13 +55,7 @@ TEST_F(ClearLotBrokenLevel, TheHubSaysSoAndStaysAlive) {
         EXPECT_EQ(app().scenes().active_name(), "MainMenu");
         EXPECT_FALSE(obj("Canvas/LoadingScreen")->active_in_hierarchy()) << c.what;
         // The back key closes the card, and the hub takes a choice again.
-        auto& hooks = app().frame_start_hooks();
-        hooks.push_back([this] { app().input().key("Escape", true); });
-        step();
-        hooks.pop_back();
-        hooks.push_back([this] { app().input().key("Escape", false); });
-        step();
-        hooks.pop_back();
+        press_key("Escape");
         step();
         EXPECT_EQ(LevelLoadFailed::Shown(app()), nullptr) << c.what;
         menu->selectMode(1);

@@ -39,6 +39,31 @@ TEST_P(ClearLotLevels, HoldingTheScreenAllTheTimeCrashes) {
     EXPECT_EQ(SaveData::Instance().ClearLotLevel, number);
 }
 
+// A traffic car drives on along its road from where it stands, never back to a road point behind it.
+TEST_P(ClearLotLevels, TrafficStartsHeadingOnAlongItsRoad) {
+    const int number = GetParam();
+    start_level(number);
+    struct Start {
+        Vehicle* car;
+        glm::vec3 position, forward;
+    };
+    std::vector<Start> starts;
+    for (Vehicle* v : traffic()) {
+        if (!v->game_object().active_in_hierarchy()) continue;
+        starts.push_back({v, v->game_object().position(), v->game_object().forward()});
+        const auto& road = lm->vehicleWaypoints;
+        ASSERT_TRUE(v->current >= 0 && v->current < static_cast<int>(road.size()));
+        const glm::vec3 to_goal = road[static_cast<size_t>(v->current)]->position() - v->game_object().position();
+        EXPECT_GT(glm::dot(to_goal, v->game_object().forward()), 0.0f)
+            << "level " << number << ": " << v->game_object().name << " makes for road point " << v->current << " behind it";
+    }
+    ASSERT_FALSE(starts.empty());
+    step_seconds(0.3);
+    for (const Start& s : starts)
+        EXPECT_GT(glm::dot(s.car->game_object().position() - s.position, s.forward), 0.5f)
+            << "level " << number << ": " << s.car->game_object().name << " does not drive forwards";
+}
+
 INSTANTIATE_TEST_SUITE_P(AllLevels, ClearLotLevels, ::testing::Range(1, kLevels + 1));
 
 }  // namespace

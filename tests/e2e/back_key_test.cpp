@@ -27,16 +27,7 @@ protected:
         AppTest::SetUp();
         app().types().add<Recorder>("Recorder");
     }
-    // A press and a release of Escape, given when frames start as the platform's keys are.
-    void press_back() {
-        auto& hooks = app().frame_start_hooks();
-        hooks.push_back([this] { app().input().key("Escape", true); });
-        step();
-        hooks.pop_back();
-        hooks.push_back([this] { app().input().key("Escape", false); });
-        step();
-        hooks.pop_back();
-    }
+    void press_back() { press_key("Escape"); }
 };
 
 TEST_F(BackKeyTest, TheLastOpenedHandlerTakesEachPressAlone) {

@@ -100,7 +100,7 @@ TEST_P(MenusScreenshot, TheModePanelShowsEightModesWithLocks) {
     });
     EXPECT_GT(share(img, 0.16, 0.22, 0.32, 0.50, [](Rgb p) { return p.r > 200 && p.g > 110 && p.g < 180 && p.b < 90; }), 300)
         << "the orange career card top-left";
-    EXPECT_GT(share(img, 0.34, 0.22, 0.49, 0.50, yellow), 15) << "the lock badge on GT stunts";
+    EXPECT_GT(share(img, 0.34, 0.22, 0.49, 0.50, yellow), 6) << "the lock badge on GT stunts (small, at its icon's corner)";
     EXPECT_GT(share(img, 0.34, 0.40, 0.49, 0.52, [](Rgb p) { return p.r > 200 && p.g < 140 && p.b < 60; }), 100) << "its watch button";
     EXPECT_GT(share(img, 0.68, 0.55, 0.84, 0.85, blue), 300) << "the parking jam card";
 }

@@ -25,6 +25,7 @@ protected:
     // Index of a mode in the panel's list (its grid position).
     static constexpr int kParking = 4;  // two videos
     static constexpr int kGtStunts = 1;  // career level 3, or two videos
+    static constexpr int kMultiplayer = 3;  // career level 4, or three videos
 };
 
 TEST_F(ModePanelTest, ANewPlayerSeesTheConfiguredLocksAndTheyAreSaved) {
@@ -38,10 +39,10 @@ TEST_F(ModePanelTest, ANewPlayerSeesTheConfiguredLocksAndTheyAreSaved) {
         EXPECT_TRUE(active(mode(locked) + "/Lock")) << locked;
     }
     EXPECT_EQ(text_of(mode(4) + "/Lock/Description"), "Unlocks after\n level 3 of\nCareer Mode");
-    EXPECT_EQ(text_of(mode(6) + "/Lock/Description"), "Unlocks after\n level 8 of\nCareer Mode");
+    EXPECT_EQ(text_of(mode(6) + "/Lock/Description"), "Unlocks after\n level 4 of\nCareer Mode");
     EXPECT_EQ(text_of(mode(4) + "/Watch/Label"), "WATCH <color=red>2</color> VIDEOS\nTO UNLOCK");
     EXPECT_EQ(text_of(mode(5) + "/Watch/Label"), "WATCH <color=red>3</color> VIDEOS\nTO UNLOCK");
-    EXPECT_FALSE(obj(mode(6) + "/Watch")) << "multiplayer opens by career progress only";
+    EXPECT_EQ(text_of(mode(6) + "/Watch/Label"), "WATCH <color=red>3</color> VIDEOS\nTO UNLOCK");
 
     const auto modes = saved()["gameModes"];
     ASSERT_EQ(modes.size(), 8u);
@@ -49,18 +50,59 @@ TEST_F(ModePanelTest, ANewPlayerSeesTheConfiguredLocksAndTheyAreSaved) {
     EXPECT_EQ(modes[kParking]["modeName"], "Parking");
     EXPECT_EQ(modes[kParking]["isLocked"], true);
     EXPECT_EQ(modes[kParking]["rewardedVideosToWatch"], 2);
-    EXPECT_EQ(modes[3]["rewardedVideosToWatch"], 0);
+    EXPECT_EQ(modes[kMultiplayer]["rewardedVideosToWatch"], 3);
+    EXPECT_EQ(modes[5]["rewardedVideosToWatch"], 0);  // Clear Lot: open, no videos
 }
 
 TEST_F(ModePanelTest, CareerProgressOpensTheModesItReaches) {
-    SaveData::Instance().megarampModeLevel = 5;
+    SaveData::Instance().megarampModeLevel = 4;
     GameManager::Instance().Initialized = true;
     open_panel();
-    EXPECT_TRUE(interactable(mode(4)));  // level 3
-    EXPECT_TRUE(interactable(mode(5)));  // level 5
-    EXPECT_FALSE(interactable(mode(6)));  // level 8
+    EXPECT_TRUE(interactable(mode(4)));   // level 3
+    EXPECT_FALSE(interactable(mode(5)));  // level 5
+    EXPECT_TRUE(interactable(mode(6)));   // level 4: the races
     EXPECT_FALSE(active(mode(4) + "/Watch"));
     EXPECT_EQ(text_of(mode(4) + "/Lock/Description"), "");
+    SaveData::Instance().megarampModeLevel = 5;
+    panel().CheckGameModesLockStatus();
+    EXPECT_TRUE(interactable(mode(5)));
+}
+
+// The races open by reward videos too, as the other locked modes do (career level 4 is above).
+TEST_F(ModePanelTest, MultiplayerOpensAfterThreeVideos) {
+    SaveData::Instance().megarampModeLevel = 3;
+    GameManager::Instance().Initialized = true;
+    open_panel();
+    EXPECT_FALSE(interactable(mode(6)));
+    for (int i = 0; i < 2; ++i) panel().ConsumeRewardedVideoForMode(kMultiplayer);
+    EXPECT_FALSE(interactable(mode(6)));
+    EXPECT_EQ(text_of(mode(6) + "/Watch/Label"), "WATCH <color=red>1</color> VIDEOS\nTO UNLOCK");
+    panel().ConsumeRewardedVideoForMode(kMultiplayer);
+    EXPECT_TRUE(interactable(mode(6)));
+    EXPECT_EQ(saved()["gameModes"][kMultiplayer]["isLocked"], false);
+}
+
+// A locked tile still shows its mode's name and icon, and a tap on it says how to open the mode; an open
+// tile's tap selects the mode as before.
+TEST_F(ModePanelTest, ATapOnALockedTileSaysHowToOpenIt) {
+    open_panel();
+    for (int locked : {4, 5, 6, 7}) {
+        EXPECT_TRUE(active(mode(locked) + "/Icon")) << locked;
+        EXPECT_TRUE(active(mode(locked) + "/Name")) << locked;
+        EXPECT_FALSE(text_of(mode(locked) + "/Name").empty()) << locked;
+    }
+    const std::string hint = "Canvas/ModePanel/Card/Hint";
+    EXPECT_FALSE(active(hint));
+    ASSERT_TRUE(click(mode(6) + "/Lock"));
+    step();
+    EXPECT_TRUE(active(hint));
+    EXPECT_EQ(text_of(hint + "/Text"), "To open MULTIPLAYER: reach level 4 of Career Mode or watch 3 videos.");
+    ASSERT_TRUE(click(mode(7) + "/Lock"));
+    step();
+    EXPECT_EQ(text_of(hint + "/Text"), "To open PARKING: watch 2 videos.");
+    step_seconds(3.5);
+    EXPECT_FALSE(active(hint));
+    EXPECT_TRUE(active("Canvas/ModePanel")) << "the tap on a lock selects nothing";
 }
 
 TEST_F(ModePanelTest, VideoProgressAndUnlocksSurviveARestart) {

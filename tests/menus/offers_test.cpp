@@ -262,8 +262,8 @@ protected:
         ASSERT_TRUE(click("AdOverlay/Panel/Close"));
         step_seconds(0.5);
     }
-    static constexpr const char* kNoVideo = "No video available right now. Try again in a moment.";
-    static constexpr const char* kClosedEarly = "Watch the video to the end to get the reward.";
+    static constexpr const char* kNoVideo = "No video ready yet. Try again soon!";
+    static constexpr const char* kClosedEarly = "Watch to the end to get the reward.";
 };
 
 TEST_F(OfferRetryTest, EveryHubOfferWorksAgainAfterNoVideoAndAnEarlyClose) {
@@ -338,7 +338,7 @@ TEST_F(OffersTest, ASkippedRewardedInterstitialLeavesTheOfferPressable) {
     EXPECT_EQ(overlay()->title(), "Admob Rewarded Interstitial");
     ASSERT_TRUE(click("AdOverlay/Panel/Close"));
     step_seconds(0.5);
-    EXPECT_EQ(text_of("Canvas/Toast"), "Watch the video to the end to get the reward.");
+    EXPECT_EQ(text_of("Canvas/Toast"), "Watch to the end to get the reward.");
     EXPECT_EQ(SaveData::Instance().Coins, before);
     ASSERT_TRUE(step_until([&] { return MyAdsManager::Instance()->isRewardedInterstitialAdReady(); }, 5.0)) << "reloaded";
     ASSERT_TRUE(click("Canvas/FreeCoins"));

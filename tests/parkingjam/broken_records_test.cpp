@@ -12,23 +12,16 @@
 namespace sy::test {
 namespace {
 
-class ParkingJamBrokenRecord : public ParkingJamTest {
+class ParkingJamBrokenRecord : public WithContent<ParkingJamTest> {
 protected:
-    AppOptions options() override {
-        AppOptions o = ParkingJamTest::options();
-        if (content_) o.content_dir = content_->path();
-        return o;
-    }
     // The shipped content, but record `number` carries a field no record has.
     void break_record(int number) {
         char rel[64];
         std::snprintf(rel, sizeof rel, "levels/parkingjam/level_%02d.json", number);
         nlohmann::json j = nlohmann::json::parse(ContentOverlay::shipped(rel));
         j["vehicleColours"] = 3;
-        content_ = std::make_unique<ContentOverlay>(std::map<std::string, std::string>{{rel, j.dump()}});
-        restart_app();
+        use_content({{rel, j.dump()}});
     }
-    std::unique_ptr<ContentOverlay> content_;
 };
 
 TEST_F(ParkingJamBrokenRecord, ABrokenRecordIsNotPlayedAndTheCardLeadsBackToTheHub) {

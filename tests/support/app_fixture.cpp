@@ -77,6 +77,15 @@ void AppTest::restart_app() {
 
 void AppTest::SetUp() { make_app(); }
 
+void AppTest::press_key(const std::string& key) {
+    auto& hooks = app_->frame_start_hooks();
+    for (bool down : {true, false}) {
+        hooks.push_back([this, key, down] { app_->input().key(key, down); });
+        step();
+        hooks.pop_back();
+    }
+}
+
 void AppTest::TearDown() { app_.reset(); }
 
 bool AppTest::load_scene(const std::string& name) { return app_->scenes().load_now(name); }

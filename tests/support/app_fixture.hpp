@@ -58,6 +58,8 @@ protected:
     GameObject* obj(const std::string& path) { return app_->find_by_path(path, true); }
     bool click(const std::string& path) { return click_object(*app_, path); }
     void touch(TouchPhase phase, float x, float y, int finger = 0) { app_->input().touch(finger, phase, {x, y}); }
+    // A press and a release of a key ("Escape"), given when frames start as the platform's keys are.
+    void press_key(const std::string& key);
     bool log_has(const std::string& text) const { return app_->log().contains(text); }
 
     TempDir data_;

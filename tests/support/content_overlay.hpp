@@ -2,10 +2,11 @@
 // A content folder that is the shipped one except for the files a test gives: every entry off their paths
 // is a link into the shipped folder, so one costs a few links, not a copy of the game's content.
 //
-//   ContentOverlay broken({{"levels/parkingjam/level_05.json", text}});
-//   options().content_dir = broken.path();
+//   class Broken : public WithContent<AppTest> {};
+//   use_content({{"levels/parkingjam/level_05.json", text}});   // the App now reads it
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/scene/content_dir.hpp"
@@ -39,6 +40,22 @@ private:
     }
     std::map<std::string, std::string> files_;
     TempDir dir_;
+};
+
+// A test fixture whose App can read such a folder: `use_content({...})` remakes the App on it.
+template <class Base>
+class WithContent : public Base {
+protected:
+    AppOptions options() override {
+        AppOptions o = Base::options();
+        if (content_) o.content_dir = content_->path();
+        return o;
+    }
+    void use_content(const std::map<std::string, std::string>& files) {
+        content_ = std::make_unique<ContentOverlay>(files);
+        this->restart_app();
+    }
+    std::unique_ptr<ContentOverlay> content_;
 };
 
 }  // namespace sy::test

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the small interface pictures of the game (result star, coin, life heart) as PNG files.
+"""Draws the small interface pictures of the game (result star, coin, life heart, the nitro's speed lines)
+as PNG files.
 
 Pure Python (no imaging library): each picture is a function that gives the colour of a point, sampled
 4 x 4 times per pixel for smooth edges. Run from the repository root:
@@ -144,10 +145,37 @@ def heart(x, y):
     return HEART + (1,)
 
 
+STREAKS = 90
+
+
+def streak_params(i):
+    """A fixed pseudo-random width and inner end for streak i (the same picture on every run)."""
+    h = (i * 2654435761) & 0xFFFFFFFF
+    width = 0.25 + 0.5 * ((h & 0xFF) / 255.0)
+    start = 0.62 + 0.3 * (((h >> 8) & 0xFF) / 255.0)
+    return width, start
+
+
+def speed_lines(x, y):
+    """White streaks pointing at the centre, only near the edges; the middle stays clear."""
+    u, v = 2 * x - 1, 2 * y - 1
+    r = math.hypot(u, v)
+    if r < 0.55:
+        return (1, 1, 1, 0)
+    a = (math.atan2(v, u) / (2 * math.pi) + 0.5) * STREAKS
+    i = int(a) % STREAKS
+    width, start = streak_params(i)
+    off = abs(a - int(a) - 0.5) * 2  # 0 in the streak's middle, 1 at the bin's edge
+    taper = max(0.0, (r - start) / 0.35)
+    if off > width * min(1.0, taper) or r < start:
+        return (1, 1, 1, 0)
+    return (1, 1, 1, min(1.0, 0.35 + taper) * 0.85)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "content/textures/ui"
     os.makedirs(out, exist_ok=True)
-    for name, shade in (("star.png", star), ("coin.png", coin), ("heart.png", heart)):
+    for name, shade in (("star.png", star), ("coin.png", coin), ("heart.png", heart), ("speed_lines.png", speed_lines)):
         write_png(os.path.join(out, name), SIZE, SIZE, render(shade))
         print("wrote", os.path.join(out, name))
 

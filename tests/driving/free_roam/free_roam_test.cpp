@@ -171,6 +171,8 @@ TEST_F(FreeAndTimeTrialTest, TimeTrialClocksTheRunFromGoToTheFinishAndSavesNothi
 
 TEST(FreeMapTest, BrokenMapsFailWithFileElementAndField) {
     const std::string spawn = R"("spawn": {"at": [0, 0]})";
+    std::string many;
+    for (int i = 0; i < 401; ++i) many += std::string(i ? ", " : "") + R"({"type": "nitro", "at": [0, 0]})";
     struct Case {
         std::string text, expect;
     };
@@ -188,6 +190,7 @@ TEST(FreeMapTest, BrokenMapsFailWithFileElementAndField) {
         {"{" + spawn + R"(, "elements": [{"type": "coins", "at": [400, 0], "count": 3}]})", "m.json: element 0: field \"at\": lies off the ground"},
         {R"({"spawn": {"at": [0]}})", "m.json: spawn: field \"at\": expected [x, z]"},
         {"{\"spawn\": ", "m.json: not valid JSON"},
+        {"{" + spawn + R"(, "elements": [)" + many + "]}", "m.json: field \"elements\": holds 401 elements; a map holds at most 400"},
     };
     for (const Case& c : cases) {
         FreeMapBuild m;

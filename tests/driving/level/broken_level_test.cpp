@@ -18,22 +18,13 @@
 namespace sy::test {
 namespace {
 
-class BrokenDrivingLevel : public AppTest {
-protected:
-    AppOptions options() override {
-        AppOptions o = AppTest::options();
-        if (content_) o.content_dir = content_->path();
-        return o;
-    }
-    std::unique_ptr<ContentOverlay> content_;
-};
+class BrokenDrivingLevel : public WithContent<AppTest> {};
 
 TEST_F(BrokenDrivingLevel, IsNotPlayedAndTheCardLeadsBackToTheLevelGrid) {
     const std::string rel = "levels/megaramp/level_03.json";
     nlohmann::json j = nlohmann::json::parse(ContentOverlay::shipped(rel));
     j["pieces"][0]["colour"] = 3;
-    content_ = std::make_unique<ContentOverlay>(std::map<std::string, std::string>{{rel, j.dump()}});
-    restart_app();
+    use_content({{rel, j.dump()}});
     SaveData::Instance().megarampModeLevel = 3;
     Vela_SaveLoad::SaveProgress();
     GameManager& gm = GameManager::Instance();

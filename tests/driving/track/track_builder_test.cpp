@@ -51,6 +51,8 @@ TEST(TrackBuilderTest, BrokenPieceListsFailWithFilePieceAndField) {
         {level(R"({"type": "platform", "length": 20}, )" + fin), "l.json: piece 0: field \"type\": a level cannot start with a platform"},
         {level(R"({"type": "straight", "length": 40}, {"type": "timedgap", "length": 8, "bridged": 0.5}, )" + fin),
          "l.json: piece 1: field \"bridged\": must lie between 1 and 6"},
+        {level(R"({"type": "straight", "length": 40, "hint": ""}, )" + fin), "l.json: piece 0: field \"hint\": expected a text of 1 to 40"},
+        {level(R"({"type": "straight", "length": 40, "hint": 3}, )" + fin), "l.json: piece 0: field \"hint\""},
     };
     for (const Case& c : cases) {
         TrackBuild t;
@@ -75,6 +77,28 @@ TEST(TrackBuilderTest, OversizedLevelsAreRefusedBeforeTheyAreBuilt) {
     EXPECT_EQ(error.rfind("l.json: field \"pieces\": the road is longer than 8000 m by piece 26", 0), 0u) << error;
     EXPECT_FALSE(build_track_file("/nowhere/megaramp/level_03.json", t, error));
     EXPECT_EQ(error.rfind("megaramp/level_03.json: cannot be read", 0), 0u) << error;
+}
+
+// A hint's trigger stands across the road 15 m before its piece (or at the start of the line).
+TEST(TrackBuilderTest, HintsStandBeforeTheirPieces) {
+    TrackBuild t;
+    std::string error;
+    ASSERT_TRUE(build_track_text(level(R"({"type": "straight", "length": 60, "hint": "Go!"}, {"type": "curve", "radius": 40, "angle": 60, "hint": "Steer right!"}, {"type": "finish"})"),
+                                 "l.json", t, error))
+        << error;
+    ASSERT_EQ(t.hints.size(), 2u);
+    EXPECT_EQ(t.hints[0].text, "Go!");
+    EXPECT_EQ(t.hints[1].text, "Steer right!");
+    EXPECT_LT(glm::length(t.hints[0].trigger.pose.position - t.line.front().position), 5.0f);  // standing on the road there
+    // 15 m before the curve's first point.
+    const glm::vec3 at = t.hints[1].trigger.pose.position;
+    float along = -1.0f, best = 1e9f, curve = -1.0f;
+    for (const TrackLinePoint& p : t.line) {
+        if (glm::length(p.position - at) < best) best = glm::length(p.position - at), along = p.distance;
+        if (p.piece == 1 && curve < 0.0f) curve = p.distance;
+    }
+    EXPECT_NEAR(along, curve - 15.0f, 3.0f);
+    EXPECT_GT(t.hints[1].trigger.size.x, 8.0f);  // across the whole road
 }
 
 // The stunt fields become set pieces where the car will meet them.
