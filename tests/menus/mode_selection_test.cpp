@@ -76,7 +76,7 @@ TEST_F(ModePanelTest, MultiplayerOpensAfterThreeVideos) {
     EXPECT_FALSE(interactable(mode(6)));
     for (int i = 0; i < 2; ++i) panel().ConsumeRewardedVideoForMode(kMultiplayer);
     EXPECT_FALSE(interactable(mode(6)));
-    EXPECT_EQ(text_of(mode(6) + "/Watch/Label"), "WATCH <color=red>1</color> VIDEOS\nTO UNLOCK");
+    EXPECT_EQ(text_of(mode(6) + "/Watch/Label"), "WATCH <color=red>1</color> VIDEO\nTO UNLOCK");
     panel().ConsumeRewardedVideoForMode(kMultiplayer);
     EXPECT_TRUE(interactable(mode(6)));
     EXPECT_EQ(saved()["gameModes"][kMultiplayer]["isLocked"], false);
