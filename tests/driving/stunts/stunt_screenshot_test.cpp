@@ -59,7 +59,7 @@ TEST(StuntScreenshot, ABarrelRollOverTheJumpAndARideOnTheMovingPlatform) {
     // 5.5 s ride over the void starts 27 s after that.
     const std::string roll_at = "35.0", ride_at = "63.0";
     std::string out;
-    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene MainMenu --window 640x360 --fixed-step --seconds 68 --input " +
+    const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --start-scene MainMenu --window 640x360 --fixed-step --seconds 68 --input " +
                                          tmp.file("route.json") + " --screenshot " + roll_at + ":" + roll_png + " --screenshot " + ride_at + ":" +
                                          ride_png + " --data-dir " + tmp.file("data"),
                                      out);
