@@ -94,6 +94,7 @@ public:
         out_.coinsReward = top.whole("coinsReward", 0, 100000, 0);
         out_.giveReward = top.flag("giveReward", true);
         width_ = top.number("width", 4.0f, 16.0f, 8.0f);
+        out_.assist = top.number("assist", 0.0f, 1.0f, 0.0f);
         if (top.has("start")) {
             if (!root.at("start").is_object()) top.fail("start", "expected an object");
             Fields st(root.at("start"), out_.file + ": start");

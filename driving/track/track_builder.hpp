@@ -13,6 +13,8 @@
 //   {"name": "First Flight", "coinsReward": 150, "giveReward": true,
 //    "start": {"height": 20, "heading": 0},           // optional: where piece 0 begins (x = z = 0)
 //    "width": 8,                                       // optional: road width of every piece
+//    "assist": 1,                                      // optional, 0..1: the cornering assist eases the gas
+//                                                      // before bends taken too fast (cornering_assist.hpp)
 //    "spawn": {"piece": 0, "at": 4},                   // required: metres into that piece
 //    "pieces": [ {"type": "straight", "length": 40, "coins": 5}, ... ]}
 //
@@ -163,6 +165,7 @@ struct TrackBuild {
     std::string file;  // the file name, for messages
     std::string name;
     int coinsReward = 0;
+    float assist = 0.0f;  // the cornering assist's strength, 0 = none
     bool giveReward = true;
     std::string instruction;  // the finish objective's text
 
