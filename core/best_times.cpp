@@ -136,6 +136,24 @@ std::string BestTimes::CardText(const Result& r, float seconds) {
     return buf;
 }
 
+BestTimes::Medal BestTimes::MedalFor(float best, float par) {
+    if (!(par > 0.0f) || !std::isfinite(best)) return Medal::None;
+    if (best <= par) return Medal::Gold;
+    if (best <= par * 1.15f) return Medal::Silver;
+    if (best <= par * 1.35f) return Medal::Bronze;
+    return Medal::None;
+}
+
+Color BestTimes::MedalColor(Medal m) {
+    switch (m) {
+        case Medal::Gold: return {1.0f, 0.83f, 0.23f};
+        case Medal::Silver: return {0.81f, 0.83f, 0.85f};
+        case Medal::Bronze: return {0.80f, 0.50f, 0.20f};
+        case Medal::None: break;
+    }
+    return Color::clear();
+}
+
 bool BestTimes::ReadText(const std::string& text, const std::string& label, std::map<std::string, float>& out,
                          std::string& error) {
     return read_strictly(error, [&] {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/game_enums.hpp"
+#include "platform/scene/value.hpp"
 
 namespace sy {
 
@@ -43,6 +44,12 @@ public:
     static std::string CardText(const Result& r, float seconds);
     // A time as the HUD clock shows it ("01:07.25").
     static std::string ClockText(float seconds);
+
+    // The level grid's medal of a best time against the level's par (its gold time): gold within par, silver
+    // within 15 % over it, bronze within 35 %; none beyond, or when the level has no par (0).
+    enum class Medal { None, Gold, Silver, Bronze };
+    static Medal MedalFor(float best, float par);
+    static Color MedalColor(Medal m);
 
     // Reads the text of a best-times file; false with one line naming the file and the fault in `error`.
     static bool ReadText(const std::string& text, const std::string& label, std::map<std::string, float>& out,

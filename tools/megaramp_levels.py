@@ -13,6 +13,8 @@ the autopilot drive it through the keys. Run from the repository root: python3 t
 import json
 import os
 
+from level_par import par_of
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
@@ -105,7 +107,7 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     for i, (name, reward, height, pieces) in enumerate(LEVELS):
         level = {"name": name, "coinsReward": reward, "giveReward": True, "start": {"height": height},
-                 "spawn": {"piece": 0, "at": 6}, "pieces": pieces}
+                 "spawn": {"piece": 0, "at": 6}, "par": par_of(pieces), "pieces": pieces}
         if i + 1 in WIDTH:
             level["width"] = WIDTH[i + 1]
         path = os.path.join(out_dir, "level_%02d.json" % (i + 1))

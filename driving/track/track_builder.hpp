@@ -13,6 +13,7 @@
 //   {"name": "First Flight", "coinsReward": 150, "giveReward": true,
 //    "start": {"height": 20, "heading": 0},           // optional: where piece 0 begins (x = z = 0)
 //    "width": 8,                                       // optional: road width of every piece
+//    "par": 21.5,                                      // optional: the gold time (s) of the level grid's medal
 //    "spawn": {"piece": 0, "at": 4},                   // required: metres into that piece
 //    "pieces": [ {"type": "straight", "length": 40, "coins": 5}, ... ]}
 //
@@ -164,6 +165,7 @@ struct TrackBuild {
     std::string name;
     int coinsReward = 0;
     bool giveReward = true;
+    float par = 0.0f;  // the gold time in seconds, 0 when the level has none
     std::string instruction;  // the finish objective's text
 
     Mesh road;          // vertex-coloured road, kerbs, sides and undersides (everything but loops)

@@ -64,6 +64,16 @@ TEST_F(BestTimesTest, ANewBestIsWrittenAtOnceAndASlowerRunShowsItsGap) {
     EXPECT_EQ(warnings(), std::vector<std::string>{});
 }
 
+TEST(BestTimesMedalTest, MedalsAreGoldWithinParSilverWithin15AndBronzeWithin35PercentOverIt) {
+    using M = BestTimes::Medal;
+    const struct {
+        float best, par;
+        M medal;
+    } cases[] = {{19.0f, 20.0f, M::Gold},   {20.0f, 20.0f, M::Gold},   {22.9f, 20.0f, M::Silver}, {23.1f, 20.0f, M::Bronze},
+                 {27.0f, 20.0f, M::Bronze}, {27.1f, 20.0f, M::None},   {5.0f, 0.0f, M::None}};
+    for (const auto& c : cases) EXPECT_EQ(BestTimes::MedalFor(c.best, c.par), c.medal) << c.best << " against " << c.par;
+}
+
 TEST_F(BestTimesTest, RunsNoClockCanShowAreNotRecorded) {
     for (float t : {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e9f})
         EXPECT_FALSE(BestTimes::Record(GameMode::Hard, 1, t).newBest) << t;
