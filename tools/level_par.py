@@ -1,29 +1,22 @@
-"""Par times of the driving tracks: the gold time of a level's medal (silver and bronze follow from it in
-core/best_times.cpp).
+"""Par times of the driving tracks: the gold time of a level's medal on the level grid (silver and bronze
+follow from it in core/best_times.cpp). The level generators (tools/megaramp_levels.py, tools/mode_levels.py)
+store it in each level file as "par".
 
-Par is derived from the track itself: the length of its driving line, piece by piece, over the average speed
-of the expert autopilot from a standing start (12 m/s, its 20.4 s on career track 2's 251 m). It is stored in
-the level file as "par" by the level generators (tools/megaramp_levels.py, tools/mode_levels.py).
+Par is the expert autopilot's time from "GO!" to the finish, measured by the tests that let it drive every
+level (tests/driving/level/levels_test.cpp, mode_scenes_test.cpp print "par MODE/N: expert ... s"), with 3 %
+to spare so a run on another build still takes gold. Those tests fail when a changed track moves the expert's
+time off its par: measure again and update EXPERT below.
 """
 import math
 
-EXPERT_SPEED = 12.0  # m/s, start to finish
+# The expert autopilot's times (s), levels 1 to 15.
+EXPERT = {
+    "MegaRamp": [13.00, 20.43, 12.58, 14.57, 17.08, 17.57, 19.38, 16.10, 22.03, 24.68, 23.10, 24.82, 22.78, 38.47, 48.98],
+    "GT_STUNTS": [14.52, 13.57, 15.02, 14.97, 22.52, 24.17, 26.02, 16.30, 25.98, 39.20, 28.30, 25.97, 38.80, 44.62, 66.83],
+    "Challege": [11.48, 18.98, 19.70, 20.82, 32.90, 46.83, 57.23, 57.62, 65.97, 66.78, 78.20, 78.28, 93.42, 82.88, 90.58],
+    "Hard": [16.73, 33.53, 29.57, 39.27, 30.63, 53.92, 40.57, 54.98, 54.73, 59.83, 55.03, 70.03, 60.55, 75.83, 71.58],
+}
 
 
-def line_length(pieces):
-    total = 0.0
-    for p in pieces:
-        kind = p["type"]
-        if "length" in p:
-            total += p["length"]
-        elif kind in ("curve", "bank"):
-            total += p["radius"] * math.radians(p["angle"])
-        elif kind == "loop":
-            total += 2 * math.pi * p["radius"]
-        elif kind == "megaramp":
-            total += p["drop"] / math.sin(math.radians(p.get("slope", 35)))
-    return total
-
-
-def par_of(pieces):
-    return round(line_length(pieces) / EXPERT_SPEED, 1)
+def par_of(mode, level):
+    return math.ceil(EXPERT[mode][level - 1] * 1.03 * 10) / 10

@@ -107,7 +107,7 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     for i, (name, reward, height, pieces) in enumerate(LEVELS):
         level = {"name": name, "coinsReward": reward, "giveReward": True, "start": {"height": height},
-                 "spawn": {"piece": 0, "at": 6}, "par": par_of(pieces), "pieces": pieces}
+                 "spawn": {"piece": 0, "at": 6}, "par": par_of("MegaRamp", i + 1), "pieces": pieces}
         if i + 1 in WIDTH:
             level["width"] = WIDTH[i + 1]
         path = os.path.join(out_dir, "level_%02d.json" % (i + 1))

@@ -58,11 +58,11 @@ TEST_F(LevelGridTest, OpensReachedLevelsAndMarksPassedAndNext) {
     EXPECT_EQ(GameManager::totalParkingLevelsCount(), 20);
 }
 
-// Open tiles show their best time and its medal against the par stored with the level (career track 1:
-// 21.5 s); a locked tile shows none, and a time trial's bests are its own, not the career's.
+// Open tiles show their best time and its medal against the par stored with the level (career tracks 1
+// and 2: 13.4 s and 21.1 s); a locked tile shows none, and a time trial's bests are its own, not the career's.
 TEST_F(LevelGridTest, OpenTilesShowTheirBestTimeAndMedal) {
     write_text(data_.file("BestTimes.json"), R"({"format": "BestTimes", "version": 1, "times": {
-        "MegaRamp/1": 20.5, "MegaRamp/2": 24.0, "MegaRamp/3": 200.0, "MegaRamp/5": 30.0, "TIME_TRIAL/2": 61.25}})");
+        "MegaRamp/1": 13.0, "MegaRamp/2": 24.0, "MegaRamp/3": 200.0, "MegaRamp/5": 30.0, "TIME_TRIAL/2": 61.25}})");
     SaveData::Instance().megarampModeLevel = 4;
     open_grid(GameMode::MegaRamp);
     const std::string panel = "MegaRmapModeLevels";
@@ -70,7 +70,7 @@ TEST_F(LevelGridTest, OpenTilesShowTheirBestTimeAndMedal) {
         int level;
         const char* time;
         std::optional<BestTimes::Medal> medal;
-    } cases[] = {{1, "00:20.50", BestTimes::Medal::Gold}, {2, "00:24.00", BestTimes::Medal::Silver},
+    } cases[] = {{1, "00:13.00", BestTimes::Medal::Gold}, {2, "00:24.00", BestTimes::Medal::Silver},
                  {3, "03:20.00", std::nullopt},            {4, "", std::nullopt}, {5, "", std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
