@@ -351,11 +351,12 @@ void SwipeManager::LevelComplete() {
         if (save.ParkingJamLevel == totalLevels) lastLevelFlag = true;
         save.ParkingJamLevel = 1;
     }
-    start_routine(SaveLater(2.4f));
-}
-
-Routine SwipeManager::SaveLater(float seconds) {
-    co_await wait_realtime(seconds);
+    // The raised level and the level's coins go to disk together, at once: a game killed during the
+    // celebration keeps both or, killed before this line, neither. The panel counts the coins up later.
+    if (!levelRewardPaid) {
+        save.Coins += levelReward;
+        levelRewardPaid = true;
+    }
     Vela_SaveLoad::SaveProgress();
 }
 
@@ -392,18 +393,17 @@ Routine SwipeManager::CompleteStep() {
     if (levelNum < totalLevels) show(gameCompleteBtns, false);
     const std::string name = levelNum == totalLevels ? "parking_jam_mode_completed" + std::to_string(levelNum)
                                                      : "parking_jam_level_completed" + std::to_string(levelNum);
-    // The step also runs again after an offer closes; the event and the coins belong to the completion.
-    if (!levelRewardPaid) {
+    // The step also runs again after an offer closes; the event and the count-up belong to the completion
+    // (whose coins LevelComplete has paid and saved).
+    if (!completionShown_) {
         AnalyticsLogger::Event(name, name, "parking_jam_level_completed");
         SetText(scoreText, std::to_string(levelReward));
         CountUp(scoreText, 0, levelReward);
-        SaveData::Instance().Coins += levelReward;
-        levelRewardPaid = true;
+        completionShown_ = true;
     }
     SetText(totalCoins, std::to_string(SaveData::Instance().Coins));
     UpdateCoins();
     co_await wait_seconds(0.2f);
-    co_await SaveLater(2.4f);
 }
 
 Routine SwipeManager::CompleteStepLater(float seconds) {

@@ -132,7 +132,6 @@ private:
     Routine StartSequence();
     Routine CompletionSequence();
     Routine CompleteStep();
-    Routine SaveLater(float seconds);
     Routine ReloadScene();
     Routine HomeSequence();
     Routine Countdown();
@@ -149,6 +148,7 @@ private:
     unsigned rng_state_ = 12345u;
     RoutineId countdown_ = 0;
     bool completePanelShown_ = false;
+    bool completionShown_ = false;  // the completion's event and coin count-up ran
 };
 
 }  // namespace sy

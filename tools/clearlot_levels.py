@@ -64,7 +64,7 @@ TRAFFIC_COLOURS = ["#fcc419", "#f8f9fa", "#343a40", "#74c0fc", "#ff8787"]
 # Each level: cars, layout ("file" or "row"), road ("open" or "loop"), traffic [(speed, offset along road)],
 # lot size (width, depth), theme, gate x. Listed easiest first.
 LEVELS = [
-    dict(cars=2, layout="file", road="open", traffic=[(3.0, 0.0)], lot=(10, 8), theme="park", gate=0.0),
+    dict(cars=1, layout="file", road="open", traffic=[(3.0, 0.0)], lot=(10, 8), theme="park", gate=0.0),
     dict(cars=3, layout="file", road="open", traffic=[(3.5, 0.0)], lot=(9, 9), theme="city", gate=-1.5),
     dict(cars=3, layout="row", road="open", traffic=[(3.5, 0.0), (3.5, 24.0)], lot=(10, 8), theme="beach", gate=0.0),
     dict(cars=4, layout="file", road="loop", traffic=[(4.0, 0.0), (4.0, 0.5)], lot=(10, 8), theme="winter", gate=0.0),
@@ -907,6 +907,171 @@ def check_with_bot(bot, root, *mode):
     return results
 
 
+# ---- Figures per level ----------------------------------------------------------------------------------
+# Measured on the written scene: the safe share of the traffic (simulated here by the game's rule), and with
+# the bot the start times from which one hold wins, and whether a blind tap every 2 s wins.
+HOLD_SWEEP = [k * 0.25 for k in range(41)]   # one hold from 0 to 10 s after the start
+BLIND_TAP_EVERY = 2.0
+EXPOSURE = 0.5          # a released car is safe this long after the gate
+SAFE_MARGIN = 0.3       # outline widening when telling whether a release is safe
+
+
+def scene_roads(root):
+    """Per level (in order): its road points, whether it is a loop, its gate x and its traffic [(x, z, speed)]."""
+    with open(os.path.join(root, "content", "scenes", "ClearLot.json")) as f:
+        doc = json.load(f)
+    levels = next(o for o in doc["objects"] if o.get("name") == "Levels")["children"]
+    out = []
+    for lv in levels:
+        kids = {c["name"]: c for c in lv["children"]}
+        comp = lv["components"][0]
+        road = [(w["position"][0], w["position"][2]) for w in kids["RoadPoints"]["children"]]
+        gate = kids["ExitPath"]["children"][1]["position"][0]
+        traffic = [(t["position"][0], t["position"][2], t["override"][""]["Vehicle"]["speed"]) for t in kids["Traffic"]["children"]]
+        out.append({"road": road, "loop": comp.get("loopInTrack", False), "gate": gate, "traffic": traffic,
+                    "cars": len(kids["Cars"]["children"])})
+    return out
+
+
+def safe_share(level, seconds=60.0, dt=1.0 / 60.0):
+    """The share of moments in the first `seconds` at which a car sent out of the gate would meet no traffic
+    on its way across the road (the level's timing window: smaller is harder)."""
+    pts, closed = level["road"], level["loop"]
+    cars = []
+    for x, z, speed in level["traffic"]:
+        cars.append({"pos": (x, z), "cur": nearest_waypoint(pts, (x, z)), "speed": speed})
+    track = []
+    for _ in range(int((seconds + EXPOSURE) / dt) + 1):
+        track.append([c["pos"] for c in cars])
+        for c in cars:
+            w = pts[c["cur"]]
+            if math.dist(c["pos"], w) < WP_RADIUS:
+                c["cur"] += 1
+                if c["cur"] >= len(pts):
+                    c["cur"] = 0
+                    if not closed:
+                        c["pos"] = pts[0]
+                w = pts[c["cur"]]
+            d = math.dist(c["pos"], w)
+            step = c["speed"] * dt
+            c["pos"] = w if d <= step else (c["pos"][0] + (w[0] - c["pos"][0]) / d * step, c["pos"][1] + (w[1] - c["pos"][1]) / d * step)
+    gx = level["gate"]
+    reach_x = CAR_LEN / 2 + CAR_WIDTH / 2 + SAFE_MARGIN + 0.2   # a bus is a little longer
+    reach_z = CAR_LEN / 2 + CAR_WIDTH / 2 + SAFE_MARGIN
+    span = int(EXPOSURE / dt)
+    safe = 0
+    frames = int(seconds / dt)
+    for f in range(frames):
+        ok = True
+        for k in range(span + 1):
+            cz = GATE_Z + CAR_SPEED * k * dt
+            for (x, z) in track[f + k]:
+                if abs(x - gx) < reach_x and abs(z - cz) < reach_z:
+                    ok = False
+                    break
+            if not ok:
+                break
+        safe += ok
+    return safe / frames
+
+
+def measure(bot, root):
+    """The figures of every level of the written scene, as {level number: {...}}."""
+    roads = scene_roads(root)
+    figs = {n + 1: {"cars": r["cars"], "traffic": len(r["traffic"]), "road": "loop" if r["loop"] else "open",
+                    "safe_share": round(safe_share(r), 3), "hold_wins_from": []} for n, r in enumerate(roads)}
+    for start in HOLD_SWEEP:
+        for n, r in check_with_bot(bot, root, "--hold-after", str(start)).items():
+            if r["won"]:
+                figs[n]["hold_wins_from"].append(start)
+    for n, r in check_with_bot(bot, root, "--tap-every", str(BLIND_TAP_EVERY)).items():
+        figs[n]["blind_tap_wins"] = bool(r["won"])
+    for n, r in check_with_bot(bot, root).items():
+        figs[n]["bot_wins"] = bool(r["won"])
+        figs[n]["bot_seconds"] = r["seconds"]
+    return figs
+
+
+def goals_missed(figs):
+    """The goals the figures miss, as lines to print."""
+    out = []
+    count = len(figs)
+    for n in sorted(figs):
+        f = figs[n]
+        if not f.get("bot_wins"):
+            out.append("level %d: the bot loses it" % n)
+        if n >= 4 and f["hold_wins_from"]:
+            out.append("level %d: one hold wins it (from %s s)" % (n, ", ".join("%g" % t for t in f["hold_wins_from"][:4])))
+        if n > 8 and f.get("blind_tap_wins"):
+            out.append("level %d: a blind tap every %g s wins it" % (n, BLIND_TAP_EVERY))
+    shares = [figs[n]["safe_share"] for n in sorted(figs)]
+    # Steadily: each third of the set has a smaller mean safe share than the one before, the last level the least.
+    thirds = [shares[k * count // 3:(k + 1) * count // 3] for k in range(3)]
+    means = [sum(t) / len(t) for t in thirds]
+    if not (means[0] > means[1] > means[2]):
+        out.append("the safe share does not fall across the thirds of the set (means %s)" % ", ".join("%.2f" % m for m in means))
+    if shares[-1] > min(shares):
+        out.append("level %d is not the hardest (safe share %.2f; level %d has %.2f)" % (
+            count, shares[-1], shares.index(min(shares)) + 1, min(shares)))
+    return out
+
+
+def write_figures(root, figs):
+    """docs/clearlot_curve.md (a table per level) and docs/clearlot_curve.svg (the safe share and the number of
+    winning hold starts per level)."""
+    count = len(figs)
+    lines = ["# Clear Lot: figures per level", "",
+             "Written by `tools/clearlot_levels.py --bot build/tools/clearlot_bot --figures` (edit the generator, not this",
+             "file). *Safe share*: the share of moments in the first 60 s at which a car sent out of the gate meets no",
+             "traffic (smaller is harder). *One hold wins from*: the start times (0 to 10 s, every 0.25 s) from which",
+             "holding the screen to the end wins. *Blind tap*: a tap every %g s whatever the traffic does." % BLIND_TAP_EVERY, "",
+             "![safe share per level](clearlot_curve.svg)", "",
+             "| level | cars | traffic | road | safe share | one hold wins from | blind tap wins | bot |",
+             "|---:|---:|---:|---|---:|---|---|---|"]
+    for n in sorted(figs):
+        f = figs[n]
+        holds = f["hold_wins_from"]
+        hold_text = "no start" if not holds else "%d starts (first %g s)" % (len(holds), holds[0])
+        lines.append("| %d | %d | %d | %s | %.2f | %s | %s | %s |" % (
+            n, f["cars"], f["traffic"], f["road"], f["safe_share"], hold_text, "yes" if f.get("blind_tap_wins") else "no",
+            "won in %.1f s" % f["bot_seconds"] if f.get("bot_wins") else "LOST"))
+    missed = goals_missed(figs)
+    lines += ["", "Goals missed:" if missed else "All goals met."] + ["- " + m for m in missed]
+    with open(os.path.join(root, "docs", "clearlot_curve.md"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    # The plot: safe share (line, left axis 0-1) and winning hold starts (bars, right axis 0-41).
+    W, H, L, R, T, B = 760, 340, 56, 56, 24, 44
+    pw, ph = W - L - R, H - T - B
+
+    def px(n):
+        return L + (n - 0.5) * pw / count
+
+    svg = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" font-family="sans-serif" font-size="11">' % (W, H),
+           '<rect width="100%" height="100%" fill="#ffffff"/>']
+    for k in range(6):
+        y = T + ph - k * ph / 5
+        svg.append('<line x1="%d" x2="%d" y1="%.1f" y2="%.1f" stroke="#e9ecef"/>' % (L, L + pw, y, y))
+        svg.append('<text x="%d" y="%.1f" text-anchor="end" fill="#1971c2">%.1f</text>' % (L - 6, y + 4, k / 5))
+        svg.append('<text x="%d" y="%.1f" fill="#e8590c">%d</text>' % (L + pw + 6, y + 4, round(k * len(HOLD_SWEEP) / 5)))
+    bw = pw / count * 0.6
+    for n in sorted(figs):
+        h = len(figs[n]["hold_wins_from"]) / len(HOLD_SWEEP) * ph
+        svg.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#ffc078"/>' % (px(n) - bw / 2, T + ph - h, bw, h))
+        if figs[n].get("blind_tap_wins"):
+            svg.append('<circle cx="%.1f" cy="%.1f" r="4" fill="#c92a2a"/>' % (px(n), T + ph - 8))
+        svg.append('<text x="%.1f" y="%d" text-anchor="middle">%d</text>' % (px(n), T + ph + 16, n))
+    pts = " ".join("%.1f,%.1f" % (px(n), T + ph - figs[n]["safe_share"] * ph) for n in sorted(figs))
+    svg.append('<polyline points="%s" fill="none" stroke="#1971c2" stroke-width="2"/>' % pts)
+    svg.append('<text x="%d" y="%d" text-anchor="middle">level</text>' % (L + pw / 2, H - 8))
+    svg.append('<text x="%d" y="16" fill="#1971c2">safe share (line)</text>' % L)
+    svg.append('<text x="%d" y="16" text-anchor="end" fill="#e8590c">hold starts that win (bars); red dot: a blind tap wins</text>' % (L + pw))
+    svg.append("</svg>")
+    with open(os.path.join(root, "docs", "clearlot_curve.svg"), "w") as f:
+        f.write("\n".join(svg) + "\n")
+    print("wrote docs/clearlot_curve.md and docs/clearlot_curve.svg")
+    return missed
+
+
 def soften(design):
     """An easier variant of a level: slower traffic, spaced out further."""
     s = dict(design)
@@ -922,8 +1087,20 @@ def soften(design):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--bot", help="the clearlot_bot executable of a build; keeps only levels it wins with a margin")
+    ap.add_argument("--figures", action="store_true",
+                    help="with --bot: only measure the written scene, write docs/clearlot_curve.md and .svg")
+    ap.add_argument("--check", action="store_true",
+                    help="with --bot: only measure the written scene and exit 1 when a goal is missed")
     args = ap.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    if args.figures or args.check:
+        if not args.bot:
+            sys.exit("--figures and --check need --bot")
+        figs = measure(args.bot, root)
+        missed = write_figures(root, figs) if args.figures else goals_missed(figs)
+        for m in missed:
+            print("goal missed:", m)
+        sys.exit(1 if args.check and missed else 0)
     levels = [normalise(s) for s in LEVELS]
     seen = {}
     for lv in levels:

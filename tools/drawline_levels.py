@@ -8,7 +8,8 @@ the player from propping the line up from below or drawing wide arcs over the ga
 through the set: wider gaps, steps up and down, two gaps, slopes and bumps.
 
 Each level also carries a reference line (world points in drawing order) that wins it; the level tests
-draw it through the input path. Run from the repository root: python3 tools/drawline_levels.py
+draw it through the input path. From level FIRST_POST_LEVEL on a post in the first gap stands above the
+straight line between the reference line's ends: the tests draw that straight line too, and it must fail. Run from the repository root: python3 tools/drawline_levels.py
 """
 import json
 import math
@@ -97,11 +98,54 @@ def level_layout(i):
     return plats, bumps, nodraw
 
 
-def reference_line(plats):
-    """A line that follows the ground just above it from before the first gap to after the last one."""
+# From level 4 on a post stands in the first gap and reaches above the straight line across it, so the line
+# has to bend up over it: no level from there on is won by one straight line.
+FIRST_POST_LEVEL = 4
+POST_WIDTH = 0.6
+POST_ABOVE_CHORD = 0.55  # how far the post's top stands above the straight line between the line's ends
+POST_BASE = BOTTOM + 3.0
+POST_CLEARANCE = 0.2     # the reference line runs this far above the post's top
+HUMP_SLOPE = 0.22        # the reference line's climb to the top of the post and back down
+
+
+def chord_ends(plats):
+    x_start = plats[0]["x1"] - OVERLAP
+    x_end = plats[-1]["x0"] + OVERLAP
+    return ((x_start, top_at(plats[0], x_start) + LINE_CLEARANCE), (x_end, top_at(plats[-1], x_end) + LINE_CLEARANCE))
+
+
+# Levels whose steps already stop a straight line (it runs into a platform's side) need no post.
+NO_POST = {12, 14, 26, 28, 30}
+
+
+def gap_post(i, plats):
+    """The post of level i (0-based) as (x, top, index of the platform before its gap), or None."""
+    n = i + 1
+    if n < FIRST_POST_LEVEL or n in NO_POST:
+        return None
+    # In the second gap where there are two (the first is too short to climb before it).
+    g = 1 if len(plats) > 2 else 0
+    x = plats[g]["x1"] + (plats[g + 1]["x0"] - plats[g]["x1"]) * 0.75
+    (xa, ya), (xb, yb) = chord_ends(plats)
+    chord_y = ya + (yb - ya) * (x - xa) / (xb - xa)
+    # A far side much lower than the near one throws the car far: the post stands higher there.
+    drop = max(0.0, top_at(plats[g], plats[g]["x1"]) - top_at(plats[g + 1], plats[g + 1]["x0"]))
+    return x, chord_y + POST_ABOVE_CHORD + 0.4 * drop, g
+
+
+def reference_line(plats, post=None):
+    """A line that follows the ground just above it from before the first gap to after the last one, and
+    climbs over the post in the first gap if there is one."""
     pts = []
     x_start = plats[0]["x1"] - OVERLAP
     x_end = plats[-1]["x0"] + OVERLAP
+    if post:
+        # The climb starts on the line's first point at the latest (the car drives onto the line from the
+        # ground, never into a raised end), gentler where there is room.
+        px, top, g = post
+        x_climb = x_start if g == 0 else plats[g]["x0"]
+        run = px - POST_WIDTH / 2 - (x_climb + 0.25)
+        slope = max(HUMP_SLOPE, (top + POST_CLEARANCE - (top_at(plats[g], x_climb) + LINE_CLEARANCE)) / run)
     x = x_start
     step = 0.25
     while x <= x_end + 1e-6:
@@ -118,7 +162,11 @@ def reference_line(plats):
             y = max(ya, yb) if abs(ya - yb) < 1e-6 else ya + (yb - ya) * u
             # Never dip under the higher edge near it.
             y = max(y, min(ya, yb))
-        pts.append([round(x, 3), round(y + LINE_CLEARANCE, 3)])
+        y += LINE_CLEARANCE
+        if post:
+            px, top, _ = post
+            y = max(y, top + POST_CLEARANCE - slope * max(0.0, abs(x - px) - POST_WIDTH / 2))
+        pts.append([round(x, 3), round(y, 3)])
         x += step
     return pts
 
@@ -282,6 +330,9 @@ CONFETTI = {"type": "ParticleSystem", "looping": False, "duration": 3.0, "playOn
 
 def build_level(i):
     plats, bumps, nodraw = level_layout(i)
+    post = gap_post(i, plats)
+    if post:
+        bumps = bumps + [(post[0], POST_BASE, POST_WIDTH, post[1] - POST_BASE)]
     children = []
     for n, p in enumerate(plats):
         children.append(ground_object("Ground%d" % n, p, n))
@@ -317,7 +368,7 @@ def build_level(i):
             flag("MileStoneFlag", "#f03e3e", "#ff8787", True),
         ],
     })
-    ref = reference_line(plats)
+    ref = reference_line(plats, post)
     time_limit = 10.0 + (2.0 if i >= 10 else 0.0)
     return {"name": "Level %d" % (i + 1), "active": False,
             "components": [{"type": "DrawLineLevelData", "referenceLine": ref, "timeLimit": time_limit}],

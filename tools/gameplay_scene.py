@@ -414,7 +414,7 @@ def controller(vehicles):
          "States": [{"Icon": "", "Reason": "The level could not be finished."},
                     {"Icon": "textures/ui/star.png", "Reason": "You fell off the track!"},
                     {"Icon": "", "Reason": "You hit the obstacles too often."},
-                    {"Icon": "", "Reason": "An opponent crossed the line before you!"}],
+                    {"Icon": "", "Reason": "An opponent finished first!"}],
          "allCutscenes": ["Cutscenes/PlaneDrop", "Cutscenes/GarageExit"],
          "vehicleCam": "VehicleCamera", "vehicleCanvas": "Canvas/Controls", "CountLights": "CountDownRig/CountLights",
          "Hud": "Canvas/Hud", "skipButton": "Canvas/Skip", "PickUpCoinBar": "Canvas/CoinBar",

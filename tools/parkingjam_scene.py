@@ -593,7 +593,7 @@ def screen_ui():
 
 def offer_toast():
     """What a reward-video button says when no video is ready or one was closed early; above every panel."""
-    return ui("OfferToast", [rt((0, -760), (980, 90)), text("", 46, "#fde047")], active=False)
+    return ui("OfferToast", [rt((0, 520), (980, 90)), text("", 46, "#fde047")], active=False)
 
 
 def offer_screen():

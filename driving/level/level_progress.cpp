@@ -26,6 +26,18 @@ void LevelProgress::observe(const glm::vec3& car) {
     }
 }
 
+void LevelProgress::start_at(const glm::vec3& car) {
+    if (!known()) return;
+    float best = -1.0f;
+    for (const TrackLinePoint& p : *line_) {
+        const float d = glm::length(car - p.position);
+        if (best < 0.0f || d < best) {
+            best = d;
+            furthest_ = p.distance;
+        }
+    }
+}
+
 float LevelProgress::fraction() const {
     if (!known()) return 0.0f;
     const float total = line_->back().distance;

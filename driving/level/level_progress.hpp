@@ -15,6 +15,8 @@ class LevelProgress {
 public:
     void reset(const std::vector<TrackLinePoint>* line);
     void observe(const glm::vec3& car);
+    // A run that starts part way (at a checkpoint): the nearest point of the line counts as reached.
+    void start_at(const glm::vec3& car);
     bool known() const { return line_ && line_->size() > 1; }
     float fraction() const;  // 0..1 of the line's length
 

@@ -170,6 +170,7 @@ struct ControllerStatics {
         std::string scene;
         GameMode mode = GameMode::MegaRamp;
         int level = 0;
+        std::string checkpoint;  // the checkpoint to go on from ("Checkpoint N" of the level), or empty
     };
     std::optional<Retry> retry;
 };
@@ -237,6 +238,7 @@ void Vela_GameController::start() {
     std::optional<ControllerStatics::Retry> retry = std::exchange(statics().retry, std::nullopt);
     quickStart_ = retry && retry->scene == app().scenes().active_name() && retry->mode == gm.currentGameMode &&
                   retry->level == gm.CurrentLevel;
+    if (quickStart_) retryCheckpoint_ = retry->checkpoint;
     start_routine(SetupSequence());
 }
 
@@ -492,7 +494,27 @@ void Vela_GameController::StartWithoutCutscene() {
     show(skipButton, false);
     show(CountLights, true);
     SpawnPlayer();
+    PlaceAtRetryCheckpoint();
     BeginCountDown(true);
+}
+
+// A retry after a fall past a checkpoint starts there, as the checkpoint's own respawn would.
+void Vela_GameController::PlaceAtRetryCheckpoint() {
+    if (retryCheckpoint_.empty()) return;
+    Level_Data* entry = current_entry(mode_levels());
+    GameObject* level = entry ? entry->LevelObject.get() : nullptr;
+    GameObject* cp = level ? find_below(level, retryCheckpoint_) : nullptr;
+    GameObject* respawn = cp ? find_below(cp, "Respawn") : nullptr;
+    GameObject* car = player.get();
+    if (!respawn || !car) {
+        app().log().warning("Vela_GameController: no " + retryCheckpoint_ + " to go on from; starting at the start line");
+        return;
+    }
+    car->set_position(respawn->position());
+    car->set_rotation(respawn->rotation());
+    lastSpawnPoint() = Handle<GameObject>(respawn);
+    progress_.start_at(respawn->position());
+    app().log().log("Vela_GameController: going on from " + retryCheckpoint_);
 }
 
 void Vela_GameController::onskipClick() {
@@ -688,7 +710,15 @@ Routine Vela_GameController::LoadSceneSequence(std::string name) {
 void Vela_GameController::RetryLevel() {
     GameManager& gm = GameManager::Instance();
     if (gm.currentGameMode == GameMode::Parking) gm.changeEnvironment = false;
-    statics().retry = ControllerStatics::Retry{app().scenes().active_name(), gm.currentGameMode, gm.CurrentLevel};
+    // After a fall in a stunt level the retry goes on from the last checkpoint passed; a restart from the pause
+    // menu, a replay after a win, a race and a timed run start from the start line.
+    std::string checkpoint;
+    const bool stunts = gm.currentGameMode == GameMode::MegaRamp || gm.currentGameMode == GameMode::GT_STUNTS ||
+                        gm.currentGameMode == GameMode::Challege;
+    if (stunts && gm.GameStatus == "Loose")
+        if (GameObject* respawn = lastSpawnPoint().get())
+            if (GameObject* cp = respawn->parent(); cp && cp->name.rfind("Checkpoint ", 0) == 0) checkpoint = cp->name;
+    statics().retry = ControllerStatics::Retry{app().scenes().active_name(), gm.currentGameMode, gm.CurrentLevel, checkpoint};
     app().log().log("Vela_GameController: retry of level " + std::to_string(gm.CurrentLevel));
     load_scene(app().scenes().active_name());
 }

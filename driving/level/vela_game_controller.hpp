@@ -176,6 +176,7 @@ private:
     void ShowLevelLoadFailed(const std::string& file);
     void StartCutscene();
     void StartWithoutCutscene();
+    void PlaceAtRetryCheckpoint();
     void BeginCountDown(bool shortCountDown);
     void OnCountDownComplete();
     void SpawnPlayer();
@@ -201,6 +202,7 @@ private:
     bool quickStart_ = false;
     bool cutscenePlaying_ = false;
     LevelProgress progress_;
+    std::string retryCheckpoint_;  // on a retry after a fall: the checkpoint to go on from
     double driveStart_ = -1.0;  // game time of "GO!"
     double failTime_ = 0.0;    // game time the level ended
     float levelElapsedTime = 0.0f;

@@ -18,6 +18,7 @@ constexpr float kWheelBase = 2.65f;
 constexpr float kCarSpan = 2.4f;      // lateral distance below which two cars would touch, with a little air
 constexpr float kKerb = 1.3f;         // a lane keeps this far inside the road's edge
 constexpr float kLaneRate = 1.5f;     // m/s of sideways drift when changing lane: more runs wide in a corner
+constexpr float kQueueZone = 30.0f;   // metres before the end of an open path where a car at rest has arrived
 
 glm::vec3 right_of(const glm::vec3& dir) {
     glm::vec3 r = glm::cross(glm::vec3(0, 1, 0), dir);
@@ -156,8 +157,20 @@ void AIDriver::fixed_update() {
         return;
     }
     const int n = static_cast<int>(pts_.size());
+    // Once at the end it stays where it stops, even when another car nudges it back. The brake only while it
+    // still rolls forward: held at a standstill, the brake would back the car away (automatic reverse).
+    const float stop_brake = car_->forward_speed() > 0.3f ? 1.0f : 0.0f;
+    if (finished_) {
+        car_->set_inputs(0.0f, stop_brake, 0.0f, true);
+        planned_ = 0.0f;
+        return;
+    }
     current_ = std::min(n, seg_ + 1);
-    if (s_ >= along_.back() - reach_radius || n == 1) {
+    // At the end of an open path, or come to rest close to it behind the cars that got there first (it has
+    // arrived as far as it can; left to drive on it would count itself stuck and be put back again and again).
+    const float to_end = along_.back() - s_;
+    const bool queued = !loaded_->loop && to_end < kQueueZone && std::abs(v) < 0.5f;
+    if (to_end <= reach_radius || queued || n == 1) {
         if (loaded_->loop && n > 2) {
             seg_ = 0;
             s_ = 0.0f;
@@ -165,7 +178,11 @@ void AIDriver::fixed_update() {
             finished_ = true;
             current_ = n;
             planned_ = 0.0f;
-            car_->set_inputs(0.0f, 1.0f, 0.0f, true);  // stopped at the end, and held there
+            // Stopped at the end and held there: a car that arrives after it must not shove it off the edge.
+            car_->set_inputs(0.0f, stop_brake, 0.0f, true);
+            if (!held_)
+                if (auto* rb = game_object().get_component<Rigidbody>()) rb->set_drag(20.0f);
+            held_ = true;
             return;
         }
     }

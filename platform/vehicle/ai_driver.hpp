@@ -80,6 +80,7 @@ private:
     int seg_ = 0;
     int current_ = 0;
     bool finished_ = false;
+    bool held_ = false;
     bool placed_ = false;
     float s_ = 0.0f, d_ = 0.0f;
     float lane_now_ = 0.0f;

@@ -35,6 +35,23 @@ TEST_P(DrawLineLevels, ATapNeverCompletes) {
     EXPECT_FALSE(step_until([&] { return completed(); }, 6.0));
 }
 
+// From level 4 on one straight line does not do: drawn from where the reference line starts to where it
+// ends, it never brings the car to the finish.
+TEST_P(DrawLineLevels, FromLevelFourAStraightLineFails) {
+    const int number = GetParam();
+    if (number < 4) GTEST_SKIP() << "levels 1-3 teach the straight line";
+    start_level(number);
+    DrawLineLevelData* data = level_data(number);
+    ASSERT_NE(data, nullptr);
+    const glm::vec2 a = data->referenceLine.front(), b = data->referenceLine.back();
+    std::vector<glm::vec2> straight;
+    const int steps = static_cast<int>(glm::length(b - a) / 0.25f) + 1;
+    for (int k = 0; k <= steps; ++k) straight.push_back(a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)));
+    draw_world_line(straight);
+    ASSERT_TRUE(drawer->oneTimeDrawFlag) << "the line was not released";
+    EXPECT_FALSE(step_until([&] { return completed(); }, data->timeLimit + 2.0)) << "level " << number << " is won by a straight line";
+}
+
 INSTANTIATE_TEST_SUITE_P(AllLevels, DrawLineLevels, ::testing::Range(1, 31));
 
 }  // namespace

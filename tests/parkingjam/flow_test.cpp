@@ -162,6 +162,31 @@ TEST_F(ParkingJamFlow, ACompletionPaysTheLevelOnceAndTheOffersTheirOwnBonus) {
     EXPECT_NE(saved.find("\"Coins\": " + std::to_string(before + 2 * reward)), std::string::npos) << saved.substr(0, 300);
 }
 
+// The raised level and the level's coins reach the disk in the same write, as the level completes: a game
+// killed during the celebration that follows loses neither.
+TEST_F(ParkingJamFlow, ACompletionSavesTheNextLevelAndItsCoinsAtOnce) {
+    start_level(1);
+    if (HasFatalFailure()) return;
+    const LevelData rec = record(1);
+    const int before = SaveData::Instance().Coins;
+    const int reward = 50 * static_cast<int>(rec.vehiclePrefabIndexArr.size());
+    for (const LevelSwipe& s : rec.solution) {
+        GameObject* v = vehicles[static_cast<size_t>(s.vehicle)].get();
+        ASSERT_NE(v, nullptr);
+        swipe(*v, s.swipe);
+        ASSERT_TRUE(settle(vehicles[static_cast<size_t>(s.vehicle)]));
+    }
+    ASSERT_TRUE(step_until([&] { return level->flag; }, 40.0)) << "the level never completed";
+    step(1);
+    const std::string saved = nlohmann::json::parse(read_text(data_.file("SavedGame.json"))).dump();
+    EXPECT_NE(saved.find("\"ParkingJamLevel\":2"), std::string::npos) << saved.substr(0, 400);
+    EXPECT_NE(saved.find("\"Coins\":" + std::to_string(before + reward)), std::string::npos) << saved.substr(0, 400);
+    // The celebration and its count-up pay nothing more.
+    ASSERT_TRUE(step_until([&] { return panel_shown("Canvas/CompletePanel"); }, 10.0));
+    step_seconds(3.0);
+    EXPECT_EQ(SaveData::Instance().Coins, before + reward);
+}
+
 TEST_F(ParkingJamFlow, TheLastLevelWrapsToTheFirstAndReplaysItself) {
     start_level(30);
     if (HasFatalFailure()) return;

@@ -2,8 +2,11 @@
 // {"level": n, "won": true, "seconds": 31.2, "closest": 0.8}. The level generator runs it with
 // --cautious to keep only levels that leave room to spare.
 // With --hold it holds the screen the whole time instead (a level with traffic should be lost), from S
-// seconds after the start with --hold-after S.
-//   clearlot_bot [--content DIR] [--cautious | --hold | --hold-after S] [--level N]
+// seconds after the start with --hold-after S. With --tap-every S it taps blind, a press of three frames
+// every S seconds whatever the traffic does.
+//   clearlot_bot [--content DIR] [--cautious | --hold | --hold-after S | --tap-every S] [--level N]
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +26,7 @@ int main(int argc, char** argv) {
     bool cautious = false;
     bool hold = false;  // hold the screen the whole time instead of watching the traffic
     double hold_after = 0.0;  // from this many seconds after the start
+    double tap_every = 0.0;   // a blind tap this often instead (0: no tapping)
     int only = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -30,12 +34,13 @@ int main(int argc, char** argv) {
         else if (a == "--cautious") cautious = true;
         else if (a == "--level" && i + 1 < argc) only = std::atoi(argv[++i]);
         else if (a == "--hold") hold = true;
+        else if (a == "--tap-every" && i + 1 < argc) tap_every = std::atof(argv[++i]);
         else if (a == "--hold-after" && i + 1 < argc) {
             hold = true;
             hold_after = std::atof(argv[++i]);
         }
         else {
-            std::fprintf(stderr, "usage: clearlot_bot [--content DIR] [--cautious | --hold | --hold-after S] [--level N]\n");
+            std::fprintf(stderr, "usage: clearlot_bot [--content DIR] [--cautious | --hold | --hold-after S | --tap-every S] [--level N]\n");
             return 2;
         }
     }
@@ -68,16 +73,27 @@ int main(int argc, char** argv) {
             opts.exposure = 0.8f;
         }
         bot::LotBot player(app, opts);
-        if (hold) app.frame_start_hooks().clear();
+        if (hold || tap_every > 0.0) app.frame_start_hooks().clear();
         double t = 0.0;
         bool pressed = false;
+        int frame = 0, tap_frames = 0;
+        const int tap_period = tap_every > 0.0 ? std::max(1, static_cast<int>(std::lround(tap_every * 60.0))) : 0;
         while (t < 240.0 && !m->isCompleted() && !m->failFlag) {
             if (hold && !pressed && t >= hold_after) {
                 app.input().touch(0, TouchPhase::Began, opts.finger);
                 pressed = true;
             }
+            if (tap_period > 0) {
+                if (frame % tap_period == 0) {
+                    app.input().touch(0, TouchPhase::Began, opts.finger);
+                    tap_frames = 3;
+                } else if (tap_frames > 0 && --tap_frames == 0) {
+                    app.input().touch(0, TouchPhase::Ended, opts.finger);
+                }
+            }
             app.step_frame();
             t += 1.0 / 60.0;
+            ++frame;
         }
         std::printf("{\"level\": %d, \"won\": %s, \"seconds\": %.2f, \"closest\": %.2f, \"presses\": %d}\n", n,
                     m->isCompleted() ? "true" : "false", t, player.closest() > 1e8f ? 99.0 : player.closest(), player.presses());

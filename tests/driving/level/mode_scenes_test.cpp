@@ -208,6 +208,20 @@ TEST_P(HardModeLevels, TheRaceIsWonInFirstPlaceAndSaved) {
     EXPECT_GT(metres, 0.0f);
     check_saved(kHard, level, build.coinsReward);
     expect_expert_takes_par(GameMode::Hard, level, build.par);
+    // After the finish the opponents come to rest in the finish area, none off its end.
+    const float pad = obj("Levels/Hard/Level " + std::to_string(level) + "/Finish")->position().y;
+    step_until([&] {
+        for (AIDriver* a : opponents)
+            if (!a->finished()) return false;
+        return true;
+    }, 90.0);
+    step_seconds(3.0);
+    for (AIDriver* a : opponents) {
+        const GameObject& o = a->game_object();
+        EXPECT_TRUE(a->finished()) << o.name << " never reached the finish: " << a->progress() << " of " << build.line.back().distance << " m";
+        EXPECT_GT(o.position().y, pad - 2.0f) << o.name << " fell off the end of the finish area";
+        EXPECT_LT(std::abs(o.get_component<VehicleController>()->forward_speed()), 1.0f) << o.name << " still moving";
+    }
 }
 INSTANTIATE_TEST_SUITE_P(Shipped, HardModeLevels, ::testing::Range(1, 16));
 

@@ -6,6 +6,7 @@
 #include "driving/level/autopilot.hpp"
 #include "driving/level/vela_game_controller.hpp"
 #include "platform/input/input.hpp"
+#include "platform/physics3d/rigidbody.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
@@ -133,6 +134,49 @@ TEST_F(RetryTest, ARaceRetryNeedsNoOpponentPanel) {
     bool cutscene = false;
     EXPECT_LE(seconds_to_control(cutscene), 3.0);
     EXPECT_FALSE(cutscene);
+}
+
+// After a fall past a checkpoint, Retry goes on from that checkpoint; a restart from the pause menu starts
+// from the start line again.
+TEST_F(RetryTest, ARetryAfterAFallGoesOnFromTheLastCheckpoint) {
+    Vela_GameController* c = start(GameMode::MegaRamp, 6);  // "Narrow Bridge": a checkpoint after the bridge
+    obj("Autopilot")->get_component<Autopilot>()->drive = false;
+    ASSERT_TRUE(step_until([&] { return c->cutscene_playing(); }, 4.0));
+    c->onskipClick();
+    ASSERT_TRUE(step_until([&] { return in_control(); }, 15.0));
+    auto checkpoint_of = [&](Vela_GameController* gc) -> GameObject* {
+        GameObject* items = gc->megaRampLevels[5].LevelObject.get()->find_child("Items");
+        if (!items) return nullptr;
+        for (const auto& ch : items->children())
+            if (ch->name.rfind("Checkpoint ", 0) == 0) return ch.get();
+        return nullptr;
+    };
+    GameObject* cp = checkpoint_of(c);
+    ASSERT_NE(cp, nullptr);
+    GameObject& body = car()->game_object();
+    body.set_position(cp->position() + glm::vec3(0.0f, 1.0f, 0.0f));
+    body.set_rotation(cp->rotation());
+    if (auto* rb = body.get_component<Rigidbody>()) rb->set_velocity(glm::vec3(0.0f));
+    ASSERT_TRUE(step_until([&] { return Vela_GameController::lastSpawnPoint().get() != nullptr; }, 1.0));
+    GameManager::Instance().GameLoose(1);
+    ASSERT_TRUE(step_until([&] { return obj("Canvas/Dialogs/LevelFailed")->active_self(); }, 5.0));
+    ASSERT_TRUE(click("Canvas/Dialogs/LevelFailed/Card/Buttons/Retry"));
+    bool cutscene = false;
+    EXPECT_LE(seconds_to_control(cutscene), 3.0);
+    GameObject* respawn = checkpoint_of(gc())->find_child("Respawn");
+    ASSERT_NE(respawn, nullptr);
+    EXPECT_LT(glm::length(car()->game_object().position() - respawn->position()), 3.0f);
+    EXPECT_TRUE(log_has("Vela_GameController: going on from " + checkpoint_of(gc())->name));
+    EXPECT_GT(gc()->progress().fraction(), 0.2f);
+
+    // The pause menu's restart: from the start line.
+    ASSERT_TRUE(click("Canvas/Hud/PauseButton"));
+    step(2);
+    ASSERT_TRUE(click("Canvas/Dialogs/PauseMenu/Card/Retry"));
+    EXPECT_LE(seconds_to_control(cutscene), 3.0);
+    GameObject* spawn = gc()->megaRampLevels[5].playerSpawnPoint.get();
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_LT(glm::length(car()->game_object().position() - spawn->position()), 3.0f);
 }
 
 }  // namespace

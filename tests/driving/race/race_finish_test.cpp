@@ -71,7 +71,7 @@ TEST_F(RaceFinishTest, FinishingBehindTheOpponentsLosesTheRace) {
         ASSERT_EQ(gm().GameStatus.value_or("none"), "Loose");
         ASSERT_TRUE(step_until([&] { return obj("Canvas/Dialogs/LevelFailed")->active_self(); }, 10.0));
         step_seconds(3.0);
-        EXPECT_EQ(obj("Canvas/Dialogs/LevelFailed/Card/Reason/Text")->get_component<Text>()->text, "An opponent crossed the line before you!");
+        EXPECT_EQ(obj("Canvas/Dialogs/LevelFailed/Card/Reason/Text")->get_component<Text>()->text, "An opponent finished first!");
         EXPECT_FALSE(obj("Canvas/Dialogs/HardComplete")->active_self());
         EXPECT_FALSE(obj("Levels/Hard/Level 1/Finish/AniCam")->active_self()) << "no finish scene for a lost race";
         EXPECT_FALSE(player->get_component<VehicleController>()->can_control);
