@@ -1,6 +1,7 @@
 #pragma once
 // One promoted game of the studio on a screen (icon and title), picked at random from the screen's list and
-// changed every 31 seconds; a tap opens the game's store page and logs the tap.
+// changed every 31 seconds; a tap opens the store page of the game whose icon is on screen and logs the tap.
+// Where the screen also has the studio's cycling banner (Vela_CrossPromotion), the two never show one game.
 #include <string>
 #include <vector>
 
@@ -33,9 +34,14 @@ public:
     static void describe(Describe<CrossPromotionAdHandler>& d);
     void start() override;
     void OpenURL(const std::string& url, const std::string& gamename);
+    // The store page of the game on display; empty while none is.
+    std::string shown_url() const;
 
 private:
     Routine Display();
+    // A uniform pick among the games the screen's banner is not showing (all of them when it shows none).
+    int pick_game();
+    int shown_ = -1;  // index of the game whose icon is on screen
 };
 
 }  // namespace sy

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "ads/cross_promotion_ad_handler.hpp"
 #include "platform/device/device.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/ui/image.hpp"
@@ -45,6 +46,14 @@ void Vela_CrossPromotion::start() {
         return;
     }
     invoke_repeating("RepeatPromo", 1.0f, RepeatRate);
+    // Until the first change the panel shows the icon the screen was made with; a tap opens that game.
+    const Image* shown = PromoType == Promo::Banner ? Icon_banner.get() : Icon_frame.get();
+    if (shown && promoLink.empty())
+        for (const Games& g : PromoGames())
+            if (!shown->sprite.empty() && g.Icon == shown->sprite) {
+                promoLink = storePagePrefix + g.BundleID;
+                promoName = g.Name;
+            }
     if (GameObject* p = PromotionPanel.get()) p->set_active(true);
     if (GameObject* b = BannerPanel.get()) b->set_active(PromoType == Promo::Banner);
     if (GameObject* f = FramePanel.get()) f->set_active(PromoType == Promo::Frame);
@@ -117,6 +126,10 @@ void Vela_CrossPromotion::RepeatPromo() {
     const auto& games = PromoGames();
     if (games.empty()) return;
     if (index < 0 || index >= static_cast<int>(games.size())) index = 0;
+    // The game the screen's featured tile shows is passed over, so the two tiles never show one game.
+    if (const CrossPromotionAdHandler* featured = app().find_object_of_type<CrossPromotionAdHandler>())
+        if (games.size() > 1 && featured->shown_url() == storePagePrefix + games[static_cast<size_t>(index)].BundleID)
+            index = (index + 1) % static_cast<int>(games.size());
     const Games& g = games[static_cast<size_t>(index)];
     if (PromoType == Promo::Banner) {
         if (Image* i = Icon_banner.get()) i->set_sprite(g.Icon);

@@ -10,6 +10,7 @@
 #include "core/royal_item_displayer.hpp"
 #include "core/ui_position.hpp"
 #include "platform/scene/app.hpp"
+#include "platform/scene/run_random.hpp"
 #include "platform/ui/image.hpp"
 
 namespace sy {
@@ -57,7 +58,7 @@ Routine RoyalCollectingAnimation::Flight() {
     if (_playSoundMode == PLAY_SOUND_MODE::Start_Beginning)
         if (auto* c = Royal_collectinController.get()) c->PlayCollectingSound();
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    auto& rng = app().state<std::mt19937>();
+    auto& rng = run_random(app());
     const float x = (unit(rng) - 0.5f) * _moveHorizontalFactor;
     const float y = _expansionMode == EXPANSION_MODE::Going_Up ? moveUpFactor : (unit(rng) - 0.5f) * moveUpFactor;
     while (t < _expansionDuration) {

@@ -2,6 +2,7 @@
 #include "driving/level/novice_bot.hpp"
 #include "driving/level/check_point.hpp"
 #include "driving/track/tutorial_hint.hpp"
+#include "driving/track/cornering_assist.hpp"
 #include "driving/level/cutscene_handler.hpp"
 #include "driving/hud/dialog_switch.hpp"
 #include "driving/track/coin_collecter.hpp"
@@ -31,6 +32,7 @@ void register_driving_types(TypeRegistry& types) {
     types.add<LevelArea>("LevelArea");
     types.add<CheckPoint>("CheckPoint");
     types.add<TutorialHint>("TutorialHint");
+    types.add<CorneringAssist>("CorneringAssist");
     types.add<Pickup>("Pickup");
     types.add<CoinCollecter>("CoinCollecter");
     types.add<NitroManager>("NitroManager");

@@ -178,8 +178,9 @@ void ModeSelection::UpdateUi() {
             if (watch) {
                 watch->set_active(true);
                 const ModeUnlockMechanism* video = first_rule(e, ModeUnlockType::RewardedVideo);
+                const int left = video ? video->value : 0;
                 if (Text* t = first_text_below(*watch))
-                    t->set_text("WATCH <color=red>" + std::to_string(video ? video->value : 0) + "</color> VIDEOS\nTO UNLOCK");
+                    t->set_text("WATCH <color=red>" + std::to_string(left) + "</color> " + (left == 1 ? "VIDEO" : "VIDEOS") + "\nTO UNLOCK");
             }
         } else {
             btn->set_interactable(true);

@@ -8,6 +8,7 @@
 #include "core/helper.hpp"
 #include "core/save_data.hpp"
 #include "platform/scene/app.hpp"
+#include "platform/scene/run_random.hpp"
 #include "platform/ui/animator.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
@@ -90,7 +91,7 @@ void RewardedCaronvideo::start() {
     const auto& players = SaveData::Instance().players;
     if (!panel || players.size() < 2) return;
     std::uniform_int_distribution<int> pick(1, static_cast<int>(players.size()) - 1);
-    rndm = pick(app().state<std::mt19937>());
+    rndm = pick(run_random(app()));
     if (!players[static_cast<size_t>(rndm)].Locked) return;
     show(panel, true);
     show(watch, true);

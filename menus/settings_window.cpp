@@ -15,6 +15,11 @@
 
 namespace sy {
 
+namespace {
+// The steering choice as SetPlayerControls takes it: 0 the touch buttons, 1 the steering wheel.
+constexpr const char* kControlsKey = "CONTROLS_TYPE";
+}  // namespace
+
 void SettingsWindow::describe(Describe<SettingsWindow>& d) {
     d.field("volumeSlider", &SettingsWindow::volumeSlider)
         .field("MusicVolumeSlider", &SettingsWindow::MusicVolumeSlider)
@@ -24,6 +29,8 @@ void SettingsWindow::describe(Describe<SettingsWindow>& d) {
         .field("high", &SettingsWindow::high)
         .field("leftHand", &SettingsWindow::leftHand)
         .field("rightHand", &SettingsWindow::rightHand)
+        .field("buttonsControls", &SettingsWindow::buttonsControls)
+        .field("wheelControls", &SettingsWindow::wheelControls)
         .field("messageText", &SettingsWindow::messageText)
         .op("Save", &SettingsWindow::Save)
         .op("SetVolume", &SettingsWindow::SetVolume)
@@ -48,6 +55,8 @@ void SettingsWindow::awake() {
     on(high, [](SettingsWindow& w) { w.SetGraphicsQuality(2); });
     on(leftHand, [](SettingsWindow& w) { w.SetControlButtonsOrientation(1); });
     on(rightHand, [](SettingsWindow& w) { w.SetControlButtonsOrientation(0); });
+    on(buttonsControls, [](SettingsWindow& w) { w.SetPlayerControls(0); });
+    on(wheelControls, [](SettingsWindow& w) { w.SetPlayerControls(1); });
 }
 
 void SettingsWindow::on_enable() {
@@ -75,6 +84,12 @@ void SettingsWindow::on_enable() {
             if (t) t->set_is_on_without_notify(false);
         if (Toggle* t = (prefs.get_int("LEFT_HANDED") == 1 ? leftHand : rightHand).get()) t->set_is_on_without_notify(true);
     }
+    // The steering toggles show the scheme in force: the stored one, or the vehicle package's default.
+    ApplyStoredPlayerControls(app());
+    const bool wheel = VehicleSettings::of(app()).mobile_controls == MobileControls::SteeringWheel;
+    for (auto* t : {buttonsControls.get(), wheelControls.get()})
+        if (t) t->set_is_on_without_notify(false);
+    if (Toggle* t = (wheel ? wheelControls : buttonsControls).get()) t->set_is_on_without_notify(true);
 }
 
 void SettingsWindow::SetVolume() {
@@ -87,9 +102,17 @@ void SettingsWindow::setMusicVolume() {
 }
 
 void SettingsWindow::SetPlayerControls(int controlsType) {
-    auto& settings = VehicleSettings::of(app());
-    if (controlsType == 0) settings.mobile_controls = MobileControls::TouchButtons;
-    else if (controlsType == 1) settings.mobile_controls = MobileControls::SteeringWheel;
+    if (controlsType != 0 && controlsType != 1) return;
+    VehicleSettings::of(app()).mobile_controls = controlsType == 0 ? MobileControls::TouchButtons : MobileControls::SteeringWheel;
+    app().prefs().set_int(kControlsKey, controlsType);
+    app().prefs().save();
+}
+
+void SettingsWindow::ApplyStoredPlayerControls(App& app) {
+    if (!app.prefs().has_key(kControlsKey)) return;
+    const int stored = app.prefs().get_int(kControlsKey);
+    if (stored == 0) VehicleSettings::of(app).mobile_controls = MobileControls::TouchButtons;
+    else if (stored == 1) VehicleSettings::of(app).mobile_controls = MobileControls::SteeringWheel;
 }
 
 void SettingsWindow::SetGraphicsQuality(int index) {
@@ -113,7 +136,7 @@ void SettingsWindow::Save() {
     prefs.save();
     AudioListener::set_volume(master);
     if (AudioSource* src = bgSource.get()) src->volume = music;
-    if (Text* t = messageText.get()) Helper::ShowMessage(*t, "Settigns Saved Successfully!", Color(1.0f, 0.92f, 0.016f, 1.0f), 1.5f);
+    if (Text* t = messageText.get()) Helper::ShowMessage(*t, "Settings Saved Successfully!", Color(1.0f, 0.92f, 0.016f, 1.0f), 1.5f);
 }
 
 }  // namespace sy

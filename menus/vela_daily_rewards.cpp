@@ -1,5 +1,6 @@
 #include "menus/vela_daily_rewards.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -73,6 +74,7 @@ void Vela_DailyRewards::describe(Describe<Vela_DailyRewards>& d) {
         .field("claimBtn", &Vela_DailyRewards::claimBtn)
         .field("totalcash", &Vela_DailyRewards::totalcash)
         .field("rewardScript", &Vela_DailyRewards::rewardScript)
+        .field("extraDayCards", &Vela_DailyRewards::extraDayCards)
         .field("OnRewardClaim", &Vela_DailyRewards::OnRewardClaim)
         .op("ClaimReward", &Vela_DailyRewards::ClaimReward)
         .op("AdvanceOneDay", &Vela_DailyRewards::AdvanceOneDay)
@@ -157,7 +159,10 @@ void Vela_DailyRewards::set_card_look(Vela_RewardItem& item, bool claimed_look, 
 void Vela_DailyRewards::walk_cards() {
     auto& data = DataBaseInstance->dailyRewardsData;
     if (!data) return;
-    for (size_t i = 0; i < data->rewards.size() && i < rewards.size(); ++i) {
+    // With every card claimed the last one stays current, and its reward comes again each further day.
+    const size_t cards = std::min(data->rewards.size(), rewards.size());
+    if (cards > 0) currentRewardDay = static_cast<int>(cards) - 1;
+    for (size_t i = 0; i < cards; ++i) {
         Vela_RewardItem& item = rewards[i];
         GameObject* card = item.rewardUiObject.get();
         if (data->rewards[i].isClaimed) {
@@ -177,35 +182,26 @@ void Vela_DailyRewards::walk_cards() {
 void Vela_DailyRewards::CheckForAvailebleReward() {
     if (!DataBaseInstance || !DataBaseInstance->dailyRewardsData) return;
     auto& data = *DataBaseInstance->dailyRewardsData;
-    double t_now = now();
-    if (isExtraDayGiven) {
-        const double extra = read_stamp(data.lastTimeExtraReward, "extra-day stamp");
-        if (whole_days(t_now - extra) > 0) {
-            app().log().log("Time added...");
-            t_now += kDayMs;
-            data.lastTimeExtraReward = write_stamp(now());
-        }
-    }
+    // A taken extra day is in the claim stamp itself (moved a day back), so it outlives the calendar and the run.
     const double last = read_stamp(data.lastRewardClaimTime, "claim stamp");
-    double elapsed = t_now - last;
-    if (elapsed < 0.0) {
-        // The clock was set back past the last claim. Paying again would be wrong, and waiting for the old
-        // moment could take years: the day's wait starts again from now.
-        app().log().warning("The device clock is behind the last daily reward claim; the wait starts again from now");
-        data.lastRewardClaimTime = write_stamp(now());
-        Vela_SaveLoad::SaveProgress();
-        elapsed = 0.0;
-    }
+    const double elapsed = now() - last;
+    if (elapsed < 0.0 && warned_.insert("clock behind").second)
+        // The clock was set back past the last claim. Nothing is due until a full day after that claim, as the
+        // clock then reads, so setting it back and forward again does not cut the day's wait short.
+        app().log().warning("The device clock is behind the last daily reward claim; the next reward waits for a day after it");
     walk_cards();
     const long long days = whole_days(elapsed);
     isRewardAvailable = days > 0;
-    if (isRewardAvailable && currentRewardDay >= 0 && currentRewardDay < static_cast<int>(rewards.size()))
-        if (GameObject* card = rewards[static_cast<size_t>(currentRewardDay)].rewardUiObject.get()) {
+    if (isRewardAvailable && currentRewardDay >= 0 && currentRewardDay < static_cast<int>(rewards.size())) {
+        Vela_RewardItem& item = rewards[static_cast<size_t>(currentRewardDay)];
+        set_card_look(item, false, currentRewardDay);  // also the last card when it comes again
+        if (GameObject* card = item.rewardUiObject.get()) {
             if (Button* b = card->get_component<Button>()) b->set_interactable(true);
             if (Animator* a = card->get_component<Animator>()) a->set_enabled(true);
         }
+    }
     if (Button* b = claimBtn.get()) b->set_interactable(isRewardAvailable);
-    const long long rest = static_cast<long long>(std::fmod(elapsed, kDayMs) / 1000.0);
+    const long long rest = static_cast<long long>(std::fmod(std::max(elapsed, 0.0), kDayMs) / 1000.0);
     app().log().log("DAYS PASSED ==== " + std::to_string(days) + "  Hours  " + std::to_string(rest / 3600) + "motines  " +
                     std::to_string(rest / 60 % 60) + "secounds   " + std::to_string(rest % 60) +
                     "  --- isRewardAvailable = " + (isRewardAvailable ? "True" : "False"));
@@ -227,16 +223,36 @@ void Vela_DailyRewards::UpdateUi() {
         if (!card) continue;
         if (Text* t = child_text(card, "Text Day")) t->set_text("DAY " + std::to_string(i + 1));
         if (Image* img = child_image(card, "Image Reward")) img->set_sprite(r.rewardImage);
-        if (Text* t = child_text(card, "Text Reward")) {
-            switch (r.rewardType) {
-                case RewardType::COINS: t->set_text(number_text(r.rewardAmount) + " " + r.rewardName); break;
-                case RewardType::PLAYER: t->set_text(r.rewardName); break;
-                case RewardType::REMOVE_ADS: t->set_text("REMOVE ADS"); break;
-                case RewardType::UNLOCK_ALL_PLAYERS: t->set_text("UNLOCK ALL PLAYERS"); break;
-                case RewardType::UNLOCK_EVERYTHING: t->set_text("UNLOCK EVERYTHING"); break;
-            }
-        }
+        if (Text* t = child_text(card, "Text Reward")) t->set_text(card_reward_text(r));
     }
+}
+
+std::string Vela_DailyRewards::card_reward_text(const Vela_RewardItem& r) const {
+    switch (r.rewardType) {
+        case RewardType::COINS: return number_text(r.rewardAmount) + " " + r.rewardName;
+        case RewardType::PLAYER: return r.rewardName;
+        case RewardType::REMOVE_ADS: return "REMOVE ADS";
+        case RewardType::UNLOCK_ALL_PLAYERS: return "UNLOCK ALL PLAYERS";
+        case RewardType::UNLOCK_EVERYTHING: return "UNLOCK EVERYTHING";
+    }
+    return {};
+}
+
+void Vela_DailyRewards::fill_extra_day_cards(int index) {
+    if (index < 0 || index >= static_cast<int>(rewards.size())) return;
+    const Vela_RewardItem& r = rewards[static_cast<size_t>(index)];
+    for (const auto& h : extraDayCards) {
+        GameObject* card = h.get();
+        if (!card) continue;
+        if (Image* img = child_image(card, "Image Reward")) img->set_sprite(r.rewardImage);
+        if (Text* t = child_text(card, "Text Reward")) t->set_text("DAY " + std::to_string(index + 1) + "\n" + card_reward_text(r));
+    }
+}
+
+bool Vela_DailyRewards::extra_day_allowed() {
+    if (!DataBaseInstance || !DataBaseInstance->dailyRewardsData) return false;
+    const double taken = read_stamp(DataBaseInstance->dailyRewardsData->lastTimeExtraReward, "extra-day stamp");
+    return whole_days(now() - taken) > 0;
 }
 
 void Vela_DailyRewards::ClaimReward() {
@@ -299,14 +315,19 @@ Routine Vela_DailyRewards::CoinSequence(int amount) {
     co_await wait_seconds(0.5);
     if (Text* t = totalcash.get()) {
         t->set_text(std::to_string(DataBaseInstance->Coins));
-        if (auto* counter = t->game_object().get_component<DelayedCounter>()) counter->StartCounting(0, DataBaseInstance->Coins);
+        // From the balance before this card, up to the new one.
+        const int coins = DataBaseInstance->Coins;
+        if (auto* counter = t->game_object().get_component<DelayedCounter>()) counter->StartCounting(std::max(0, coins - amount), coins);
     }
-    (void)amount;
 }
 
 Routine Vela_DailyRewards::PostClaim() {
     co_await wait_realtime(0.2);
-    if (currentRewardDay + 1 < static_cast<int>(rewards.size())) start_routine(OpenExtraDayOffer());
+    // The offer comes only while an extra day can be had: a video that could not pay is never offered.
+    if (currentRewardDay + 1 < static_cast<int>(rewards.size()) && extra_day_allowed()) {
+        fill_extra_day_cards(currentRewardDay + 1);
+        start_routine(OpenExtraDayOffer());
+    }
     co_await wait_realtime(0.2);
     OnRewardClaim.invoke();
     updateDataOnClaimed();
@@ -328,12 +349,26 @@ void Vela_DailyRewards::updateDataOnClaimed() {
 
 void Vela_DailyRewards::AdvanceOneDay() {
     if (isDebug) debugNowTime += kDayMs;
-    if (!isExtraDayGiven) {
-        isExtraDayGiven = true;
-        CheckForAvailebleReward();
-        UpdateUi();
-        if (GameObject* offer = rewardScript.get()) offer->set_active(false);
-        updateDataOnClaimed();
+    if (!isExtraDayGiven && DataBaseInstance && DataBaseInstance->dailyRewardsData) {
+        if (extra_day_allowed()) {
+            isExtraDayGiven = true;
+            auto& data = *DataBaseInstance->dailyRewardsData;
+            // Saved at once: the last claim moves a day back, so the next card is due now, whether the
+            // calendar is closed and opened again or the game is left first. The extra-day stamp keeps it to
+            // once a day.
+            const double last = read_stamp(data.lastRewardClaimTime, "claim stamp");
+            if (last - kDayMs > CultureDateTime::min_value()) data.lastRewardClaimTime = write_stamp(last - kDayMs);
+            data.lastTimeExtraReward = write_stamp(now());
+            Vela_SaveLoad::SaveProgress();
+            app().log().log("Time added...");
+            CheckForAvailebleReward();
+            UpdateUi();
+            if (GameObject* offer = rewardScript.get()) offer->set_active(false);
+            updateDataOnClaimed();
+            fill_extra_day_cards(currentRewardDay);
+        } else {
+            app().log().log("The extra day was taken less than a day ago");
+        }
     }
     app().log().log("advance day call");
 }

@@ -47,6 +47,9 @@ public:
     Handle<Button> claimBtn;
     Handle<Text> totalcash;
     Handle<GameObject> rewardScript;  // the extra-day offer
+    // Cards that show the reward the extra day stands for (the offer's, the confirmation's): children
+    // "Image Reward" and "Text Reward", each optional.
+    std::vector<Handle<GameObject>> extraDayCards;
     bool isExtraDayGiven = false;
     EventList OnRewardClaim;
     int currentRewardDay = 0;
@@ -78,6 +81,10 @@ private:
     Routine PostClaim();
     Routine OpenExtraDayOffer();
     void walk_cards();
+    // The extra day works once a day: a whole day since the last one was taken (or none ever was).
+    bool extra_day_allowed();
+    std::string card_reward_text(const Vela_RewardItem& item) const;
+    void fill_extra_day_cards(int index);
     double read_stamp(const std::string& text, const char* what);
     std::string write_stamp(double ms);
     void set_card_look(Vela_RewardItem& item, bool claimed_look, int index);

@@ -17,6 +17,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/device/prefs.hpp"
 #include "platform/scene/app.hpp"
+#include "platform/scene/run_random.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
@@ -113,6 +114,9 @@ void Vela_LevelSelection::describe(Describe<Vela_LevelSelection>& d) {
         .field("ButtonClick", &Vela_LevelSelection::ButtonClick)
         .field("bgMusic", &Vela_LevelSelection::bgMusic)
         .field("messageText", &Vela_LevelSelection::messageText)
+        .field("timeTrialTitleText", &Vela_LevelSelection::timeTrialTitleText)
+        .field("timeTrialTitle", &Vela_LevelSelection::timeTrialTitle)
+        .field("environmentPanel", &Vela_LevelSelection::environmentPanel)
         .op("PlayLevel", &Vela_LevelSelection::PlayLevel)
         .op("BackBtn", &Vela_LevelSelection::BackBtn)
         .op("ShowLoadingTip", &Vela_LevelSelection::ShowLoadingTip);
@@ -163,6 +167,9 @@ Routine Vela_LevelSelection::StartSequence() {
         for (int i = 0; i < 5; ++i)
             if (GameObject* p = sets[i].panel->get()) p->set_active(i == chosen);
     }
+    const GameMode mode = GameManager::Instance().currentGameMode;
+    if (mode == GameMode::TIME_TRIAL)
+        if (Text* t = timeTrialTitleText.get()) t->set_text(timeTrialTitle);
     if (!GameManager::Instance().Initialized) {
         Vela_SaveLoad::LoadProgress();
         GameManager::Instance().Initialized = true;
@@ -176,6 +183,10 @@ Routine Vela_LevelSelection::StartSequence() {
     CacheButtons();
     LevelsInit();
     ShowBestTimes();
+    // Switched on once the save is read: its locks follow the mode's progress.
+    if (GameObject* env = environmentPanel.get())
+        env->set_active(mode == GameMode::MegaRamp || mode == GameMode::GT_STUNTS || mode == GameMode::Challege ||
+                        mode == GameMode::Hard || mode == GameMode::TIME_TRIAL);
     co_await wait_seconds(0.2);
     co_await wait_seconds(0.2);
 
@@ -333,7 +344,7 @@ void Vela_LevelSelection::ShowLoadingTip() {
     Text* t = tipTextOnLoading.get();
     if (!t) return;
     std::uniform_int_distribution<size_t> pick(0, tips.size() - 1);
-    const std::string& tip = tips[pick(app().state<std::mt19937>())];
+    const std::string& tip = tips[pick(run_random(app()))];
     AudioSource* sound = t->game_object().get_component<AudioSource>();
     if (sound) sound->play();
     Handle<AudioSource> s(sound);

@@ -51,6 +51,12 @@ public:
     bool isLoadingTipShown = false;
 
     Handle<Text> messageText;  // "coming soon" toast for driving scenes not in this build yet
+    // A time trial runs on the career grid; its title then reads this instead of the career's name.
+    Handle<Text> timeTrialTitleText;
+    std::string timeTrialTitle = "TIME TRIAL";
+    // The environment choice on the way into a level: shown for the modes whose levels play in one of the
+    // five environments (not parking, whose lots bring their own surroundings).
+    Handle<GameObject> environmentPanel;
 
     static void describe(Describe<Vela_LevelSelection>& d);
     void start() override;

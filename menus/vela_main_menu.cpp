@@ -1,6 +1,7 @@
 #include "menus/vela_main_menu.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 #include "ads/analytics_logger.hpp"
 #include "ads/my_ads_manager.hpp"
@@ -14,6 +15,7 @@
 #include "core/vela_save_load.hpp"
 #include "menus/menu_panel.hpp"
 #include "menus/profile_text.hpp"
+#include "menus/settings_window.hpp"
 #include "menus/vela_daily_rewards.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -113,6 +115,7 @@ Routine Vela_MainMenu::StartSequence() {
     if (prefs.has_key("MASTER_VOLUME")) AudioListener::set_volume(prefs.get_float("MASTER_VOLUME"));
     if (prefs.has_key("BG_VOLUME"))
         if (AudioSource* music = bgMusic.get()) music->volume = prefs.get_float("BG_VOLUME");
+    SettingsWindow::ApplyStoredPlayerControls(app());
     AnalyticsLogger::Event("main_menu_started", "main_menu_started", "started");
     app().log().log("Main menu ready with " + std::to_string(SaveData::Instance().Coins) + " coins");
     Vela_AdsManager::ShowBanner();
@@ -222,8 +225,13 @@ void Vela_MainMenu::UpdateCoins() {
 void Vela_MainMenu::CollectReward() {
     const int coins = SaveData::Instance().Coins;
     if (Text* t = availableCoins.get()) {
+        // The count runs from the balance on screen up to the new one, not from nothing.
+        int shown = coins;
+        const std::string& was = t->text;
+        const auto r = std::from_chars(was.data(), was.data() + was.size(), shown);
+        if (r.ec != std::errc() || r.ptr != was.data() + was.size() || shown > coins) shown = coins;
         t->set_text(std::to_string(coins));
-        if (auto* counter = t->game_object().get_component<DelayedCounter>()) counter->StartCounting(0, coins);
+        if (auto* counter = t->game_object().get_component<DelayedCounter>()) counter->StartCounting(shown, coins);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "ads/analytics_logger.hpp"
 #include "ads/vela_ads_manager.hpp"
+#include "core/game_controller_base.hpp"
 #include "core/game_manager.hpp"
 #include "core/helper.hpp"
 #include "core/save_data.hpp"
@@ -277,8 +278,20 @@ void Vela_PlayerSelection::BuyCurrentPlayerWithCashPrice() {
     AnalyticsLogger::Event(event, event, std::to_string(current));
 }
 
+bool Vela_PlayerSelection::refuse_locked() {
+    if (Players.empty()) return false;
+    const PlayerAttributes& p = Players[static_cast<size_t>(current)];
+    // A test drive won by a reward video drives the lent car, whatever stands here.
+    if (!p.Locked || GameControllerBase::isRewardedPlayer()) return false;
+    app().log().log("Vehicle " + p.Name + " is locked; its play and mode buttons do nothing");
+    const std::string why = p.LevelRequired > 0 ? "Reach career level " + std::to_string(p.LevelRequired) + " to drive this car!"
+                                                : "Buy this car first, or pick an unlocked one!";
+    if (Text* t = messageText.get()) Helper::ShowMessage(*t, why, Color(1.0f, 0.87f, 0.25f, 1.0f), 2.0f);
+    return true;
+}
+
 void Vela_PlayerSelection::Play() {
-    if (!Players.empty() && Players[static_cast<size_t>(current)].Locked) return;
+    if (refuse_locked()) return;
     const GameMode mode = GameManager::Instance().currentGameMode;
     std::string scene, event, value;
     switch (mode) {
@@ -320,9 +333,13 @@ void Vela_PlayerSelection::SelectGtStuntsMode() { GameManager::Instance().curren
 void Vela_PlayerSelection::SelectchallengeMode() { GameManager::Instance().currentGameMode = GameMode::Challege; }
 void Vela_PlayerSelection::SelectHardMode() { GameManager::Instance().currentGameMode = GameMode::Hard; }
 void Vela_PlayerSelection::SelectParkingMode() { GameManager::Instance().currentGameMode = GameMode::Parking; }
-void Vela_PlayerSelection::SelectTimeTrialMode() { GameManager::Instance().currentGameMode = GameMode::TIME_TRIAL; }
+void Vela_PlayerSelection::SelectTimeTrialMode() {
+    if (refuse_locked()) return;
+    GameManager::Instance().currentGameMode = GameMode::TIME_TRIAL;
+}
 
 void Vela_PlayerSelection::SelectFreeMode() {
+    if (refuse_locked()) return;
     GameManager& gm = GameManager::Instance();
     gm.currentGameMode = GameMode::FREE;
     gm.randomizeVehicleInFreeMode = false;

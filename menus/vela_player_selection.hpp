@@ -88,6 +88,9 @@ public:
     void LocalSavePlayersData();
 
 private:
+    // True (with a toast) when the vehicle on the stand is locked and no test drive lends another: then
+    // neither play nor a mode button may act, and the mode stays as it was.
+    bool refuse_locked();
     Routine StartSequence();
     Routine LoadScene(std::string name);
     void fill_from_catalog();

@@ -101,6 +101,18 @@ LevelSwipe read_swipe(const json& entry, const std::string& where, const std::st
     return sw;
 }
 
+LevelDepth read_depth(const json& entry, const std::string& where, int swipes_limit) {
+    FieldReader d(entry, where, "depth.");
+    LevelDepth r;
+    r.shortestSwipes = d.whole("shortestSwipes", 0, swipes_limit);
+    r.repositioningMoves = d.whole("repositioningMoves", 0, r.shortestSwipes);
+    r.dependencyDepth = d.whole("dependencyDepth", 0, swipes_limit);
+    r.deadEndFirstMoves = d.number("deadEndFirstMoves", 0.0f, 1.0f);
+    r.losingFirstMoves = d.number("losingFirstMoves", 0.0f, 1.0f);
+    d.check_unknown();
+    return r;
+}
+
 LevelData parse(const json& j, const std::string& where, const LevelTemplateCounts& counts) {
     if (!j.is_object()) throw FieldFault{where + ": the record must be a JSON object"};
     FieldReader f(j, where);
@@ -108,7 +120,7 @@ LevelData parse(const json& j, const std::string& where, const LevelTemplateCoun
     for (const char* k : {"dataAlreadyStored", "gridSize", "envPatchIndex", "envNum", "hasCharactersInIt", "isCarOutLevel",
                           "isBossLevel", "totalMoves", "CameraPosition", "CameraRotation", "vehiclePrefabIndexArr", "vehiclePOSArr",
                           "vehicleROTArr", "hurdlePrefabIndexArr", "hurdlePOSArr", "hurdleROTArr", "hurdleSCLArr",
-                          "characterPrefabIndexArr", "characterPOSArr", "characterROTArr", "characterWPArr", "solution"})
+                          "characterPrefabIndexArr", "characterPOSArr", "characterROTArr", "characterWPArr", "solution", "depth"})
         f.has(k);
     f.allow_comments();
     f.check_unknown();
@@ -160,6 +172,11 @@ LevelData parse(const json& j, const std::string& where, const LevelTemplateCoun
         if (sol.size() > static_cast<size_t>(kMaxEntries)) f.fail("solution", "lists more than " + std::to_string(kMaxEntries) + " swipes");
         const int vehicles = static_cast<int>(r.vehiclePrefabIndexArr.size());
         for (size_t i = 0; i < sol.size(); ++i) r.solution.push_back(read_swipe(sol[i], where, at("solution", i) + ".", vehicles));
+    }
+    if (f.has("depth")) {
+        const json& d = f.raw("depth");
+        if (!d.is_object()) f.fail("depth", "must be an object, got " + FieldReader::shown(d));
+        r.depth = read_depth(d, where, kMaxEntries);
     }
     return r;
 }

@@ -24,6 +24,16 @@ struct LevelSwipe {
     std::string swipe;  // "up", "down", "left" or "right"
 };
 
+// How deep a level is, as the level generator's solver measured it (figures for the designers; the game
+// plays without them).
+struct LevelDepth {
+    int shortestSwipes = 0;
+    int repositioningMoves = 0;  // swipes of the shortest solution that move a vehicle without sending it out
+    int dependencyDepth = 0;     // rounds of vehicles that can leave together
+    float deadEndFirstMoves = 0.0f;  // share of the first swipes after which the level cannot be won
+    float losingFirstMoves = 0.0f;   // share of the first swipes that drive into a walker's line
+};
+
 struct LevelData {
     bool dataAlreadyStored = true;
     std::string gridSize;
@@ -47,6 +57,7 @@ struct LevelData {
     std::vector<glm::vec3> characterROTArr;
     std::vector<WaypointInfo> characterWPArr;
     std::vector<LevelSwipe> solution;
+    std::optional<LevelDepth> depth;
 };
 
 // How many templates of each kind the generator holds; indices in a record must stay inside them. With the

@@ -1,6 +1,8 @@
 #include "platform/runner.hpp"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +22,7 @@ PresentationFactory& presentation_factory() {
 std::string usage_text() {
     return "usage: stuntyard [--headless] [--data-dir DIR] [--content-dir DIR] [--start-scene NAME] [--seconds S]\n"
            "                 [--input FILE] [--screenshot T:FILE]... [--log FILE] [--device-memory MB] [--offline]\n"
-           "                 [--window WxH] [--clock-offset S] [--fixed-step] [--help] [--version]\n";
+           "                 [--window WxH] [--clock-offset S] [--fixed-step] [--seed N] [--help] [--version]\n";
 }
 
 std::string help_text() {
@@ -40,6 +42,8 @@ std::string help_text() {
            "  --clock-offset S      move the device's clock by S seconds\n"
            "  --fixed-step          in a window too: fixed 1/60 s frames, as fast as the machine allows (pictures\n"
            "                        at a game time that do not depend on how busy the machine is)\n"
+           "  --seed N              seed of the run's random picks (default: from the clock, so each launch differs;\n"
+           "                        the log names it, and the same seed repeats a run)\n"
            "  --help                print this and exit\n"
            "  --version             print the version and exit\n";
 }
@@ -63,6 +67,9 @@ bool parse_int(const std::string& s, int& out) {
 
 bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
     out.app.headless = false;
+    // Each launch makes its own random picks (environments, parking surroundings, ad fills) unless a seed is named.
+    out.app.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                   static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         auto value = [&](std::string& v) {
@@ -132,6 +139,17 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
                 return false;
             }
             out.app.clock_offset_seconds = s;
+        } else if (flag == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || v.front() == '-' || end != v.c_str() + v.size() || errno == ERANGE) {
+                error = "--seed needs a whole number from 0 to 18446744073709551615, got \"" + v + "\"";
+                return false;
+            }
+            out.app.seed = seed;
+            out.seed_given = true;
         } else if (flag == "--window") {
             if (!value(v)) return false;
             const auto x = v.find('x');
@@ -177,6 +195,8 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
         if (!presentation) opts.app.headless = true;  // a build without a window still plays
     }
     App app(opts.app);
+    // A seed taken from the clock is named, so a run that went wrong can be repeated.
+    if (!opts.seed_given) app.log().log("Random seed " + std::to_string(opts.app.seed) + " (start with --seed to repeat this run)");
     if (opts.fixed_step) app.time().deterministic = true;
     register_types(app.types());
     if (presentation) {

@@ -21,6 +21,7 @@ struct RunOptions {
     std::string input_file;
     std::vector<Screenshot> screenshots;
     bool fixed_step = false;    // --fixed-step: in a window too, every frame lasts 1/60 s and none waits for the clock
+    bool seed_given = false;    // --seed N named the seed; otherwise it came from the clock
     bool show_help = false;     // --help: print the flags and stop
     bool show_version = false;  // --version: print the version and stop
 };

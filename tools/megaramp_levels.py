@@ -3,11 +3,12 @@
 track builder turns them into meshes and colliders when a level is played (driving/track/track_builder.hpp lists the
 pieces and their fields).
 
-Difficulty rises through the set: the first three levels have a wider road and wide curves, the first two are gentle roads with a ramp and turns, jumps start at
-level 3, a drop-in at 4, the first loop at 5, narrow bridges and beams from 6, mega ramps with long gaps from
-8, and the last levels chain everything with checkpoints. Every jump's gap names the speed its landing is
-matched to; the run-up before it is long enough to reach that speed. The first levels carry tutorial hints
-("hint" on a piece: shown on the HUD as the car comes near it). Each level is proven by a test that lets
+Difficulty rises through the set: the first three levels have a wider road, wide bends and the cornering assist
+(a first bend, a first hill, a first jump), the last is the grand finale, and the ones between are played in the
+order the novice bot of tools/difficulty_curve.py finds them (ORDER below): drops, bridges and leaps before beams and
+loops, which new players find hardest. Every jump's gap names the speed its landing is matched to; the run-up
+before it is long enough to reach that speed. The first levels carry tutorial hints ("hint" on a piece: shown on
+the HUD as the car comes near it). Each level is proven by a test that lets
 the autopilot drive it through the keys. Run from the repository root: python3 tools/megaramp_levels.py
 """
 import json
@@ -102,14 +103,25 @@ LEVELS = [
 WIDTH = {1: 14, 2: 13, 3: 12}
 
 
+# The order they are played in: the first three and the finale stay; between them the levels go by how often
+# the novice bot wins them (tools/difficulty_curve.py), easiest first. Loops are what new players find hardest.
+ORDER = ["Warm Up", "Easy Rider", "First Flight", "Drop In", "Narrow Bridge", "Sky Bridge", "Canyon Leap", "Mega Drop",
+         "Double Trouble", "Banked Thunder", "Beam Walk", "Gauntlet", "Twin Loops", "Loop de Loop", "Grand Finale"]
+REWARDS = [100, 120, 150, 180, 200, 220, 250, 280, 300, 330, 360, 400, 440, 480, 550]
+
+
 def main():
     out_dir = os.path.join(ROOT, "content/levels/megaramp")
     os.makedirs(out_dir, exist_ok=True)
-    for i, (name, reward, height, pieces) in enumerate(LEVELS):
+    by_name = {lv[0]: lv for lv in LEVELS}
+    for i, key in enumerate(ORDER):
+        name, _, height, pieces = by_name[key]
+        reward = REWARDS[i]
         level = {"name": name, "coinsReward": reward, "giveReward": True, "start": {"height": height},
                  "spawn": {"piece": 0, "at": 6}, "par": par_of("MegaRamp", i + 1), "pieces": pieces}
         if i + 1 in WIDTH:
             level["width"] = WIDTH[i + 1]
+            level["assist"] = 1  # the cornering assist eases the gas before a bend taken too fast
         path = os.path.join(out_dir, "level_%02d.json" % (i + 1))
         with open(path, "w") as f:
             f.write("{\n")

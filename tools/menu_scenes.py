@@ -130,11 +130,14 @@ def panel(name, size, children, header=None, header_colour="#ff922b", active=Fal
               [dim(), card(size, inner, header=header, header_colour=header_colour, pos=pos)], active)
 
 
-def backdrop():
-    """Sky, hills and the road behind the menus: one picture 2560 units wide, so it covers 4:3 to 21:9."""
+def backdrop(sun=True):
+    """Sky, hills and the road behind the menus: one picture 2560 units wide, so it covers 4:3 to 21:9. The
+    level grid goes without the sun, which its card would half cover."""
     # The sky is the camera's clear colour (free to draw); only the ground is a picture.
+    # The sun sits in the sky right of the profile pill and moves down with the top bar when a banner is up,
+    # so neither the pill nor the title covers it.
     return ui("Backdrop", [{"type": "Canvas", "sortingOrder": -10, "matchWidthOrHeight": 1}, rt(stretch=True)], [
-        ui("Sun", [rt((-520, -250), (250, 250), anchor=(0.5, 1)), image("#ffe08a", 125)]),
+        ui("Sun", [rt((700, -100), (150, 150), anchor=(0, 1)), image("#ffe08a", 75), SAFE], active=sun),
         ui("Scenery", [rt((0, 0), (2560, 626), anchor=(0.5, 0), pivot=(0.5, 0)), image(sprite=ART + "backdrop.png")])])
 
 
@@ -287,18 +290,20 @@ def top_bar():
 
 
 def side_buttons():
-    left = [] if "daily" not in FEATURES else [round_button("Daily", "calendar", "#ff6b6b", (130, 130), 150, [call("DailyRewards", "ShowDailyRewardsPanel", True)],
+    # The lower pair's captions stay above the white edge line of the road in the backdrop, with the banner
+    # up (everything moves down by half its strip) or not.
+    left = [] if "daily" not in FEATURES else [round_button("Daily", "calendar", "#ff6b6b", (130, 180), 150, [call("DailyRewards", "ShowDailyRewardsPanel", True)],
                          anchor=(0, 0.5), caption="DAILY")]
-    left += [round_button("FreeCoins", "video", "#f76707", (130, -110), 150, [call("Canvas/FreeCoins", "ShowRewardedVideo")],
+    left += [round_button("FreeCoins", "video", "#f76707", (130, -60), 150, [call("Canvas/FreeCoins", "ShowRewardedVideo")],
                          anchor=(0, 0.5), caption="+250 COINS",
                          extra=[{"type": "CoinsRewardOfferwall", "watchAdButton": "Canvas/FreeCoins", "reward": "Coins", "coinsToGive": 250, "messageText": "Canvas/Toast",
                                  "RewardedDialog": "Canvas/OfferDialog", "infoText": "Canvas/OfferDialog/Card/Body",
                                  "onCompleteEvent": [call("Menu", "CollectReward")]},
                                 {"type": "Animator", "defaultState": "Pulse", "states": [{"name": "Pulse", "clip": "Pulse", "duration": 1.0, "amplitude": 0.06, "cycles": ATTENTION_CYCLES}]}]),
             ]
-    right = [] if "noads" not in FEATURES else [round_button("NoAds", "noads", "#7950f2", (-130, 130), 150, [call("Canvas/NoAdsPanel", "Open")],
+    right = [] if "noads" not in FEATURES else [round_button("NoAds", "noads", "#7950f2", (-130, 180), 150, [call("Canvas/NoAdsPanel", "Open")],
                                                              anchor=(1, 0.5), caption="NO ADS")]
-    right += [round_button("Help", "help", "#339af0", (-130, -110), 150, [call("Canvas/HelpScreen", "Open")], anchor=(1, 0.5), caption="HELP")]
+    right += [round_button("Help", "help", "#339af0", (-130, -60), 150, [call("Canvas/HelpScreen", "Open")], anchor=(1, 0.5), caption="HELP")]
     return left + right
 
 
@@ -312,10 +317,11 @@ def bottom_row():
 
 
 def centre():
-    title = ui("Title", [rt((0, 195), (1200, 170)), {"type": "SafeArea", "shrinkToFit": True, "padding": 20}], [
-        ui("Shadow", [rt((6, -8), (1200, 170)), text("STUNTYARD", 136, "#0b1a2e80")]),
-        ui("Label", [rt((0, 0), (1200, 170)), text("STUNTYARD", 136, "#ffd43b")])])
-    sub = ui("Subtitle", [rt((0, 72), (1000, 56)), text("RAMPS  \u2022  RACES  \u2022  PARKING  \u2022  PUZZLES", 34, "#e7f5ff")])
+    # The boxes are as wide as their words, so the side buttons beside them keep clear on a 4:3 screen.
+    title = ui("Title", [rt((0, 195), (960, 170)), {"type": "SafeArea", "shrinkToFit": True, "padding": 20}], [
+        ui("Shadow", [rt((6, -8), (960, 170)), text("STUNTYARD", 136, "#0b1a2e80")]),
+        ui("Label", [rt((0, 0), (960, 170)), text("STUNTYARD", 136, "#ffd43b")])])
+    sub = ui("Subtitle", [rt((0, 72), (860, 56)), text("RAMPS  \u2022  RACES  \u2022  PARKING  \u2022  PUZZLES", 34, "#e7f5ff")])
     play = button("Play", "PLAY", "#40c057", (0, -85), (560, 170), [call("Menu", "PlayBtn")], caption_size=84, icon="play", pulse=True)
     return [title, sub, play]
 
@@ -403,6 +409,7 @@ def daily_panel():
                 "dailyRewardsPanel": "Canvas/DailyPanel", "rewardCollectPanel": "Canvas/CollectPanel",
                 "timeDueText": "Canvas/DailyPanel/Card/Status", "claimBtn": "Canvas/DailyPanel/Card/Claim",
                 "totalcash": "Canvas/TopBar/Coins/Value", "rewardScript": "Canvas/ExtraDayOffer",
+                "extraDayCards": ["Canvas/ExtraDayOffer/Card/Reward", "Canvas/ExtraDayDialog/Card/Reward"],
                 "OnRewardClaim": [call("Menu", "UpdateCoins")]}]}
     return panel("DailyPanel", (1440, 800), body, header="DAILY REWARDS", header_colour="#ff6b6b",
                  on_close=[call("Canvas/Play", "Play", "Pulse", component="Animator")]), calendar
@@ -417,16 +424,33 @@ def collect_panel():
         header="REWARD!", header_colour="#40c057", closable=False, back_closes=True)  # the reward is paid already
 
 
+def reward_card(pos, size=(460, 150)):
+    """The day an extra day stands for: its picture and "DAY N" with its reward, filled by the calendar."""
+    return ui("Reward", [rt(pos, size), image("#ffe8cc", 30)], [
+        ui("Image Reward", [rt((-size[0] / 2 + 80, 0), (120, 120)), image(sprite=ART + "icon_gift.png", preserveAspect=True)]),
+        ui("Text Reward", [rt((70, 0), (size[0] - 180, size[1] - 20)), text("", 34, INK, bestFit=True, maxSize=34, minSize=18)])])
+
+
 def extra_day_offer():
     watch_path = "Canvas/ExtraDayOffer/Card/Watch"
     offer = {"type": "CoinsRewardOfferwall", "watchAdButton": watch_path, "reward": "ExtraDay", "showOneTime": True, "messageText": "Canvas/Toast",
-             "RewardedDialog": "Canvas/OfferDialog", "infoText": "Canvas/OfferDialog/Card/Body",
+             "RewardedDialog": "Canvas/ExtraDayDialog", "infoText": "Canvas/ExtraDayDialog/Card/Body",
              "onCompleteEvent": [call("DailyRewards", "AdvanceOneDay")]}
-    return panel("ExtraDayOffer", (900, 520), [
-        ui("Body", [rt((0, 70), (800, 130)), text("Can't wait until tomorrow? Watch a short video and take the next day's reward now.", 36, INK)]),
-        button("Watch", "GET TOMORROW NOW", "#f76707", (0, -110), (600, 120), [call(watch_path, "ShowRewardedVideo")], icon="video",
+    return panel("ExtraDayOffer", (900, 620), [
+        ui("Body", [rt((0, 160), (800, 110)), text("Can't wait until tomorrow? Watch a short video and take this reward now.", 36, INK)]),
+        reward_card((0, 10)),
+        button("Watch", "GET IT NOW", "#f76707", (0, -170), (600, 120), [call(watch_path, "ShowRewardedVideo")], icon="video",
                caption_size=40, extra=[offer])],
         header="EXTRA DAY", header_colour="#f76707")
+
+
+def extra_day_dialog():
+    """After the video: the day the player has just been given."""
+    return panel("ExtraDayDialog", (860, 560), [
+        reward_card((0, 90)),
+        ui("Body", [rt((0, -60), (760, 100)), text("", 40, INK)]),
+        button("Ok", "OK", "#40c057", (0, -190), (300, 110), [call("Canvas/ExtraDayDialog", "Close")])],
+        header="EXTRA DAY", header_colour="#f76707", closable=False, back_closes=True)
 
 
 def coin_fx():
@@ -461,14 +485,18 @@ def settings_window():
                   toggle("High", "HIGH", (220, 0), (200, 84), c + "/Quality", on=True)])
     hand = ui("Hand", [rt((140, 55), (660, 90)), {"type": "ToggleGroup"}],
               [toggle("Left", "LEFT", (-120, 0), (220, 84), c + "/Hand"), toggle("Right", "RIGHT", (120, 0), (220, 84), c + "/Hand", on=True)])
+    # The steering scheme: the window switches on the toggle of the scheme in force when it opens (both start
+    # off, so the group's one-on rule cannot undo that choice as the toggles wake).
+    steering = ui("Steering", [rt((140, -140), (660, 90)), {"type": "ToggleGroup"}],
+                  [toggle("Buttons", "BUTTONS", (-120, 0), (220, 84), c + "/Steering"), toggle("Wheel", "WHEEL", (120, 0), (220, 84), c + "/Steering")])
     body = [row(410 - 130, "SOUND"), slider("Volume", c + "/Volume", (200, 280), 560, "SetVolume", "speaker"),
             row(165, "MUSIC"), slider("Music", c + "/Music", (200, 165), 560, "setMusicVolume", "music"),
             row(50 + 125, "") if False else row(175 - 125 + 125, "GRAPHICS"), quality,
             row(55, "HAND"), hand,
-            row(-65, "STEERING"),
-            button("Buttons", "BUTTONS", "#748ffc", (20, -65), (260, 90), [call(sw, "SetPlayerControls", 0)], caption_size=32),
-            button("Wheel", "WHEEL", "#748ffc", (300, -65), (260, 90), [call(sw, "SetPlayerControls", 1)], caption_size=32, icon="steering"),
-            button("Save", "SAVE", "#40c057", (0, -320), (380, 110), [call(sw, "Save")]),
+            row(-65, "STEERING"), steering,
+            button("Save", "SAVE", "#40c057", (-210, -320), (380, 110), [call(sw, "Save")]),
+            # Wiping the progress asks twice before the hub's ResetSaveData runs.
+            button("Reset", "RESET PROGRESS", "#fa5252", (210, -320), (400, 110), [call("Canvas/ResetAskPanel", "Open")], caption_size=34),
             ui("Message", [rt((0, -235), (900, 60)), text("", 38, "#f08c00")], active=False)]
     # Rows: labels on the left at x -400 (the slider icons sit between label and track).
     for r in body:
@@ -480,14 +508,32 @@ def settings_window():
             r["components"][0]["anchoredPosition"] = [-400, 165 - 0]
     # Rows sit one under another: sound 300, music 190, graphics 75, hand -40, steering -150.
     ys = {"RowSOUND": 310, "Volume": 310, "RowMUSIC": 200, "Music": 200, "RowGRAPHICS": 85, "Quality": 85, "RowHAND": -30, "Hand": -30,
-          "RowSTEERING": -140, "Buttons": -140, "Wheel": -140}
+          "RowSTEERING": -140}
     for r in body:
         if r["name"] in ys:
             r["components"][0]["anchoredPosition"][1] = ys[r["name"]]
     ctl = {"type": "SettingsWindow", "volumeSlider": c + "/Volume", "MusicVolumeSlider": c + "/Music", "bgSource": "Menu",
            "low": c + "/Quality/Low", "medium": c + "/Quality/Medium", "high": c + "/Quality/High",
-           "leftHand": c + "/Hand/Left", "rightHand": c + "/Hand/Right", "messageText": c + "/Message"}
+           "leftHand": c + "/Hand/Left", "rightHand": c + "/Hand/Right",
+           "buttonsControls": c + "/Steering/Buttons", "wheelControls": c + "/Steering/Wheel", "messageText": c + "/Message"}
     return panel("SettingsWindow", (1200, 860), body, header="SETTINGS", header_colour="#495057", extra=[ctl])
+
+
+def reset_panels():
+    """Reset progress: a first question, then a last one; only the second calls the hub's ResetSaveData, and
+    the hub starts again on the new record."""
+    ask = panel("ResetAskPanel", (900, 540), [
+        ui("Body", [rt((0, 60), (800, 170)), text("Start again from nothing? Your coins, cars, unlocked modes and levels will be wiped.", 38, INK)]),
+        button("Cancel", "CANCEL", "#adb5bd", (-200, -160), (320, 110), [call("Canvas/ResetAskPanel", "Close")]),
+        button("Reset", "RESET", "#fa5252", (200, -160), (320, 110), [call("Canvas/ResetAskPanel", "Close"), call("Canvas/ResetConfirmPanel", "Open")])],
+        header="RESET PROGRESS", header_colour="#fa5252", closable=False, back_closes=True)
+    confirm = panel("ResetConfirmPanel", (900, 540), [
+        ui("Body", [rt((0, 60), (800, 170)), text("Are you sure? This cannot be undone.", 42, INK)]),
+        button("Keep", "KEEP IT", "#40c057", (-200, -160), (320, 110), [call("Canvas/ResetConfirmPanel", "Close")]),
+        button("Yes", "YES, WIPE", "#fa5252", (200, -160), (320, 110),
+               [call("Canvas/ResetConfirmPanel", "Close"), call("Canvas/SettingsWindow", "Close"), call("Menu", "ResetSaveData"), call("Menu", "load", "MainMenu")])],
+        header="LAST CHANCE", header_colour="#fa5252", closable=False, back_closes=True)
+    return [ask, confirm]
 
 
 def profile_window():
@@ -539,13 +585,13 @@ def main_menu():
     daily = []
     if "daily" in FEATURES:
         dp, calendar = daily_panel()
-        daily = [dp, collect_panel(), extra_day_offer()]
+        daily = [dp, collect_panel(), extra_day_offer(), extra_day_dialog()]
         extra_objects += [calendar] + coin_fx()
     hub = centre() + side_buttons() + bottom_row()
     for element in hub:  # laid out in the part of the screen the banner leaves free
         if not any(c["type"] == "SafeArea" for c in element["components"]):
             element["components"].append(SAFE)
-    windows = ([settings_window()] if "settings" in FEATURES else []) + ([profile_window()] if "profile" in FEATURES else [])
+    windows = ([settings_window()] + reset_panels() if "settings" in FEATURES else []) + ([profile_window()] if "profile" in FEATURES else [])
     if "noads" in FEATURES:
         windows.append(no_ads_panel())
     promo = []
@@ -573,7 +619,9 @@ def stat_row(name, label, y, colour, bar_path):
 def garage_stage():
     """The 3D part: a turning display stand under lights, seen from the front."""
     return [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2.6, -12.5], "rotation": [5, 0, 0],
+        # Looking down a little more than level puts the car in the upper middle of the view, clear of the stats
+        # panel at the bottom-left, also on a 4:3 screen.
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2.6, -12.5], "rotation": [8, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 34, "farClipPlane": 200, "clearFlags": "Skybox"}]},
         {"name": "Sun", "rotation": [48, -30, 0], "components": [{"type": "Light", "lightType": "Directional", "color": "#fff3dc", "intensity": 1.1}]},
         {"name": "Floor", "position": [0, 0, 10], "components": [{"type": "ProceduralMesh", "shape": "Plane", "size": [120, 1, 120], "subdivisions": 2},
@@ -600,12 +648,15 @@ def garage_stage():
 
 def player_selection():
     ps = "Selection"
-    stats = ui("Stats", [rt((40, 40), (600, 380), anchor=(0, 0), pivot=(0, 0)), image("#0b1a2ed9", 36), SAFE], [
-        ui("Name", [rt((0, 140), (560, 80)), text("", 54, "#ffd43b"), {"type": "AudioSource", "clip": "tick.wav", "loop": True, "playOnAwake": False, "volume": 0.4}]),
-        ui("Stars", [rt((0, 78), (400, 50))], [ui("Star%d" % k, [rt((-120 + 60 * k, 0), (50, 50)), image(sprite=ART + "icon_star.png", preserveAspect=True)]) for k in range(5)]),
-        stat_row("Speed", "SPEED", 10, "#ff6b6b", None),
-        stat_row("Handling", "HANDLING", -60, "#4dabf7", None),
-        stat_row("Acceleration", "ACCEL", -130, "#69db7c", None)])
+    # Garage layout, bottom to top on the left: stats (up to 380), the previous arrow (440-570), the test-drive
+    # card (640-890, 360 wide), the back button; on the right: play or buy with the price and info above them (up
+    # to 410), the next arrow, time trial and free ride, the coins. The lock badge sits between the car and the title.
+    stats = ui("Stats", [rt((40, 40), (560, 340), anchor=(0, 0), pivot=(0, 0)), image("#0b1a2ed9", 36), SAFE], [
+        ui("Name", [rt((0, 118), (520, 80)), text("", 54, "#ffd43b"), {"type": "AudioSource", "clip": "tick.wav", "loop": True, "playOnAwake": False, "volume": 0.4}]),
+        ui("Stars", [rt((0, 55), (400, 50))], [ui("Star%d" % k, [rt((-120 + 60 * k, 0), (50, 50)), image(sprite=ART + "icon_star.png", preserveAspect=True)]) for k in range(5)]),
+        stat_row("Speed", "SPEED", -5, "#ff6b6b", None),
+        stat_row("Handling", "HANDLING", -70, "#4dabf7", None),
+        stat_row("Acceleration", "ACCEL", -135, "#69db7c", None)])
     right = [
         ui("InfoText", [rt((-40, 300), (720, 110), anchor=(1, 0), pivot=(1, 0)), text("", 38, "#ffe066", align="LowerRight"), SAFE]),
         ui("PriceTag", [rt((-40, 205), (460, 90), anchor=(1, 0), pivot=(1, 0)), image("#0b1a2ed9", 45), SAFE], [
@@ -620,24 +671,24 @@ def player_selection():
         # The career tracks against the clock, from the level grid.
         button("TimeTrial", "TIME TRIAL", "#7950f2", (-40, -280), (380, 100), [call(ps, "SelectTimeTrialMode"), call(ps, "Play")],
                anchor=(1, 1), pivot=(1, 1), caption_size=40, icon="play", extra=[SAFE])]
-    arrows = [round_button("Prev", "back", "#339af0", (60, 60), 140, [call(ps, "Previous"), call("Turntable", "Play", "Turn", component="Animator")], anchor=(0, 0.5), pivot=(0, 0.5), extra=[SAFE]),
-              round_button("Next", "back", "#339af0", (-60, 60), 140, [call(ps, "Next"), call("Turntable", "Play", "Turn", component="Animator")], anchor=(1, 0.5), pivot=(1, 0.5), extra=[SAFE])]
+    arrows = [round_button("Prev", "back", "#339af0", (60, -35), 130, [call(ps, "Previous"), call("Turntable", "Play", "Turn", component="Animator")], anchor=(0, 0.5), pivot=(0, 0.5), extra=[SAFE]),
+              round_button("Next", "back", "#339af0", (-60, -35), 130, [call(ps, "Next"), call("Turntable", "Play", "Turn", component="Animator")], anchor=(1, 0.5), pivot=(1, 0.5), extra=[SAFE])]
     arrows[1]["children"][1]["rotation"] = [0, 0, 180]
-    lock = ui("Locked", [rt((0, 330), (150, 150)), image(sprite=ART + "icon_lock.png", preserveAspect=True), SAFE,
+    lock = ui("Locked", [rt((0, 280), (120, 120)), image(sprite=ART + "icon_lock.png", preserveAspect=True), SAFE,
                          {"type": "Animator", "defaultState": "Bob", "states": [{"name": "Bob", "clip": "Bob", "duration": 1.6, "amplitude": 10, "axis": [0, 1, 0], "cycles": ATTENTION_CYCLES}]}])
     pill_comps, pill_kids = coin_pill("Canvas/TopBar/Coins", pos=(-40, -40))
     top = ui("TopBar", [rt(stretch=True), SAFE], [
         round_button("Back", "back", "#495057", (40, -40), 120, [call(ps, "BackBtn")], anchor=(0, 1), pivot=(0, 1)),
-        ui("Title", [rt((0, -45), (700, 110), anchor=(0.5, 1), pivot=(0.5, 1)), text("GARAGE", 84, "#ffffff")]),
+        ui("Title", [rt((0, -45), (560, 110), anchor=(0.5, 1), pivot=(0.5, 1)), text("GARAGE", 84, "#ffffff")]),
         ui("Coins", pill_comps, pill_kids)])
     td = "Canvas/TestDrive"
-    test_drive = ui("TestDrive", [rt((40, -190), (420, 250), anchor=(0, 1), pivot=(0, 1)), image("#0b1a2ed9", 30), SAFE,
+    test_drive = ui("TestDrive", [rt((40, -190), (360, 250), anchor=(0, 1), pivot=(0, 1)), image("#0b1a2ed9", 30), SAFE,
                                   {"type": "RewardedCaronvideo", "watchAdButton": td + "/Watch", "infoText": "Canvas/Toast", "shortTestDrivePanel": td,
                                    "driveNowbutton": td + "/DriveNow", "reward": "car", "vehicleNameText": td + "/Car"}], [
-        ui("Title", [rt((0, 88), (400, 50)), text("FREE TEST DRIVE", 32, "#ffd43b")]),
-        ui("Car", [rt((0, 40), (400, 50)), text("", 36, "#ffffff", bestFit=True, maxSize=36, minSize=18)]),
-        button("Watch", "WATCH VIDEO", "#f76707", (0, -55), (370, 100), [call(td, "ShowRewardedVideo")], icon="video", caption_size=34, pulse=True),
-        button("DriveNow", "DRIVE NOW", "#40c057", (0, -55), (370, 100), [call(td, "onDriveNowClick"), call(ps, "Play")], icon="play",
+        ui("Title", [rt((0, 88), (340, 50)), text("FREE TEST DRIVE", 32, "#ffd43b", bestFit=True, maxSize=32, minSize=20)]),
+        ui("Car", [rt((0, 40), (340, 50)), text("", 36, "#ffffff", bestFit=True, maxSize=36, minSize=18)]),
+        button("Watch", "WATCH VIDEO", "#f76707", (0, -55), (320, 100), [call(td, "ShowRewardedVideo")], icon="video", caption_size=34, pulse=True),
+        button("DriveNow", "DRIVE NOW", "#40c057", (0, -55), (320, 100), [call(td, "onDriveNowClick"), call(ps, "Play")], icon="play",
                caption_size=34, active=False)])
     canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)],
                 [top, lock, stats] + right + arrows + [test_drive, toast(y=-120), loading_view(active=True)])
@@ -657,13 +708,38 @@ def player_selection():
 
 
 # ------------------------------------------------------------------------------------------- level grid
-LEVEL_SETS = [  # panel field stem, scroller field stem, count field, title, colour, levels, columns, tile size
-    ("MegaRmapModeLevelsPanel", "MegaRmapModeLevelsScroller", "MegaRmapModePlayableLevels", "CAREER", "#ff922b", 15, 5, 180),
-    ("gtStuntModeLevelsPanel", "gtStuntModeLevelsScroller", "gtStuntsModePlayableLevels", "GT STUNTS", "#f06595", 15, 5, 180),
-    ("challegeClimbModeLevelsPanel", "challegeClimbModeLevelsScroller", "challegeModePlayableLevels", "CHALLENGE", "#845ef7", 15, 5, 180),
-    ("hardModeLevelsPanel", "hardModeLevelsScroller", "hardModePlayableLevels", "MULTIPLAYER", "#fa5252", 15, 5, 180),
-    ("parkingModeLevelsPanel", "parkingModeLevelsScroller", "parkingModePlayableLevels", "PARKING", "#5c7cfa", 20, 5, 150),
+LEVEL_SETS = [  # panel field stem, scroller field stem, count field, title, colour, levels, columns, tile size, card height offset
+    # The stunt sets leave the bottom of the screen to the environment row.
+    ("MegaRmapModeLevelsPanel", "MegaRmapModeLevelsScroller", "MegaRmapModePlayableLevels", "CAREER", "#ff922b", 15, 5, 160, 35),
+    ("gtStuntModeLevelsPanel", "gtStuntModeLevelsScroller", "gtStuntsModePlayableLevels", "GT STUNTS", "#f06595", 15, 5, 160, 35),
+    ("challegeClimbModeLevelsPanel", "challegeClimbModeLevelsScroller", "challegeModePlayableLevels", "CHALLENGE", "#845ef7", 15, 5, 160, 35),
+    ("hardModeLevelsPanel", "hardModeLevelsScroller", "hardModePlayableLevels", "MULTIPLAYER", "#fa5252", 15, 5, 160, 35),
+    ("parkingModeLevelsPanel", "parkingModeLevelsScroller", "parkingModePlayableLevels", "PARKING", "#5c7cfa", 20, 5, 150, -10),
 ]
+
+# The five worlds a stunt level can be played in (the value is the EnvironmentEnum's), each opened by the
+# level reached in the mode.
+ENVIRONMENTS = [("SUNNY", "Sunny", "#f59f00", 1), ("NIGHT", "Night", "#364fc7", 2), ("MOUNTAINS", "Mountains", "#2f9e44", 4),
+                ("CITY", "City", "#5c6b7a", 6), ("DESSERT", "Desert", "#d9480f", 8)]
+
+
+def environment_row():
+    """The environment choice on the way into a level: the chosen world has a white ring."""
+    path = "Canvas/Environments"
+    buttons, entries = [], []
+    for i, (enum, label, colour, level) in enumerate(ENVIRONMENTS):
+        buttons.append(ui(label, [rt(((i - 2) * 270, 85), (250, 110), anchor=(0.5, 0)), image(darker(colour), 30, raycast=True),
+                                  {"type": "Button", "onClick": [call(path, "SelectEnvironment", i + 1)]}], [
+            ui("Selected", [rt((0, 0), (270, 130)), image("#ffffff", 40)], active=False),
+            ui("Face", [rt((0, 5), (250, 100)), image(colour, 30)]),
+            ui("Label", [rt((0, 18), (200, 50)), text(label.upper(), 32, bestFit=True, maxSize=32, minSize=20)]),
+            ui("TextInfo", [rt((0, -24), (230, 34)), text("", 22, "#ffffff", bestFit=True, maxSize=22, minSize=14)]),
+            ui("Lock", [rt((118, 50), (48, 48)), image(sprite=ART + "icon_lock.png", preserveAspect=True)], active=False)]))
+        entries.append({"environmentType": enum, "environmentSelectBtn": path + "/" + label,
+                        **{f: level for f in ("unlockAfterMegaRampLevels", "unlockAfterGtStuntsLevels", "unlockAfterChallengeLevels",
+                                              "unlockAfterHardLevels", "unlockAfterTimeTrialLevels")}})
+    return ui("Environments", [rt(stretch=True), {"type": "SafeArea", "shrinkToFit": True, "minSize": [1400, 240]},
+                               {"type": "EnvironmentSelection", "environments": entries}], buttons, active=False)
 
 
 def level_tile(n, size, ls):
@@ -676,7 +752,7 @@ def level_tile(n, size, ls):
         ui("Lock", [rt((size * 0.3, -size * 0.3), (size * 0.42, size * 0.42)), image(sprite=ART + "icon_lock.png", preserveAspect=True)])])
 
 
-def level_panel(stem, scroller, title, colour, count, columns, size, ls):
+def level_panel(stem, scroller, title, colour, count, columns, size, ls, y=-10):
     gap = 26
     rows = (count + columns - 1) // columns
     tiles = []
@@ -687,7 +763,7 @@ def level_panel(stem, scroller, title, colour, count, columns, size, ls):
         tiles.append(t)
     width = columns * size + (columns - 1) * gap + 120
     height = rows * size + (rows - 1) * gap + 170
-    card = ui("Card", [rt((0, -10), (width, height)), {"type": "SafeArea", "shrinkToFit": True, "padding": 12}], [
+    card = ui("Card", [rt((0, y), (width, height)), {"type": "SafeArea", "shrinkToFit": True, "padding": 12}], [
         ui("Shadow", [rt((0, -14), (width, height)), image("#00000040", 48)]),
         ui("Face", [rt((0, 0), (width, height)), image("#fdf8ef", 48)]),
         ui("Header", [rt((0, height / 2 - 10), (620, 110)), image(colour, 55)], [ui("Label", [rt((0, 0), (600, 100)), text(title, 56)])]),
@@ -699,8 +775,8 @@ def level_selection():
     ls = "Levels"
     panels = []
     fields = {}
-    for stem, scroller, count_field, title, colour, count, columns, size in LEVEL_SETS:
-        p = level_panel(stem, scroller, title, colour, count, columns, size, ls)
+    for stem, scroller, count_field, title, colour, count, columns, size, y in LEVEL_SETS:
+        p = level_panel(stem, scroller, title, colour, count, columns, size, ls, y)
         panels.append(p)
         fields[stem] = "Canvas/" + p["name"]
         fields[scroller] = "Canvas/" + p["name"] + "/Card/Scroller"
@@ -716,11 +792,11 @@ def level_selection():
         "Locked": True, "LoadingScreen": "Canvas/LoadingScreen", "FillBar": "Canvas/LoadingScreen/FillBar",
         "tipTextOnLoading": "Canvas/LoadingScreen/Tip", "tips": tips, "availableCoins": "Canvas/TopBar/Coins/Value",
         "levelPlayed": ART + "tile_played.png", "nextLevel": ART + "tile_next.png", "ButtonClick": ls, "bgMusic": "Music",
-        "messageText": "Canvas/Toast"}, **fields),
+        "messageText": "Canvas/Toast", "timeTrialTitleText": "Canvas/MegaRmapModeLevels/Card/Header/Label", "environmentPanel": "Canvas/Environments"}, **fields),
         {"type": "AudioSource", "clip": "click.wav", "playOnAwake": False}]}
     music = {"name": "Music", "components": [{"type": "AudioSource", "clip": "music_menu.wav", "loop": True, "playOnAwake": True, "volume": 0.6}]}
-    canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)], [top] + panels + [toast(y=-120), loading_view(tip=True, active=True)])
-    return {"objects": [camera(), backdrop(), music, controller, canvas]}
+    canvas = ui("Canvas", [{"type": "Canvas", "matchWidthOrHeight": 1}, rt(stretch=True)], [top] + panels + [environment_row(), toast(y=-120), loading_view(tip=True, active=True)])
+    return {"objects": [camera(), backdrop(sun=False), music, controller, canvas]}
 
 
 def main():

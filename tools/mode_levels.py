@@ -104,13 +104,24 @@ GT_LEVELS = [
 ]
 
 
+# The order they are played in: by how often the novice bot wins them (tools/difficulty_curve.py), easiest first,
+# the grand finale last. Loops are what new players find hardest.
+GT_ORDER = ["First Jump", "Barrel Roll", "Drop In", "Gap Runner", "Platform Ride", "Air Show", "Sky Hop", "Switchback",
+            "Big Drop", "Loop Starter", "Mega Line", "Twin Rolls", "Double Loop", "Loop Valley", "Grand Stunt"]
+GT_WIDTH = {1: 14, 2: 13, 3: 12}
+
+
 def gt_level(n):
-    """One stunt idea per level, from a first jump and a first loop to chains of rolls, drops, loops and platforms."""
-    name, width, pieces = GT_LEVELS[n - 1]
+    """One stunt idea per level, from a first jump and a first roll to chains of rolls, drops, loops and platforms."""
+    name = GT_ORDER[n - 1]
+    pieces = next(p for nm, _, p in GT_LEVELS if nm == name)
+    width = GT_WIDTH.get(n)
     lv = {"name": name, "coinsReward": 150 + 25 * n, "giveReward": True, "spawn": {"piece": 0, "at": 6},
           "pieces": pieces + [finish("Pull off the stunts and reach the finish!")]}
     if width:
         lv["width"] = width
+    if n <= 3:
+        lv["assist"] = 1  # the cornering assist eases the gas before a bend taken too fast
     return lv
 
 
@@ -119,7 +130,7 @@ CH_START = {5: 4, 8: 0, 14: 15}
 
 # The first three levels of a mode are for learning: a wider road (and in the challenge, wider beams and bridges).
 EARLY_WIDTH = {1: 14, 2: 13, 3: 12}
-EARLY_BEAM = {1: 5.0, 2: 4.4, 3: 3.8}
+EARLY_BEAM = {1: 5.0, 2: 5.0, 3: 4.6}
 EARLY_BRIDGE = {1: 7.0, 2: 6.5, 3: 6.0}
 
 
@@ -165,6 +176,7 @@ def ch_level(n):
           "spawn": {"piece": 0, "at": 6}, "pieces": p}
     if n in EARLY_WIDTH:
         lv["width"] = EARLY_WIDTH[n]
+        lv["assist"] = 1
     return lv
 
 
@@ -196,6 +208,7 @@ def hard_level(n):
         first["hint"] = "Steer right!" if first["angle"] > 0 else "Steer left!"
     p += [finish("Finish first!")]
     return {"name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 16 if n <= 3 else 14,
+            **({"assist": 1} if n <= 3 else {}),
             "spawn": {"piece": 0, "at": 22}, "pieces": p}
 
 

@@ -16,7 +16,11 @@ sent out unless it must be): `--check` proves that no solution with fewer swipes
 moves, searching at most CAR_OUT_STATES states. `--check` only re-solves the stored records (the proof CI
 runs) and prints the time it took.
 
-Run from the repository root: python3 tools/parkingjam_levels.py [--check]
+Each record also carries the level's depth figures, measured by the solver (see depth_figures); the generator
+writes them to docs/parkingjam_depth.md with a plot, and `--check` proves the stored figures are the solver's
+and prints the depth goals the records miss.
+
+Run from the repository root: python3 tools/parkingjam_levels.py [--check | --figures]
 """
 import collections
 import json
@@ -280,6 +284,108 @@ def shortest(level, max_swipes, max_states=200000):
     return None, len(best_g)
 
 
+def first_hit(level, state, i, s):
+    """What vehicle i driven towards sign s surely meets first: "walker", "hurdle", "vehicle" or None."""
+    v = level.vehicles[i]
+    _, hw, hl = vehicle_dims(v["t"])
+    lo, hi = state[i]
+    lane0, lane1 = v["lane"] - hw, v["lane"] + hw
+    best = None
+    for kind, rx, rz in rects(level, state, i):
+        ax, lat = (rx, rz) if v["axis"] == "x" else (rz, rx)
+        if min(lane1, lat[2]) - max(lane0, lat[1]) <= MARGIN:
+            continue
+        if s > 0 and ax[0] >= hi + hl:
+            d = ax[0] - (hi + hl)
+        elif s < 0 and ax[3] <= lo - hl:
+            d = (lo - hl) - ax[3]
+        else:
+            continue
+        if best is None or d < best[0]:
+            best = (d, kind)
+    return best[1] if best else None
+
+
+def depth_figures(level, sol):
+    """The depth of a level, by the solver: the swipes of its shortest solution, how many of them move a vehicle
+    without sending it out (repositioning), the dependency depth (rounds of vehicles that can leave together,
+    playing the solution's repositioning moves only when no vehicle can leave), and over the first swipes a player
+    can make, the share that lead to a dead end (a state the solver cannot win from) and the share that lose at
+    once (driving into a walker's line)."""
+    start = initial_state(level)
+    reposition = sum(1 for idx in range(len(sol)) if not exits_at(level, sol, idx))
+    # Dependency depth: peel the vehicles that can leave, round by round.
+    state, rounds = start, 0
+    pending = [m for idx, m in enumerate(sol) if not exits_at(level, sol, idx)]
+    while not solved(level, state):
+        leaving = []
+        for i in range(len(level.vehicles)):
+            if state[i] is None:
+                continue
+            for sg in (1, -1):
+                nxt = move(level, state, i, sg)
+                if nxt is not None and nxt[i] is None:
+                    leaving.append((i, sg))
+                    break
+        if leaving:
+            rounds += 1
+            for i, sg in leaving:
+                nxt = move(level, state, i, sg)
+                if nxt is not None:
+                    state = nxt
+                if level.car_out and solved(level, state):
+                    break
+        elif pending:
+            i, sg = pending.pop(0)
+            nxt = move(level, state, i, sg)
+            if nxt is None:
+                break
+            state = nxt
+        else:
+            break
+    firsts = dead = losing = 0
+    for i in range(len(level.vehicles)):
+        for sg in (1, -1):
+            firsts += 1
+            nxt = move(level, start, i, sg)
+            if nxt is None:
+                if first_hit(level, start, i, sg) == "walker":
+                    losing += 1
+                continue
+            if nxt == start:
+                continue
+            if not solved(level, nxt) and solve_from(level, nxt) is None:
+                dead += 1
+    return {"shortestSwipes": len(sol), "repositioningMoves": reposition, "dependencyDepth": rounds,
+            "deadEndFirstMoves": round(dead / firsts, 3), "losingFirstMoves": round(losing / firsts, 3)}
+
+
+def solve_from(level, state, max_states=4000):
+    """solve() from a given state."""
+    start, path = exit_closure(level, state, [])
+    if solved(level, start):
+        return path
+    seen = {start}
+    queue = collections.deque([(start, path)])
+    while queue and len(seen) < max_states:
+        st, path = queue.popleft()
+        for i in range(len(level.vehicles)):
+            if st[i] is None:
+                continue
+            for sg in (1, -1):
+                nxt = move(level, st, i, sg)
+                if nxt is None or nxt[i] is None:
+                    continue
+                nxt, p = exit_closure(level, nxt, path + [(i, sg)])
+                if nxt in seen:
+                    continue
+                if solved(level, nxt):
+                    return p
+                seen.add(nxt)
+                queue.append((nxt, p))
+    return None
+
+
 # ---- generation -----------------------------------------------------------------------------------------
 def free_cells(level):
     taken = set()
@@ -476,6 +582,7 @@ def record(level, sol, k):
         "characterROTArr": crot,
         "characterWPArr": cwp,
         "solution": [{"vehicle": i, "swipe": swipe_of(level, i, s)} for i, s in sol],
+        "depth": depth_figures(level, sol),
     }
 
 
@@ -518,12 +625,19 @@ def replay(lvl, swipes):
 def check(folder):
     t0 = time.time()
     ok = True
+    all_figures = {}
     for k in range(1, 31):
         path = os.path.join(folder, "level_%02d.json" % k)
         with open(path) as f:
             rec = json.load(f)
         lvl = level_from_record(rec)
         stored = len(rec["solution"])
+        stored_sol = [(sw["vehicle"], 1 if sw["swipe"] in ("up", "right") else -1) for sw in rec["solution"]]
+        figures = depth_figures(lvl, stored_sol)
+        all_figures[k] = figures
+        if rec.get("depth") != figures:
+            print("level %2d: the record's depth figures %s are not the solver's %s FAILED" % (k, rec.get("depth"), figures))
+            ok = False
         if lvl.car_out:
             # The stored swipes win, and a search of every sequence of fewer swipes finds none that does.
             shorter, states = shortest(lvl, stored - 1, max_states=CAR_OUT_STATES)
@@ -542,7 +656,78 @@ def check(folder):
                                                                        len(sol) if sol else "none"), "" if good else "FAILED")
         ok = ok and good
     print("proved 30 levels in %.2f s" % (time.time() - t0))
+    for m in depth_goals_missed(all_figures, folder):
+        print("goal missed:", m)
     return ok
+
+
+def depth_goals_missed(figures, folder):
+    """The depth goals the records miss (reported, not yet enforced)."""
+    out = []
+    for k in sorted(figures):
+        with open(os.path.join(folder, "level_%02d.json" % k)) as f:
+            car_out = json.load(f)["isCarOutLevel"]
+        d = figures[k]
+        if k >= 8 and not car_out and d["repositioningMoves"] < 1:
+            out.append("level %d needs no repositioning move" % k)
+        if k >= 8 and not car_out and d["deadEndFirstMoves"] <= 0:
+            out.append("level %d has no first move into a dead end" % k)
+    return out
+
+
+def write_depth_docs(root, folder):
+    """docs/parkingjam_depth.md (the depth figures of every record) and docs/parkingjam_depth.svg (a plot)."""
+    recs = {}
+    for k in range(1, 31):
+        with open(os.path.join(folder, "level_%02d.json" % k)) as f:
+            recs[k] = json.load(f)
+    figs = {k: r["depth"] for k, r in recs.items()}
+    lines = ["# Parking Jam: depth per level", "",
+             "Written by `tools/parkingjam_levels.py` (or `--figures` from the stored records); the same figures are in",
+             "each record's `depth`. *Repositioning*: swipes of the shortest solution that move a vehicle without sending",
+             "it out. *Depth*: rounds of vehicles that can leave together. *Dead-end* and *losing first moves*: the share",
+             "of the first swipes after which the level cannot be won, or that drive into a walker's line.", "",
+             "![depth per level](parkingjam_depth.svg)", "",
+             "| level | kind | vehicles | shortest | repositioning | depth | dead-end first moves | losing first moves |",
+             "|---:|---|---:|---:|---:|---:|---:|---:|"]
+    for k in sorted(figs):
+        d, r = figs[k], recs[k]
+        kind = "car-out" if r["isCarOutLevel"] else ("boss" if r["isBossLevel"] else "normal")
+        lines.append("| %d | %s | %d | %d | %d | %d | %.2f | %.2f |" % (
+            k, kind, len(r["vehiclePrefabIndexArr"]), d["shortestSwipes"], d["repositioningMoves"], d["dependencyDepth"],
+            d["deadEndFirstMoves"], d["losingFirstMoves"]))
+    all_figs = {k: figs[k] for k in figs}
+    missed = depth_goals_missed(all_figs, folder)
+    lines += ["", "Goals missed:" if missed else "All goals met."] + ["- " + m for m in missed]
+    with open(os.path.join(root, "docs", "parkingjam_depth.md"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    W, H, L, R, T, B = 760, 320, 48, 20, 24, 44
+    pw, ph = W - L - R, H - T - B
+    top = max(6, max(max(d["dependencyDepth"], d["repositioningMoves"]) for d in figs.values()))
+
+    def px(k):
+        return L + (k - 0.5) * pw / 30
+
+    def py(v):
+        return T + ph - v / top * ph
+
+    svg = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" font-family="sans-serif" font-size="11">' % (W, H),
+           '<rect width="100%" height="100%" fill="#ffffff"/>']
+    for v in range(top + 1):
+        svg.append('<line x1="%d" x2="%d" y1="%.1f" y2="%.1f" stroke="#e9ecef"/>' % (L, L + pw, py(v), py(v)))
+        svg.append('<text x="%d" y="%.1f" text-anchor="end">%d</text>' % (L - 6, py(v) + 4, v))
+    for k in sorted(figs):
+        svg.append('<text x="%.1f" y="%d" text-anchor="middle">%d</text>' % (px(k), T + ph + 16, k))
+    for key, colour in (("dependencyDepth", "#1971c2"), ("repositioningMoves", "#e8590c")):
+        pts = " ".join("%.1f,%.1f" % (px(k), py(figs[k][key])) for k in sorted(figs))
+        svg.append('<polyline points="%s" fill="none" stroke="%s" stroke-width="2"/>' % (pts, colour))
+    svg.append('<text x="%d" y="%d" text-anchor="middle">level</text>' % (L + pw / 2, H - 8))
+    svg.append('<text x="%d" y="16" fill="#1971c2">dependency depth</text>' % L)
+    svg.append('<text x="%d" y="16" fill="#e8590c">repositioning moves</text>' % (L + 140))
+    svg.append("</svg>")
+    with open(os.path.join(root, "docs", "parkingjam_depth.svg"), "w") as f:
+        f.write("\n".join(svg) + "\n")
+    print("wrote docs/parkingjam_depth.md and docs/parkingjam_depth.svg")
 
 
 def main():
@@ -550,6 +735,9 @@ def main():
     folder = os.path.join(root, "content", "levels", "parkingjam")
     if "--check" in sys.argv:
         sys.exit(0 if check(folder) else 1)
+    if "--figures" in sys.argv:
+        write_depth_docs(root, folder)
+        return
     os.makedirs(folder, exist_ok=True)
     for k in range(1, 31):
         rng = random.Random(1000 + k)
@@ -572,6 +760,7 @@ def main():
         print("level %2d: lot %d, %2d vehicles, %d obstacles, %d walkers, %2d swipes (%d stop short)%s%s" % (
             k, lvl.lot, len(lvl.vehicles), len(lvl.hurdles), len(lvl.walkers), len(sol), partial,
             " car-out" if lvl.car_out else "", " boss" if lvl.boss else ""))
+    write_depth_docs(root, folder)
 
 
 if __name__ == "__main__":

@@ -46,7 +46,18 @@ Gate gate_for(const GameplayEnvironment& e, GameMode mode, const SaveData& save)
 
 }  // namespace
 
-void EnvironmentSelection::on_enable() { RefreshLocks(); }
+void EnvironmentSelection::on_enable() {
+    RefreshLocks();
+    // The panel opens on the session's environment; one this mode has not opened yet (chosen in another
+    // mode) gives way to the first open one, so the next level never plays a locked environment.
+    const int current = static_cast<int>(GameManager::Instance().currentSelectedEnvironment);
+    int chosen = -1;
+    for (const auto& e : environments)
+        if (!e.locked && static_cast<int>(e.environmentType) == current) chosen = current;
+    for (const auto& e : environments)
+        if (chosen < 0 && !e.locked) chosen = static_cast<int>(e.environmentType);
+    if (chosen >= 0) SelectEnvironment(chosen);
+}
 
 void EnvironmentSelection::RefreshLocks() {
     const GameMode mode = GameManager::Instance().currentGameMode;
@@ -69,7 +80,9 @@ void EnvironmentSelection::SelectEnvironment(int env) {
     for (auto& e : environments) {
         Button* button = e.environmentSelectBtn.get();
         if (!button) continue;
-        if (auto* a = button->game_object().get_component<Animator>()) a->set_enabled(static_cast<int>(e.environmentType) == env);
+        const bool selected = static_cast<int>(e.environmentType) == env;
+        if (auto* a = button->game_object().get_component<Animator>()) a->set_enabled(selected);
+        if (GameObject* mark = button->game_object().find_child("Selected")) mark->set_active(selected);
     }
 }
 

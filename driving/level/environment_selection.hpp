@@ -1,6 +1,7 @@
 #pragma once
 // The environment panel: one button per environment, each open once the player has come far enough in the
-// current mode's levels. Picking one stores it for the next driving scene.
+// current mode's levels. Picking one stores it for the next driving scene; the chosen button is highlighted
+// (its animator runs and its "Selected" child, if it has one, shows).
 #include <vector>
 
 #include "core/game_enums.hpp"
@@ -13,7 +14,7 @@ namespace sy {
 
 struct GameplayEnvironment {
     EnvironmentEnum environmentType = EnvironmentEnum::SUNNY;
-    Handle<Button> environmentSelectBtn;  // children "Lock" (badge) and "TextInfo" (text)
+    Handle<Button> environmentSelectBtn;  // children "Lock" (badge), "TextInfo" (text), optional "Selected"
     bool locked = false;
     int unlockAfterMegaRampLevels = 0;
     int unlockAfterGtStuntsLevels = 0;

@@ -947,6 +947,8 @@ void Vela_GameController::twoXReward() {
         return;
     }
     doubled_ = true;
+    // Used once, the dialog's doubling button goes: a second press could pay nothing.
+    if (GameObject* b = find_below(activeDialog.get(), "Double")) b->set_active(false);
     start_routine(TwoXRewardSequence());
 }
 

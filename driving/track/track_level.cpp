@@ -1,3 +1,4 @@
+#include "driving/track/cornering_assist.hpp"
 #include "driving/track/tutorial_hint.hpp"
 #include "driving/track/track_level.hpp"
 
@@ -266,6 +267,7 @@ void TrackLevel::make_objects() {
     }
 
     make_stunts();
+    if (build_.assist > 0.0f) game_object().add_component<CorneringAssist>()->strength = build_.assist;
     place(*child(a, self, "SpawnPoint"), build_.spawn);
 
     GameObject* finish = child(a, self, "Finish");

@@ -11,6 +11,7 @@
 // "Finish/Confetti", and for the stunt fields "Stunts/Hint N|Roll N|SlowMotion N|FixRotation N|Grip N|Falling N
 // (its crates below it)|Platform N (its "Catch" below it)|Wake N|Hammer N.K" (tagged "Mechanic").
 //
+// A level with "assist" gets a CorneringAssist on its object (cornering_assist.hpp).
 // For the modes and tools built on it: build() is the TrackBuild (the driving line for computer drivers and
 // the bot, item places, bounds); fill_level_data() writes the level's spawn point, its finish objective and
 // its reward into the controller's Level_Data entry. A file that fails to load logs one error (file, piece,

@@ -163,6 +163,8 @@ void VehicleController::fixed_update() {
         }
     } else if (filtered) {
         read_player_input();
+        throttle_ = std::min(throttle_, std::clamp(throttle_limit, 0.0f, 1.0f));
+        brake_ = std::max(brake_, std::clamp(assist_brake, 0.0f, 1.0f));
     }
 
     apply_stunt_help(app().time().fixed_delta_time);

@@ -44,6 +44,8 @@ public:
             .field("steerRampDown", &VehicleController::steer_ramp_down)
             .field("steerLockGrip", &VehicleController::steer_lock_grip)
             .field("steerMinLock", &VehicleController::steer_min_lock)
+            .field("throttleLimit", &VehicleController::throttle_limit)
+            .field("assistBrake", &VehicleController::assist_brake)
             .field("wheelPositions", &VehicleController::wheel_positions)
             .field("wheelRadius", &VehicleController::wheel_radius)
             .field("suspensionRest", &VehicleController::suspension_rest)
@@ -85,6 +87,9 @@ public:
     void set_steering(const SteeringTuning& t) {
         steer_ramp_up = t.rampUp, steer_ramp_down = t.rampDown, steer_lock_grip = t.lockGrip, steer_min_lock = t.minLock;
     }
+    // 0..1: the most of the player's gas that reaches the wheels (a driving assist sets it each physics step).
+    float throttle_limit = 1.0f;
+    float assist_brake = 0.0f;  // 0..1: the least brake on the player's car (a driving assist slowing it)
     SteeringTuning steering() const { return {steer_ramp_up, steer_ramp_down, steer_lock_grip, steer_min_lock}; }
     // Front two first (they steer), then the rear ones (driven). Local to the car, at the axle.
     std::vector<glm::vec3> wheel_positions{{-0.8f, 0.3f, 1.3f}, {0.8f, 0.3f, 1.3f}, {-0.8f, 0.3f, -1.3f}, {0.8f, 0.3f, -1.3f}};

@@ -40,7 +40,7 @@ bool shoot(const test::TempDir& tmp, int level, const std::string& window, const
            const std::string& png, std::string& out) {
     const std::string data = tmp.file("data" + std::to_string(level) + window);
     save_level(data, level);
-    const int rc = test::run_command(test::stuntyard_binary() + " --fixed-step --start-scene ClearLot --window " + window + " --seconds " +
+    const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --fixed-step --start-scene ClearLot --window " + window + " --seconds " +
                                          std::to_string(t + 0.2) + " --screenshot " + std::to_string(t) + ":" + png +
                                          " --data-dir " + data + extra,
                                      out);

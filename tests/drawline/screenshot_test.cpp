@@ -43,7 +43,7 @@ TEST(DrawLineScreenshot, LevelOneShowsTheWorldTheHandTheLineAndThePausePanel) {
     test::write_text(tmp.file("input.json"), timeline.dump());
     const std::string start = tmp.file("start.png"), drawing = tmp.file("drawing.png"), paused = tmp.file("paused.png");
     std::string out;
-    const int rc = test::run_command(test::stuntyard_binary() + " --fixed-step --start-scene DrawLine --seconds 3.5 --input " +
+    const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --fixed-step --start-scene DrawLine --seconds 3.5 --input " +
                                          tmp.file("input.json") + " --screenshot 0.8:" + start + " --screenshot 1.7:" + drawing +
                                          " --screenshot 3.4:" + paused + " --data-dir " + tmp.file("data"),
                                      out);
@@ -92,7 +92,7 @@ TEST(DrawLineScreenshot, SmallCarSceneShowsSkyGroundCarAndHint) {
     test::TempDir tmp;
     const std::string shot = tmp.file("car.png");
     std::string out;
-    const int rc = test::run_command(test::stuntyard_binary() + " --fixed-step --start-scene Car2dGame --seconds 1.2 --screenshot 1.0:" + shot +
+    const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --fixed-step --start-scene Car2dGame --seconds 1.2 --screenshot 1.0:" + shot +
                                          " --data-dir " + tmp.file("data"),
                                      out);
     ASSERT_EQ(rc, 0) << out;

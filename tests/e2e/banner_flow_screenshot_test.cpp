@@ -42,7 +42,7 @@ TEST(BannerFlowScreenshot, HudBelowTheStripAndTheFailedCardBesideTheRectangle) {
     const std::string level = tmp.file("level.png"), failed = tmp.file("failed.png");
     std::string out;
     // 2048 MB: no app-open ad over the menus.
-    const int rc = test::run_command(test::stuntyard_binary() + " --device-memory 2048 --fixed-step --data-dir " + tmp.file("data") + " --input " +
+    const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --device-memory 2048 --fixed-step --data-dir " + tmp.file("data") + " --input " +
                                          tmp.file("timeline.json") + " --seconds 24.5 --screenshot 11.0:" + level +
                                          " --screenshot 24.0:" + failed,
                                      out);

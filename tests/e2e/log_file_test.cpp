@@ -11,7 +11,7 @@ TEST(LogFile, EachRunStartsAFreshFile) {
     const std::string log = work.file("run.log");
     auto run = [&] {
         std::string out;
-        EXPECT_EQ(test::run_command(test::stuntyard_binary() + " --headless --start-scene SplashScreen --seconds 0.5 --data-dir " +
+        EXPECT_EQ(test::run_command(test::stuntyard_binary() + " --seed 12345 --headless --start-scene SplashScreen --seconds 0.5 --data-dir " +
                                         data.path() + " --log " + log,
                                     out),
                   0)

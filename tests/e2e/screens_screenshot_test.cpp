@@ -31,7 +31,7 @@ protected:
         for (size_t i = 0; i < times.size(); ++i)
             extra += " --screenshot " + std::to_string(times[i]) + ":" + tmp_.file(scene + std::to_string(i) + ".png");
         std::string out;
-        const int rc = test::run_command(test::stuntyard_binary() + " --fixed-step --start-scene " + scene + " --data-dir " + tmp_.path() +
+        const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --fixed-step --start-scene " + scene + " --data-dir " + tmp_.path() +
                                              " --seconds " + std::to_string(times.back() + 0.2) + extra,
                                          out);
         EXPECT_EQ(rc, 0) << out;

@@ -37,7 +37,7 @@ protected:
     PngImage shot(const std::string& scene, Shape s, double t) {
         const std::string file = tmp_.file(scene + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png");
         std::string out;
-        const int rc = test::run_command(test::stuntyard_binary() + " --fixed-step --start-scene " + scene + " --window " + std::to_string(s.w) +
+        const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --fixed-step --start-scene " + scene + " --window " + std::to_string(s.w) +
                                              "x" + std::to_string(s.h) + " --data-dir " + tmp_.file("data" + std::to_string(s.w)) + " --seconds " +
                                              std::to_string(t + 0.2) + " --screenshot " + std::to_string(t) + ":" + file,
                                          out);

@@ -35,7 +35,7 @@ std::string independent_hash(const std::string& save_path) {
 }
 
 int run_game(const std::string& data_dir, const std::string& extra, const std::string& log_file, std::string& out) {
-    return test::run_command(test::stuntyard_binary() + " --headless --data-dir " + data_dir + " --log " + log_file + " " + extra, out);
+    return test::run_command(test::stuntyard_binary() + " --seed 12345 --headless --data-dir " + data_dir + " --log " + log_file + " " + extra, out);
 }
 
 TEST(StartupE2E, AcceptOnceThenStraightToTheHub) {

@@ -19,7 +19,7 @@ namespace {
 std::string run_demo(const TempDir& dir, const std::string& timeline, double seconds, int& rc) {
     write_text(dir.file("timeline.json"), timeline);
     std::string out;
-    rc = run_command(stuntyard_binary() + " --headless --start-scene AdsDemo --device-memory 4096 --seconds " +
+    rc = run_command(stuntyard_binary() + " --seed 12345 --headless --start-scene AdsDemo --device-memory 4096 --seconds " +
                          std::to_string(seconds) + " --input " + dir.file("timeline.json") + " --data-dir " + dir.path() +
                          " --log " + dir.file("run.log"),
                      out);

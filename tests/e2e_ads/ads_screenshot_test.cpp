@@ -21,7 +21,7 @@ TEST(AdsScreenshot, OverlayAndBannerRender) {
                                                {"t": 8.6, "click": "AdOverlay/Panel/Close"}])");
     const std::string during = dir.file("during.png"), after = dir.file("after.png");
     std::string out;
-    const int rc = run_command(stuntyard_binary() + " --fixed-step --start-scene AdsDemo --device-memory 4096 --window 1280x720 --seconds 10" +
+    const int rc = run_command(stuntyard_binary() + " --seed 12345 --fixed-step --start-scene AdsDemo --device-memory 4096 --window 1280x720 --seconds 10" +
                                    " --input " + dir.file("timeline.json") + " --data-dir " + dir.path() +
                                    " --screenshot 7:" + during + " --screenshot 9.6:" + after,
                                out);

@@ -2,11 +2,15 @@
 // extra day, a clock set back and a stamp that no longer reads.
 #include "menus/vela_daily_rewards.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "core/vela_save_load.hpp"
 #include "menus/culture_date_time.hpp"
+#include "menus/vela_main_menu.hpp"
 #include "platform/device/device.hpp"
+#include "platform/ui/image.hpp"
 #include "tests/menus/menu_support.hpp"
 
 namespace sy::test {
@@ -109,23 +113,42 @@ TEST_F(DailyTest, ANewPlayerClaimsTheFirstCardOnceAndTheNextOneADayLater) {
     EXPECT_EQ(calendar().currentRewardDay, 1);
 }
 
-TEST_F(DailyTest, TheExtraDayOpensTheNextCardOnceBetweenClaims) {
+TEST_F(DailyTest, TheExtraDayOpensTheNextCardOnceADayAndIsKept) {
     open_hub();
     claim_and_settle();
-    EXPECT_TRUE(active("Canvas/ExtraDayOffer"));
+    ASSERT_TRUE(active("Canvas/ExtraDayOffer"));
+    // The offer shows the day it stands for: day 2 is a car, not coins.
+    EXPECT_EQ(text_of("Canvas/ExtraDayOffer/Card/Reward/Text Reward"), "DAY 2\nDUNE HOPPER");
+    EXPECT_EQ(obj("Canvas/ExtraDayOffer/Card/Reward/Image Reward")->get_component<Image>()->sprite, "textures/menus/icon_car.png");
     calendar().AdvanceOneDay();
     EXPECT_TRUE(calendar().isRewardAvailable);
     EXPECT_FALSE(active("Canvas/ExtraDayOffer"));
+    EXPECT_EQ(text_of("Canvas/ExtraDayDialog/Card/Reward/Text Reward"), "DAY 2\nDUNE HOPPER");
     calendar().AdvanceOneDay();  // no second extra day before the next claim
+
+    // Closing and opening the calendar again, and leaving the game, keep the day taken.
+    obj("Canvas/DailyPanel")->set_active(false);
+    calendar().ShowDailyRewardsPanel(true);
+    EXPECT_TRUE(calendar().isRewardAvailable) << "reopening the calendar lost the extra day";
+    relaunch_after(0.1);
+    EXPECT_TRUE(calendar().isRewardAvailable) << "leaving the game lost the extra day";
+    EXPECT_EQ(calendar().currentRewardDay, 1);
+
     SaveData::Instance().players = {{"Rookie", false}, {"Dune Hopper", true}};
     claim_and_settle();  // day 2: the vehicle card
     EXPECT_FALSE(SaveData::Instance().players[1].Locked);
     EXPECT_EQ(text_of("Canvas/CollectPanel/Card/Text Info"), "You've Unlocked DUNE HOPPER");
+    EXPECT_FALSE(active("Canvas/ExtraDayOffer")) << "no offer while the extra day was taken less than a day ago";
     calendar().AdvanceOneDay();
     EXPECT_FALSE(calendar().isRewardAvailable) << "the extra day was taken less than a day ago";
+    relaunch_after(24.1);
+    EXPECT_TRUE(calendar().isRewardAvailable);
+    claim_and_settle();
+    EXPECT_TRUE(active("Canvas/ExtraDayOffer")) << "a day later the extra day can be had again";
+    EXPECT_EQ(text_of("Canvas/ExtraDayOffer/Card/Reward/Text Reward"), "DAY 4\nREMOVE ADS");
 }
 
-TEST_F(DailyTest, AClockSetBackNeitherPaysAgainNorLocksTheCalendar) {
+TEST_F(DailyTest, AClockSetBackAndForwardAgainDoesNotCutTheWaitShort) {
     open_hub();
     claim_and_settle();
     const int coins = SaveData::Instance().Coins;
@@ -133,8 +156,30 @@ TEST_F(DailyTest, AClockSetBackNeitherPaysAgainNorLocksTheCalendar) {
     EXPECT_FALSE(calendar().isRewardAvailable);
     EXPECT_TRUE(log_has("The device clock is behind the last daily reward claim"));
     EXPECT_EQ(SaveData::Instance().Coins, coins);
-    relaunch_after(24.1);  // a day on the clock as it is now, not three days more
+    relaunch_after(72.1);  // the clock put right again, a few minutes after the claim
+    EXPECT_FALSE(calendar().isRewardAvailable) << "setting the clock back and forward skipped the day's wait";
+    relaunch_after(23.9);  // a day and six minutes after the claim
     EXPECT_TRUE(calendar().isRewardAvailable);
+}
+
+// After the seventh card the last card is offered again each further day, not the first one.
+TEST_F(DailyTest, AfterTheSeventhCardTheLastCardComesAgain) {
+    open_hub();
+    auto& data = *SaveData::Instance().dailyRewardsData;
+    for (auto& r : data.rewards) r.isClaimed = true;
+    data.lastRewardClaimTime = CultureDateTime("en_US").format(app().device().now_ms() - 25 * kHour * 1000.0);
+    Vela_SaveLoad::SaveProgress();
+    relaunch_after(0);
+    EXPECT_TRUE(calendar().isRewardAvailable);
+    EXPECT_EQ(calendar().currentRewardDay, 6);
+    EXPECT_TRUE(interactable("Canvas/DailyPanel/Card/Cards/Day7"));
+    EXPECT_FALSE(interactable("Canvas/DailyPanel/Card/Cards/Day1"));
+    claim_and_settle();
+    EXPECT_EQ(text_of("Canvas/CollectPanel/Card/Text Info"), "You've Unlocked All Cars");
+    EXPECT_FALSE(active("Canvas/ExtraDayOffer")) << "no extra day after the last card";
+    relaunch_after(1);
+    EXPECT_FALSE(calendar().isRewardAvailable);
+    EXPECT_EQ(calendar().currentRewardDay, 6);
 }
 
 TEST_F(DailyTest, AStampFromAnotherCultureCountsAsTheEarliestDateWithOneWarning) {
@@ -163,6 +208,21 @@ TEST_F(DailyTest, WrittenInTheDeviceCulture) {
     relaunch_after(1);
     EXPECT_FALSE(calendar().isRewardAvailable);
     EXPECT_FALSE(log_has("cannot be read"));
+}
+
+// A coin card counts the balance up from what it was, not from 0.
+TEST_F(DailyTest, ACoinCardCountsUpFromTheOldBalance) {
+    open_hub();
+    SaveData::Instance().Coins = 500;
+    obj("Menu")->get_component<Vela_MainMenu>()->UpdateCoins();
+    calendar().ClaimReward();
+    int lowest = 1 << 30;
+    for (int frame = 0; frame < 600 && text_of("Canvas/TopBar/Coins/Value") != "1500"; ++frame) {
+        step();
+        lowest = std::min(lowest, std::stoi(text_of("Canvas/TopBar/Coins/Value")));
+    }
+    EXPECT_GE(lowest, 500);
+    EXPECT_EQ(text_of("Canvas/TopBar/Coins/Value"), "1500");
 }
 
 TEST_F(DailyTest, ACoinCardPaysWholeCoins) {

@@ -32,9 +32,10 @@ TEST_F(LevelGridTest, OpensReachedLevelsAndMarksPassedAndNext) {
         const char* panel;
         int progress;
         int levels;
-    } cases[] = {{GameMode::MegaRamp, "MegaRmapModeLevels", 1, 15}, {GameMode::GT_STUNTS, "gtStuntModeLevels", 4, 15},
-                 {GameMode::Challege, "challegeClimbModeLevels", 15, 15}, {GameMode::Hard, "hardModeLevels", 16, 15},
-                 {GameMode::Parking, "parkingModeLevels", 7, 20}, {GameMode::TIME_TRIAL, "MegaRmapModeLevels", 5, 15}};
+        const char* title;
+    } cases[] = {{GameMode::MegaRamp, "MegaRmapModeLevels", 1, 15, "CAREER"}, {GameMode::GT_STUNTS, "gtStuntModeLevels", 4, 15, "GT STUNTS"},
+                 {GameMode::Challege, "challegeClimbModeLevels", 15, 15, "CHALLENGE"}, {GameMode::Hard, "hardModeLevels", 16, 15, "MULTIPLAYER"},
+                 {GameMode::Parking, "parkingModeLevels", 7, 20, "PARKING"}, {GameMode::TIME_TRIAL, "MegaRmapModeLevels", 5, 15, "TIME TRIAL"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel);
         restart_app();
@@ -42,6 +43,7 @@ TEST_F(LevelGridTest, OpensReachedLevelsAndMarksPassedAndNext) {
         r.megarampModeLevel = r.GtStuntsModeLevel = r.ChallengeModeLevel = r.HardModeLevel = r.parkingModeLevel = c.progress;
         open_grid(c.mode);
         EXPECT_TRUE(active("Canvas/" + std::string(c.panel)));
+        EXPECT_EQ(text_of("Canvas/" + std::string(c.panel) + "/Card/Header/Label"), c.title) << "the grid says which mode it is";
         for (const char* other : {"MegaRmapModeLevels", "gtStuntModeLevels", "challegeClimbModeLevels", "hardModeLevels", "parkingModeLevels"})
             if (std::string(other) != c.panel) EXPECT_FALSE(active(std::string("Canvas/") + other)) << other;
         EXPECT_EQ(obj(tile(c.panel, c.levels + 1)), nullptr);
@@ -134,6 +136,33 @@ TEST_F(LevelGridTest, ALevelStartsItsDrivingSceneOrSaysComingSoon) {
         EXPECT_TRUE(active("Canvas/LoadingScreen"));
         ASSERT_TRUE(step_until([&] { return app().scenes().active_name() == scene; }, 3.0));
     }
+}
+
+// The environment row is on the way into a stunt level: it opens with the mode's progress, highlights the
+// choice, and the level then plays in that world; parking's lots bring their own surroundings.
+TEST_F(LevelGridTest, TheEnvironmentChosenOnTheGridIsTheOneTheLevelPlaysIn) {
+    SaveData::Instance().GtStuntsModeLevel = 3;
+    GameManager::Instance().currentSelectedEnvironment = EnvironmentEnum::DESSERT;  // chosen in another mode
+    open_grid(GameMode::GT_STUNTS);
+    ASSERT_TRUE(active("Canvas/Environments"));
+    EXPECT_EQ(GameManager::Instance().currentSelectedEnvironment, EnvironmentEnum::SUNNY) << "a world this mode has not opened";
+    EXPECT_TRUE(active("Canvas/Environments/Sunny/Selected"));
+    EXPECT_TRUE(interactable("Canvas/Environments/Night"));
+    EXPECT_FALSE(interactable("Canvas/Environments/Mountains"));
+    EXPECT_EQ(text_of("Canvas/Environments/Mountains/TextInfo"), "Unlock after Level 4");
+    ASSERT_TRUE(click("Canvas/Environments/Night"));
+    EXPECT_EQ(GameManager::Instance().currentSelectedEnvironment, EnvironmentEnum::NIGHT);
+    EXPECT_TRUE(active("Canvas/Environments/Night/Selected"));
+    EXPECT_FALSE(active("Canvas/Environments/Sunny/Selected"));
+    ASSERT_TRUE(click(tile("gtStuntModeLevels", 2)));
+    ASSERT_TRUE(step_until([&] { return app().scenes().active_name() == "GamePlay"; }, 3.0));
+    step(2);
+    EXPECT_TRUE(obj("Environments/Night/Dressing")->active_self());
+    EXPECT_FALSE(obj("Environments/Sunny/Dressing")->active_self());
+
+    restart_app();
+    open_grid(GameMode::Parking);
+    EXPECT_FALSE(active("Canvas/Environments"));
 }
 
 TEST_F(LevelGridTest, BackReturnsToTheGarage) {

@@ -2,6 +2,9 @@
 // loading view.
 #include "menus/vela_main_menu.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/device/prefs.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/image.hpp"
@@ -132,6 +135,23 @@ TEST_F(MainMenuTest, ResetDiscardsAllProgress) {
     EXPECT_EQ(file["Coins"], 0);
     EXPECT_EQ(file["megarampModeLevel"], 1);
     EXPECT_EQ(text_of("Canvas/TopBar/Coins/Value"), "0");
+}
+
+// Coins won on the hub count up from the balance shown before, not from nothing.
+TEST_F(MainMenuTest, TheCoinCounterCountsFromTheOldBalance) {
+    open_hub();
+    auto* menu = obj("Menu")->get_component<Vela_MainMenu>();
+    SaveData::Instance().Coins = 1000;
+    menu->UpdateCoins();
+    SaveData::Instance().Coins = 1250;  // as the +250 coins video pays
+    menu->CollectReward();
+    int lowest = 1 << 30;
+    for (int frame = 0; frame < 600 && text_of("Canvas/TopBar/Coins/Value") != "1250"; ++frame) {
+        step();
+        lowest = std::min(lowest, std::stoi(text_of("Canvas/TopBar/Coins/Value")));
+    }
+    EXPECT_GE(lowest, 1000);
+    EXPECT_EQ(text_of("Canvas/TopBar/Coins/Value"), "1250");
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ public:
         }
         const std::string file = tmp_.file(scene + ".png");
         std::string out;
-        const int rc = test::run_command(test::stuntyard_binary() + " --fixed-step --start-scene " + scene + " --data-dir " + tmp_.path() + " --window " +
+        const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --fixed-step --start-scene " + scene + " --data-dir " + tmp_.path() + " --window " +
                                              std::to_string(w_) + "x" + std::to_string(h_) + " --seconds " + std::to_string(t + 0.2) +
                                              " --screenshot " + std::to_string(t) + ":" + file + extra,
                                          out);
@@ -112,7 +112,7 @@ TEST_P(MenusScreenshot, TheGarageShowsTheCarOnItsStandWithBarsAndPlay) {
     EXPECT_GT(share(img, 0.35, 0.40, 0.65, 0.70, red), 100) << "the red starter car on the stand";
     EXPECT_GT(share(img, 0.25, 0.65, 0.80, 0.95, yellow), 40) << "the stand's yellow ring";
     EXPECT_GT(share(img, 0.73, 0.83, 0.97, 0.95, green), 400) << "PLAY";
-    EXPECT_GT(share(img, 0.12, 0.75, 0.32, 0.80, red), 60) << "the speed bar";
+    EXPECT_GT(share(img, 0.12, 0.78, 0.32, 0.84, red), 60) << "the speed bar";
     EXPECT_GT(share(img, 0.40, 0.03, 0.60, 0.12, white), 60) << "the title";
 }
 

@@ -76,7 +76,7 @@ TEST_F(ModePanelTest, MultiplayerOpensAfterThreeVideos) {
     EXPECT_FALSE(interactable(mode(6)));
     for (int i = 0; i < 2; ++i) panel().ConsumeRewardedVideoForMode(kMultiplayer);
     EXPECT_FALSE(interactable(mode(6)));
-    EXPECT_EQ(text_of(mode(6) + "/Watch/Label"), "WATCH <color=red>1</color> VIDEOS\nTO UNLOCK");
+    EXPECT_EQ(text_of(mode(6) + "/Watch/Label"), "WATCH <color=red>1</color> VIDEO\nTO UNLOCK");
     panel().ConsumeRewardedVideoForMode(kMultiplayer);
     EXPECT_TRUE(interactable(mode(6)));
     EXPECT_EQ(saved()["gameModes"][kMultiplayer]["isLocked"], false);
@@ -108,12 +108,12 @@ TEST_F(ModePanelTest, ATapOnALockedTileSaysHowToOpenIt) {
 TEST_F(ModePanelTest, VideoProgressAndUnlocksSurviveARestart) {
     open_panel();
     panel().ConsumeRewardedVideoForMode(kParking);
-    EXPECT_EQ(text_of(mode(7) + "/Watch/Label"), "WATCH <color=red>1</color> VIDEOS\nTO UNLOCK");
+    EXPECT_EQ(text_of(mode(7) + "/Watch/Label"), "WATCH <color=red>1</color> VIDEO\nTO UNLOCK");
     EXPECT_EQ(saved()["gameModes"][kParking]["rewardedVideosToWatch"], 1);
 
     restart_app();
     open_panel();
-    EXPECT_EQ(text_of(mode(7) + "/Watch/Label"), "WATCH <color=red>1</color> VIDEOS\nTO UNLOCK");
+    EXPECT_EQ(text_of(mode(7) + "/Watch/Label"), "WATCH <color=red>1</color> VIDEO\nTO UNLOCK");
     EXPECT_FALSE(interactable(mode(7)));
     panel().ConsumeRewardedVideoForMode(kParking);
     EXPECT_TRUE(interactable(mode(7)));
@@ -138,7 +138,7 @@ TEST_F(ModePanelTest, ASaveFromAnotherPanelLayoutDoesNotMoveProgressBetweenModes
     GameManager::Instance().Initialized = true;
     open_panel();
     EXPECT_FALSE(interactable(mode(4))) << "entry 1 is GT_STUNTS here; the saved Parking entry is not its own";
-    EXPECT_EQ(text_of(mode(5) + "/Watch/Label"), "WATCH <color=red>1</color> VIDEOS\nTO UNLOCK");
+    EXPECT_EQ(text_of(mode(5) + "/Watch/Label"), "WATCH <color=red>1</color> VIDEO\nTO UNLOCK");
 }
 
 // The watch buttons through the ad stand-ins, started the way a launch starts them.
@@ -170,7 +170,7 @@ TEST_F(ModeVideoTest, ADoubleTapShowsOneVideoAndCountsOne) {
     step_seconds(2.0);
     EXPECT_EQ(overlay(), nullptr) << "a second video was asked for";
     EXPECT_EQ(saved()["gameModes"][kParking]["rewardedVideosToWatch"], 1);
-    EXPECT_EQ(text_of(watch + "/Label"), "WATCH <color=red>1</color> VIDEOS\nTO UNLOCK");
+    EXPECT_EQ(text_of(watch + "/Label"), "WATCH <color=red>1</color> VIDEO\nTO UNLOCK");
 }
 
 }  // namespace

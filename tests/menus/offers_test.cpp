@@ -1,5 +1,8 @@
 // The hub's and the garage's reward-video offers through the ad stand-ins: coins paid once per video, the
 // ad-free session, the test-drive vehicle, and the cross promotion.
+#include <algorithm>
+#include <set>
+
 #include "ads/cross_promotion_ad_handler.hpp"
 #include "ads/vela_cross_promotion.hpp"
 #include "ads/my_ads_manager.hpp"
@@ -21,6 +24,11 @@ namespace {
 
 class OffersTest : public MenuTest {
 protected:
+    AppOptions options() override {
+        AppOptions o = MenuTest::options();
+        o.seed = seed_;
+        return o;
+    }
     void SetUp() override {
         MenuTest::SetUp();
         write_text(data_.file("ad_sandbox.json"),
@@ -32,6 +40,8 @@ protected:
         ASSERT_NE(MyAdsManager::Instance(), nullptr);
     }
     AdOverlay* overlay() { return app().system<AdNetworks>().overlay(); }
+    std::uint64_t seed_ = 12345;
+    std::string sprite(const std::string& path) { return obj(path)->get_component<Image>()->sprite; }
     void watch_to_the_end() {
         ASSERT_TRUE(step_until([&] { return overlay() != nullptr; }, 5.0)) << "no video started";
         ASSERT_TRUE(step_until([&] { return overlay()->watched(); }, 5.0));
@@ -90,38 +100,88 @@ TEST_F(OffersTest, TheTestDriveLendsALockedVehicleForTheNextLevelOnly) {
     EXPECT_EQ(text_of("Canvas/Toast"), "Congrats! You have got a new car");
 }
 
-TEST_F(OffersTest, TheStudioListComesFromItsXmlAndCyclesInOrder) {
+// The banner cycles through the studio's list in order, passing over the game the featured tile shows, so
+// the two tiles never show one game; a tap opens the game on display.
+TEST_F(OffersTest, TheStudioListCyclesInOrderAndNeverShowsTheFeaturedGameTwice) {
     open_hub();
     auto* promo = obj("Promotion")->get_component<Vela_CrossPromotion>();
     ASSERT_EQ(Vela_CrossPromotion::PromoGames().size(), 4u);
     EXPECT_EQ(Vela_CrossPromotion::PromoGames()[1].Name, "Bubble Harbour");
     EXPECT_EQ(Vela_CrossPromotion::PromoGames()[1].Icon, "CrossPromotion/Icons/Talvora/com.talvora.bubbleharbour.png");
-    std::vector<std::string> shown;
-    for (int k = 0; k < 5; ++k) {
+    const std::vector<std::string> order = {"Tiny Tractors", "Bubble Harbour", "Sky Courier", "Block Bay"};
+    auto at = [&](const std::string& name) { return static_cast<int>(std::find(order.begin(), order.end(), name) - order.begin()); };
+    int previous = -1;
+    std::set<std::string> seen;
+    for (int k = 0; k < 20; ++k) {  // 95 s: three changes of the featured game
         const double until = app().time().time + (k == 0 ? 1.05 : 5.0);
-        while (app().time().time < until) step();
-        shown.push_back(text_of("Canvas/Promo/Banner/Name"));
+        while (app().time().time < until) {
+            step();
+            EXPECT_NE(sprite("Canvas/Promo/Banner/Icon"), sprite("Canvas/Featured/Icon")) << "both tiles show one game at " << app().time().time;
+        }
+        const std::string name = text_of("Canvas/Promo/Banner/Name");
+        const int i = at(name);
+        ASSERT_LT(i, 4) << name;
+        if (previous >= 0) {
+            EXPECT_TRUE(i == (previous + 1) % 4 || i == (previous + 2) % 4) << order[previous] << " then " << name;
+        }
+        previous = i;
+        seen.insert(name);
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"Tiny Tractors", "Bubble Harbour", "Sky Courier", "Block Bay", "Tiny Tractors"}));
+    EXPECT_GE(seen.size(), 3u);
     ASSERT_TRUE(click("Canvas/Promo/Banner"));
     ASSERT_FALSE(app().device().opened_urls().empty());
-    EXPECT_EQ(app().device().opened_urls().back(), promo->storePagePrefix + "com.talvora.tinytractors");
+    EXPECT_EQ(app().device().opened_urls().back(), promo->storePagePrefix + Vela_CrossPromotion::PromoGames()[static_cast<size_t>(previous)].BundleID);
 }
 
+// A tap on the featured tile opens the game whose icon is on screen: the one the screen starts with, and
+// during the second between a new pick and its showing, still the old one.
 TEST_F(OffersTest, AFeaturedGameOpensTheGameOnDisplayOnceAndHidesWithoutAds) {
     open_hub();
-    step_seconds(1.2);
-    const std::string title = text_of("Canvas/Featured/Title");
-    ASSERT_FALSE(title.empty());
-    const size_t before = app().device().opened_urls().size();
+    auto* featured = obj("Canvas/Featured")->get_component<CrossPromotionAdHandler>();
+    auto url_of = [&](const std::string& icon) {
+        for (const auto& ad : featured->ads)
+            if (ad.icon == icon) return ad.url;
+        return std::string("<no game with icon ") + icon + ">";
+    };
+    auto icon = [&] { return obj("Canvas/Featured/Icon")->get_component<Image>()->sprite; };
+    const std::string first_icon = icon();
     ASSERT_TRUE(click("Canvas/Featured"));
-    ASSERT_EQ(app().device().opened_urls().size(), before + 1);
-    EXPECT_NE(app().device().opened_urls().back().find("talvora"), std::string::npos);
+    ASSERT_FALSE(app().device().opened_urls().empty());
+    EXPECT_EQ(app().device().opened_urls().back(), url_of(first_icon)) << "the tile's first icon, before any pick shows";
+
+    step_seconds(1.2);
+    ASSERT_FALSE(text_of("Canvas/Featured/Title").empty());
+    bool tried = false;
+    for (int frame = 0; frame < 60 * 100 && !tried; ++frame) {
+        step();
+        // A new pick waits a second before it shows: a tap now must still open the game on screen.
+        if (featured->ads[static_cast<size_t>(featured->adIndexToShow)].icon != icon()) {
+            const size_t before = app().device().opened_urls().size();
+            ASSERT_TRUE(click("Canvas/Featured"));
+            ASSERT_EQ(app().device().opened_urls().size(), before + 1) << "one tap, one page";
+            EXPECT_EQ(app().device().opened_urls().back(), url_of(icon())) << "the tap opened the next pick, not the game shown";
+            tried = true;
+        }
+    }
+    EXPECT_TRUE(tried) << "the featured game never changed in 100 s";
 
     SaveData::Instance().RemoveAds = true;
     ASSERT_TRUE(load_scene("MainMenu"));
     step_seconds(0.5);
     EXPECT_FALSE(active("Canvas/Featured"));
+}
+
+// The random picks follow the run's seed: launches with other seeds feature other games.
+TEST_F(OffersTest, TheFeaturedGameFollowsTheRunsSeed) {
+    std::set<std::string> featured;
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        seed_ = seed;
+        restart_app();
+        open_hub();
+        step_seconds(1.2);
+        featured.insert(text_of("Canvas/Featured/Title"));
+    }
+    EXPECT_GE(featured.size(), 2u) << "every seed featured the same game";
 }
 
 TEST_F(OffersTest, TheReducedOfferNotifiesOnceAndClosesItsDialog) {

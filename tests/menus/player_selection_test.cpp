@@ -151,12 +151,32 @@ TEST_F(GarageTest, FreeRideGoesStraightToTheDrivingSceneOrSaysComingSoon) {
     }
 }
 
-TEST_F(GarageTest, ALockedVehicleCannotBeDriven) {
-    open_garage();
-    go_to(1);
-    garage().Play();
-    step_seconds(1.0);
-    EXPECT_EQ(app().scenes().active_name(), "PlayerSelection");
+// PLAY, FREE RIDE and TIME TRIAL on a locked vehicle are refused with a toast and leave the mode as it was, so
+// the next PLAY on an open vehicle still goes where the hub's mode leads.
+TEST_F(GarageTest, ALockedVehicleIsRefusedAndTheModeStays) {
+    for (const char* button : {"Canvas/Play", "Canvas/FreeRide", "Canvas/TimeTrial"}) {
+        for (const char* car : {"Dune Hopper", "Cargo King"}) {  // bought with coins; opened by career level
+            SCOPED_TRACE(std::string(button) + " on " + car);
+            restart_app();
+            GameManager::Instance().currentGameMode = GameMode::MegaRamp;
+            open_garage();
+            go_to(index_of(car));
+            ASSERT_TRUE(garage().Players[static_cast<size_t>(garage().current)].Locked);
+            obj(button)->set_active(true);  // PLAY is hidden on a locked car; a press that still comes must do nothing
+            ASSERT_TRUE(click(button));
+            EXPECT_EQ(GameManager::Instance().currentGameMode, GameMode::MegaRamp);
+            EXPECT_TRUE(active("Canvas/Toast"));
+            EXPECT_NE(text_of("Canvas/Toast").find(std::string(car) == "Cargo King" ? "career level 5" : "Buy this car"), std::string::npos)
+                << text_of("Canvas/Toast");
+            step_seconds(1.0);
+            EXPECT_EQ(app().scenes().active_name(), "PlayerSelection");
+            garage().Previous();
+            while (garage().current > 0) garage().Previous();
+            step_seconds(0.6);
+            ASSERT_TRUE(click("Canvas/Play"));
+            ASSERT_TRUE(step_until([&] { return app().scenes().active_name() == "LevelSelection"; }, 3.0)) << "PLAY opened free roam";
+        }
+    }
 }
 
 }  // namespace

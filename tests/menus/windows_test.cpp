@@ -3,6 +3,7 @@
 #include "menus/player_profile_window.hpp"
 #include "menus/settings_window.hpp"
 
+#include "core/vela_save_load.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/device/device.hpp"
@@ -54,7 +55,7 @@ TEST_F(WindowsTest, SlidersChangeTheAudioAtOnceAndOnlySaveStoresThem) {
     EXPECT_FLOAT_EQ(music_volume(), 0.4f);
     EXPECT_FALSE(app().prefs().has_key("MASTER_VOLUME"));
     ASSERT_TRUE(click(std::string(kSettings) + "Save"));
-    EXPECT_EQ(text_of(std::string(kSettings) + "Message"), "Settigns Saved Successfully!");
+    EXPECT_EQ(text_of(std::string(kSettings) + "Message"), "Settings Saved Successfully!");
     ASSERT_TRUE(click(std::string(kSettings) + "Hand/Left"));
 
     restart_app();
@@ -70,14 +71,67 @@ TEST_F(WindowsTest, SlidersChangeTheAudioAtOnceAndOnlySaveStoresThem) {
     EXPECT_EQ(app().prefs().get_int("LEFT_HANDED"), 1);
 }
 
-TEST_F(WindowsTest, TheSteeringButtonsPickTheControlScheme) {
+// The steering toggles pick the scheme, show which one is in force, and the choice outlives the launch.
+TEST_F(WindowsTest, TheSteeringChoiceShowsAndIsKeptWithThePreferences) {
     open_settings();
-    ASSERT_TRUE(click(std::string(kSettings) + "Wheel"));
+    EXPECT_TRUE(toggle("Steering/Buttons").isOn) << "the vehicle package's default";
+    EXPECT_FALSE(toggle("Steering/Wheel").isOn);
+    ASSERT_TRUE(click(std::string(kSettings) + "Steering/Wheel"));
     EXPECT_EQ(VehicleSettings::of(app()).mobile_controls, MobileControls::SteeringWheel);
-    ASSERT_TRUE(click(std::string(kSettings) + "Buttons"));
+    EXPECT_TRUE(toggle("Steering/Wheel").isOn);
+    EXPECT_FALSE(toggle("Steering/Buttons").isOn);
+    obj("Canvas/SettingsWindow")->get_component<SettingsWindow>()->SetPlayerControls(7);  // no such scheme
+    EXPECT_EQ(VehicleSettings::of(app()).mobile_controls, MobileControls::SteeringWheel);
+
+    restart_app();
+    open_hub();
+    EXPECT_EQ(VehicleSettings::of(app()).mobile_controls, MobileControls::SteeringWheel) << "the hub applies the stored scheme";
+    ASSERT_TRUE(click("Canvas/TopBar/Settings"));
+    step();
+    EXPECT_TRUE(toggle("Steering/Wheel").isOn);
+    EXPECT_FALSE(toggle("Steering/Buttons").isOn);
+    ASSERT_TRUE(click(std::string(kSettings) + "Steering/Buttons"));
     EXPECT_EQ(VehicleSettings::of(app()).mobile_controls, MobileControls::TouchButtons);
-    obj("Canvas/SettingsWindow")->get_component<SettingsWindow>()->SetPlayerControls(7);
+    restart_app();
+    open_hub();
     EXPECT_EQ(VehicleSettings::of(app()).mobile_controls, MobileControls::TouchButtons);
+}
+
+// Reset progress asks twice; only the second yes wipes the record, and the hub starts again on the new one.
+TEST_F(WindowsTest, ResetProgressAsksTwiceThenWipesTheRecord) {
+    open_settings();
+    SaveData::Instance().Coins = 4321;
+    SaveData::Instance().megarampModeLevel = 6;
+    Vela_SaveLoad::SaveProgress();
+    ASSERT_TRUE(click(std::string(kSettings) + "Reset"));
+    step();
+    ASSERT_TRUE(active("Canvas/ResetAskPanel"));
+    ASSERT_TRUE(click("Canvas/ResetAskPanel/Card/Cancel"));
+    step();
+    EXPECT_FALSE(active("Canvas/ResetAskPanel"));
+    EXPECT_EQ(saved()["Coins"], 4321);
+
+    ASSERT_TRUE(click(std::string(kSettings) + "Reset"));
+    step();
+    ASSERT_TRUE(click("Canvas/ResetAskPanel/Card/Reset"));
+    step();
+    EXPECT_FALSE(active("Canvas/ResetAskPanel"));
+    ASSERT_TRUE(active("Canvas/ResetConfirmPanel")) << "a second question before anything is lost";
+    EXPECT_EQ(saved()["Coins"], 4321);
+    ASSERT_TRUE(click("Canvas/ResetConfirmPanel/Card/Keep"));
+    step();
+    EXPECT_EQ(saved()["Coins"], 4321);
+
+    ASSERT_TRUE(click(std::string(kSettings) + "Reset"));
+    step();
+    ASSERT_TRUE(click("Canvas/ResetAskPanel/Card/Reset"));
+    step();
+    ASSERT_TRUE(click("Canvas/ResetConfirmPanel/Card/Yes"));
+    step();
+    EXPECT_EQ(saved()["Coins"], 0);
+    EXPECT_EQ(saved()["megarampModeLevel"], 1);
+    ASSERT_TRUE(step_until([this] { return log_has("Main menu ready with 0 coins"); }, 5.0)) << "the hub starts again";
+    EXPECT_EQ(text_of("Canvas/TopBar/Coins/Value"), "0");
 }
 
 TEST_F(WindowsTest, NamesInAnyScriptAreTrimmedAndTooShortOnesRefused) {

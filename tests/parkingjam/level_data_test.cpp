@@ -27,6 +27,8 @@ TEST_F(ParkingJamLevelData, ShippedRecordsRead) {
         auto r = ReadLevelData(name, n, kCounts, error);
         ASSERT_TRUE(r.has_value()) << error;
         EXPECT_FALSE(r->solution.empty()) << n;
+        ASSERT_TRUE(r->depth.has_value()) << n;
+        EXPECT_EQ(r->depth->shortestSwipes, static_cast<int>(r->solution.size())) << n;
     }
 }
 
@@ -58,6 +60,10 @@ TEST_F(ParkingJamLevelData, FaultsNameTheFileTheLevelAndTheField) {
         {"unknown key in a pedestrian path", [](auto& j) { j["characterWPArr"][0]["speed"] = 2; }, "characterWPArr[0].speed"},
         {"unknown key in a swipe", [](auto& j) { j["solution"][0]["hold"] = true; }, "solution[0].hold"},
         {"swipe without a direction", [](auto& j) { j["solution"][0].erase("swipe"); }, "solution[0].swipe"},
+        {"depth figures not an object", [](auto& j) { j["depth"] = 3; }, "\"depth\""},
+        {"unknown depth figure", [](auto& j) { j["depth"]["fun"] = 1; }, "depth.fun"},
+        {"a share above one", [](auto& j) { j["depth"]["deadEndFirstMoves"] = 1.5; }, "depth.deadEndFirstMoves"},
+        {"more repositioning than swipes", [](auto& j) { j["depth"]["repositioningMoves"] = 99; }, "depth.repositioningMoves"},
         // Vehicles that could never be moved out.
         {"vehicle on top of another", [](auto& j) { j["vehiclePOSArr"][1] = j["vehiclePOSArr"][0]; }, "vehiclePOSArr[1]"},
         {"vehicle off the lot", [](auto& j) { j["vehiclePOSArr"][0][0] = 40; }, "vehiclePOSArr[0]"},

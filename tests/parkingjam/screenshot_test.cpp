@@ -35,7 +35,7 @@ void check_size(int w, int h) {
     test::write_text(tmp.file("input.json"), timeline.dump());
     const std::string lot = tmp.file("lot.png"), paused = tmp.file("paused.png");
     // A portrait window on a screen of exactly its size.
-    std::string cmd = test::stuntyard_binary() + " --fixed-step --start-scene ParkingJam --seconds 3.6 --window " + std::to_string(w) + "x" +
+    std::string cmd = test::stuntyard_binary() + " --seed 12345 --fixed-step --start-scene ParkingJam --seconds 3.6 --window " + std::to_string(w) + "x" +
                       std::to_string(h) + " --input " + tmp.file("input.json") + " --screenshot 2.5:" + lot +
                       " --screenshot 3.5:" + paused + " --data-dir " + tmp.file("data");
     std::string out;

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <optional>
 #include <random>
 #include <string>
@@ -92,6 +93,8 @@ struct Figures {
     std::map<std::string, std::string> trails;  // what led to each distinct error line, the first time
     bool save_ok = false;
     std::string save_problem;
+    double first_window_at = 0;  // where the window after the warm-up began
+    std::string first_window_after;  // the scene whose first visit moved it there, if one did
 };
 
 // Into the driving screens the way a new player gets there from the hub: a mode that screen plays (career
@@ -238,6 +241,20 @@ Figures soak(const std::string& scene, double seconds, double warmup, unsigned s
     auto elapsed = [&start] { return std::chrono::duration<double>(clock_type::now() - start).count(); };
     bool first_sampled = false;
     const double window = std::max(1.0, std::min(60.0, (seconds - warmup) / 2.0));
+    // The first visit of a scene fills caches that stay (its pictures, meshes and programs), so memory
+    // is compared from a window that begins after the last first visit: on a busy machine the monkey may
+    // reach a driving level only after the warm-up, and that is not a leak.
+    std::set<std::string> seen;
+    f.first_window_at = warmup;
+    auto first_visit = [&](const std::string& name) {
+        if (!seen.insert(name).second) return;
+        const double t = elapsed();
+        if (t < warmup) return;
+        f.first_window_at = t;
+        f.first_window_after = name;
+        f.rss_first = f.heap_first = f.anon_first = 0;
+        first_sampled = false;
+    };
     while (elapsed() < seconds) {
         auto app = std::make_unique<App>(options_for(data.string()));
         register_all_types(app->types());
@@ -248,6 +265,7 @@ Figures soak(const std::string& scene, double seconds, double warmup, unsigned s
         }
         std::string shown = app->scenes().active_name();
         monkey.note("start " + shown);
+        first_visit(shown);
         if (f.restarts > 0) {
             const double t = elapsed(), heap = heap_mb();
             if (t >= warmup && t < warmup + window) f.restart_heap_first.push_back(heap);
@@ -259,6 +277,7 @@ Figures soak(const std::string& scene, double seconds, double warmup, unsigned s
             if (app->scenes().active_name() != shown) {
                 shown = app->scenes().active_name();
                 monkey.note("-> " + shown);
+                first_visit(shown);
             }
             if (app->log().count_level(LogLevel::Error) > 0) collect_log(*app, f, monkey);
             ++f.frames;
@@ -271,7 +290,7 @@ Figures soak(const std::string& scene, double seconds, double warmup, unsigned s
                 // level holds about three times the hub's heap), so it is shown but not judged.
                 const double now = rss_mb(), anon = rss_anon_mb(), heap = heap_mb(), t = elapsed();
                 f.rss_peak = std::max(f.rss_peak, now);
-                if (t >= warmup && t < warmup + window) {
+                if (t >= f.first_window_at && t < f.first_window_at + window) {
                     f.rss_first = std::max(f.rss_first, now);
                     f.heap_first = std::max(f.heap_first, heap);
                     f.anon_first = std::max(f.anon_first, anon);
@@ -354,6 +373,8 @@ int main(int argc, char** argv) {
         // And the heap a fresh start of the game begins with must not creep up from start to start.
         const bool rss_ok = growth <= rss_limit && anon_growth <= rss_limit && restart_growth <= rss_limit;
         const bool ok = f.errors.empty() && f.save_ok && rss_ok;
+        const std::string first_window = f.first_window_after.empty() ? std::string()
+            : " (from " + std::to_string(static_cast<int>(f.first_window_at)) + " s, the first visit of " + f.first_window_after + ")";
         std::string why;  // what failed, named on the line
         if (!f.errors.empty()) why += " [failed: error lines]";
         if (!f.save_ok) why += " [failed: the save does not load cleanly]";
@@ -361,11 +382,11 @@ int main(int argc, char** argv) {
         if (anon_growth > rss_limit) why += " [failed: anonymous memory grew more than " + std::to_string(static_cast<int>(rss_limit)) + " %]";
         if (restart_growth > rss_limit) why += " [failed: the heap at a restart grew more than " + std::to_string(static_cast<int>(rss_limit)) + " %]";
         std::printf("soak %s: %s, %.0f s, %ld frames (%.0f s of game time), %ld touches, %ld clicks, %ld keys, %ld scene changes, "
-                    "%ld restarts, peak RSS %.1f MB after warm-up -> %.1f MB at the end (%+.1f %%, overall %.1f), of it anonymous %.1f -> %.1f MB (%+.1f %%), "
+                    "%ld restarts, peak RSS %.1f MB after warm-up%s -> %.1f MB at the end (%+.1f %%, overall %.1f), of it anonymous %.1f -> %.1f MB (%+.1f %%), "
                     "peak heap in use %.1f -> %.1f MB (%+.1f %%, not judged), heap at a restart %.2f -> %.2f MB (%s%+.1f %%), "
                     "%d warnings, %zu errors, save %s %s(seed %u)%s\n",
                     scene.c_str(), ok ? "ok" : "FAILED", seconds, f.frames, f.game_seconds, f.touches, f.clicks, f.keys,
-                    f.scene_changes, f.restarts, f.rss_first, f.rss_last, growth, f.rss_peak, f.anon_first, f.anon_last, anon_growth, f.heap_first, f.heap_last, heap_growth, restart_first, restart_last,
+                    f.scene_changes, f.restarts, f.rss_first, first_window.c_str(), f.rss_last, growth, f.rss_peak, f.anon_first, f.anon_last, anon_growth, f.heap_first, f.heap_last, heap_growth, restart_first, restart_last,
                     restarts_compared ? "" : "too few restarts to judge, ", restart_growth, f.warnings, f.errors.size(),
                     f.save_ok ? "valid" : "INVALID", f.save_problem.empty() ? "" : (f.save_problem + " ").c_str(), used_seed, why.c_str());
         std::map<std::string, int> distinct;

@@ -71,7 +71,7 @@ TEST(Screenshot, SampleSceneRendersSkyGroundAndRoad) {
     test::TempDir tmp;
     const std::string shot = tmp.file("shot.png"), shot2 = tmp.file("later.png");
     std::string out;
-    const int rc = test::run_command(test::stuntyard_binary() + " --fixed-step --start-scene Sample3D --seconds 1 --screenshot 0.5:" + shot +
+    const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --fixed-step --start-scene Sample3D --seconds 1 --screenshot 0.5:" + shot +
                                          " --screenshot 0.8:" + shot2 + " --data-dir " + tmp.path(),
                                      out);
     ASSERT_EQ(rc, 0) << out;
@@ -90,7 +90,7 @@ TEST(Screenshot, SampleSceneRendersWithOpenGlEs) {
     test::TempDir tmp;
     const std::string shot = tmp.file("es.png");
     std::string out;
-    const int rc = test::run_command("env MESA_GL_VERSION_OVERRIDE=3.0 " + test::stuntyard_binary() + " --fixed-step" +
+    const int rc = test::run_command("env MESA_GL_VERSION_OVERRIDE=3.0 " + test::stuntyard_binary() + " --seed 12345 --fixed-step" +
                                          " --start-scene Sample3D --seconds 0.5 --screenshot 0.3:" + shot + " --data-dir " + tmp.path(),
                                      out);
     if (other_driver(out)) GTEST_SKIP() << "not Mesa: the driver cannot be limited to OpenGL ES";
@@ -109,7 +109,7 @@ TEST(Screenshot, WindowFlagSetsTheWindowSize) {
     test::TempDir tmp;
     const std::string shot = tmp.file("small.png");
     std::string out;
-    const int rc = test::run_command(test::stuntyard_binary() + " --fixed-step --start-scene UiSample --window 800x450 --seconds 0.2 --screenshot 0.1:" +
+    const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --fixed-step --start-scene UiSample --window 800x450 --seconds 0.2 --screenshot 0.1:" +
                                          shot + " --data-dir " + tmp.path(),
                                      out);
     ASSERT_EQ(rc, 0) << out;
@@ -123,7 +123,7 @@ TEST(Screenshot, WindowFlagSetsTheWindowSize) {
 TEST(Screenshot, NoDisplayMeansOneLineAndExitOne) {
     test::TempDir tmp;
     std::string out;
-    const int rc = test::run_command("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + test::stuntyard_binary() + " --fixed-step" +
+    const int rc = test::run_command("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + test::stuntyard_binary() + " --seed 12345 --fixed-step" +
                                          " --start-scene Sample3D --seconds 0.2 --data-dir " + tmp.path(),
                                      out);
     EXPECT_EQ(rc, 1) << out;
@@ -136,7 +136,7 @@ TEST(Screenshot, NoSuitableGlContextMeansOneLineAndExitOne) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
     test::TempDir tmp;
     std::string out;
-    const int rc = test::run_command("env MESA_GL_VERSION_OVERRIDE=3.0 MESA_GLES_VERSION_OVERRIDE=2.0 " + test::stuntyard_binary() + " --fixed-step" +
+    const int rc = test::run_command("env MESA_GL_VERSION_OVERRIDE=3.0 MESA_GLES_VERSION_OVERRIDE=2.0 " + test::stuntyard_binary() + " --seed 12345 --fixed-step" +
                                          " --start-scene Sample3D --seconds 0.2 --data-dir " + tmp.path(),
                                      out);
     if (other_driver(out)) GTEST_SKIP() << "not Mesa: the driver cannot be made to refuse";
@@ -148,7 +148,7 @@ TEST(Screenshot, NoSuitableGlContextMeansOneLineAndExitOne) {
 TEST(Screenshot, HeadlessRunOpensNoWindow) {
     test::TempDir tmp;
     std::string out;
-    const int rc = test::run_command("env -u DISPLAY SDL_VIDEODRIVER=x11 " + test::stuntyard_binary() + " --fixed-step" +
+    const int rc = test::run_command("env -u DISPLAY SDL_VIDEODRIVER=x11 " + test::stuntyard_binary() + " --seed 12345 --fixed-step" +
                                          " --headless --start-scene Sample3D --seconds 0.5 --screenshot 0.2:" + tmp.file("none.png") +
                                          " --data-dir " + tmp.path(),
                                      out);

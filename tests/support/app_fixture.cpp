@@ -60,6 +60,7 @@ AppOptions AppTest::options() {
     o.data_dir = data_.path();
     o.device_memory_mb = device_memory_mb_;
     o.offline = offline_;
+    o.seed = 12345;  // the same random picks in every run of a test
     o.log_to_stderr = std::getenv("SY_TEST_LOG") != nullptr;
     return o;
 }

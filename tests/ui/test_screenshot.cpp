@@ -38,7 +38,7 @@ TEST(UiScreenshot, PanelTextButtonAndFillsShowWhereLaidOut) {
     TempDir tmp;
     const std::string shot = tmp.file("ui.png");
     std::string out;
-    const int rc = run_command(stuntyard_binary() + " --fixed-step --start-scene UiSample --seconds 0.5 --screenshot 0.3:" + shot +
+    const int rc = run_command(stuntyard_binary() + " --seed 12345 --fixed-step --start-scene UiSample --seconds 0.5 --screenshot 0.3:" + shot +
                                    " --data-dir " + tmp.path(),
                                out);
     ASSERT_EQ(rc, 0) << out;

@@ -73,6 +73,10 @@ TEST_F(DressingTest, AnEnvironmentOutsideTheFiveShowsSunnyWithOneWarning) {
     ASSERT_TRUE(load_scene("EnvironmentShowcase"));
     step(3);
     EXPECT_EQ(shown(), "Sunny");
+    EXPECT_EQ(gm().currentSelectedEnvironment, EnvironmentEnum::SUNNY) << "the environment panel gives way to an open one";
+    obj("Environments")->get_component<SkyboxSwitcher>()->SwitchEnvironment(9);
+    step(1);
+    EXPECT_EQ(shown(), "Sunny");
     EXPECT_EQ(log().count("is not one of the five; showing SUNNY"), 1);
 }
 

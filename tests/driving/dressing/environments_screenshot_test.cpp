@@ -35,7 +35,7 @@ TEST(EnvironmentsScreenshot, FiveEnvironmentsLookDifferent) {
     std::string shots;
     for (int i = 0; i < 5; ++i) shots += " --screenshot " + std::to_string(times[i]) + ":" + tmp.file(std::string(names[i]) + ".png");
     std::string out;
-    const int rc = test::run_command(test::stuntyard_binary() + " --fixed-step --start-scene EnvironmentShowcase --seconds 2.6 --input " +
+    const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --fixed-step --start-scene EnvironmentShowcase --seconds 2.6 --input " +
                                          tmp.file("input.json") + shots + " --data-dir " + tmp.file("data"),
                                      out);
     ASSERT_EQ(rc, 0) << out;

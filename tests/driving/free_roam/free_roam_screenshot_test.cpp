@@ -33,7 +33,7 @@ TEST(FreeRoamScreenshot, TheOpenMapWithItsRampsAndLoops) {
     test::write_text(tmp.file("input.json"), R"([{"t": 1.5, "click": "Canvas/FreeRide"}, {"t": 19.5, "key": "Up", "down": true}])");
     const std::string png = tmp.file("free.png");
     std::string out;
-    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene PlayerSelection --window 640x360 --fixed-step --seconds 22.5 --input " +
+    const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --start-scene PlayerSelection --window 640x360 --fixed-step --seconds 22.5 --input " +
                                          tmp.file("input.json") + " --screenshot 22:" + png + " --data-dir " + tmp.file("data"),
                                      out);
     ASSERT_EQ(rc, 0) << out;
@@ -68,7 +68,7 @@ TEST(TimeTrialScreenshot, TheHudClockWhileDrivingAndTheTimeAtTheFinish) {
                      R"([{"t": 1.5, "click": "Canvas/TimeTrial"}, {"t": 3.5, "click": "Canvas/MegaRmapModeLevels/Card/Scroller/1"}])");
     const std::string drive_png = tmp.file("drive.png"), done_png = tmp.file("done.png");
     std::string out;
-    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene PlayerSelection --window 640x360 --fixed-step --seconds 40.5 --input " +
+    const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --start-scene PlayerSelection --window 640x360 --fixed-step --seconds 40.5 --input " +
                                          tmp.file("input.json") + " --screenshot 27:" + drive_png + " --screenshot 40:" + done_png +
                                          " --data-dir " + tmp.file("data"),
                                      out);

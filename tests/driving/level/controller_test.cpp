@@ -94,7 +94,8 @@ TEST_F(ControllerTest, ASceneOpenedFirstPlaysLevelOneWithoutAnError) {
     EXPECT_TRUE(obj("Levels/MegaRamp/Level 1")->active_self());
 }
 
-// The doubling pays once per completion, however often the dialog calls it; the raised level is saved.
+// The doubling pays once per completion, however often the dialog calls it, and its button goes once used;
+// the raised level is saved.
 TEST_F(ControllerTest, DoublingPaysOnceAndTheRaisedLevelIsSaved) {
     Vela_GameController* gc = start(1, true);
     ASSERT_TRUE(step_until([&] { return obj("Canvas/Dialogs/MegaRampComplete")->active_self(); }, 120.0));
@@ -102,7 +103,9 @@ TEST_F(ControllerTest, DoublingPaysOnceAndTheRaisedLevelIsSaved) {
     const int total = gc->total_reward();
     ASSERT_GT(total, 0);
     EXPECT_EQ(saved()["Coins"].get<int>(), 1000 + total);
+    EXPECT_TRUE(obj("Canvas/Dialogs/MegaRampComplete/Card/Double")->active_self());
     gc->twoXReward();
+    EXPECT_FALSE(obj("Canvas/Dialogs/MegaRampComplete/Card/Double")->active_self()) << "the 2x button stays after it was used";
     gc->twoXReward();
     step_seconds(1.0);
     gc->twoXReward();

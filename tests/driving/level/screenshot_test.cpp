@@ -33,7 +33,7 @@ TEST(GamePlayScreenshot, CountdownDrivingAndCompletionDialog) {
     test::write_text(tmp.file("data/autopilot.json"), R"({"drive": true})");
     const std::string count_png = tmp.file("countdown.png"), drive_png = tmp.file("drive.png"), done_png = tmp.file("done.png");
     std::string out;
-    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene GamePlay --window 640x360 --fixed-step --seconds 45 --screenshot 7.6:" + count_png +
+    const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --start-scene GamePlay --window 640x360 --fixed-step --seconds 45 --screenshot 7.6:" + count_png +
                                          " --screenshot 22:" + drive_png + " --screenshot 44:" + done_png + " --data-dir " + tmp.file("data"),
                                      out);
     ASSERT_EQ(rc, 0) << out;

@@ -57,7 +57,7 @@ protected:
         std::string shots;
         for (size_t i = 0; i < at.size(); ++i) shots += " --screenshot " + std::to_string(at[i]) + ":" + tmp_.file("shot" + std::to_string(i) + ".png");
         std::string out;
-        const int rc = test::run_command(test::stuntyard_binary() + " --start-scene " + scene + " --window " + window + " --fixed-step --data-dir " +
+        const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --start-scene " + scene + " --window " + window + " --fixed-step --data-dir " +
                                              data_.path() + " --input " + tmp_.file("timeline.json") + " --seconds " +
                                              std::to_string(at.back() + 0.3) + shots,
                                          out);

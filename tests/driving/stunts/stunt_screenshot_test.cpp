@@ -54,12 +54,12 @@ TEST(StuntScreenshot, ABarrelRollOverTheJumpAndARideOnTheMovingPlatform) {
     test::write_text(tmp.file("route.json"), kRoute);
     const std::string roll_png = tmp.file("roll.png"), ride_png = tmp.file("ride.png");
     const char* keep = std::getenv("SY_KEEP_SHOTS");  // a folder to keep the pictures in, to look at them
-    // GamePlay is up about 10 s in; the autopilot reaches the roll jump's lip 28 s later, where the game
-    // slows to a fifth for the camera cut, so the 0.7 s roll lasts 3.5 s of the picture's clock; the 4 s
-    // ride over the void starts 27 s after that.
-    const std::string roll_at = "40.5", ride_at = "67.5";
+    // GamePlay is up about 10 s in; the autopilot reaches the roll jump's lip 23 s later (level 6, "Air Show"),
+    // where the game slows to a fifth for the camera cut, so the roll lasts 3.5 s of the picture's clock; the
+    // 5.5 s ride over the void starts 27 s after that.
+    const std::string roll_at = "35.0", ride_at = "63.0";
     std::string out;
-    const int rc = test::run_command(test::stuntyard_binary() + " --start-scene MainMenu --window 640x360 --fixed-step --seconds 68 --input " +
+    const int rc = test::run_command(test::stuntyard_binary() + " --seed 12345 --start-scene MainMenu --window 640x360 --fixed-step --seconds 68 --input " +
                                          tmp.file("route.json") + " --screenshot " + roll_at + ":" + roll_png + " --screenshot " + ride_at + ":" +
                                          ride_png + " --data-dir " + tmp.file("data"),
                                      out);

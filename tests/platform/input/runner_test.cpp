@@ -10,7 +10,8 @@ namespace {
 
 TEST(Runner, WrongFlagsPrintUsageAndExitTwo) {
     for (const char* args : {"--bogus", "--seconds", "--seconds abc", "--device-memory -5", "--window 10by10",
-                             "--screenshot nope", "--screenshot 1.0:"}) {
+                             "--screenshot nope", "--screenshot 1.0:", "--seed", "--seed -3", "--seed 1e5",
+                             "--seed 99999999999999999999999"}) {
         SCOPED_TRACE(args);
         std::string out;
         EXPECT_EQ(run_command(stuntyard_binary() + " --headless " + args, out), 2);
@@ -71,6 +72,27 @@ TEST(Runner, HeadlessRunEndsAfterTheGivenSecondsAndWritesTheLog) {
     std::string out;
     EXPECT_EQ(run_command(stuntyard_binary() + " --headless --seconds 0.5 --data-dir " + d.path() + " --log " + d.file("log.txt"), out), 0) << out;
     EXPECT_TRUE(std::filesystem::exists(d.file("log.txt")));
+}
+
+// Without --seed every launch seeds its random picks from the clock; --seed names one, so a run repeats.
+TEST(Runner, EachLaunchHasItsOwnSeedUnlessOneIsGiven) {
+    const char* plain[] = {"stuntyard", "--headless"};
+    RunOptions a, b, c;
+    std::string err;
+    ASSERT_TRUE(parse_flags(2, const_cast<char**>(plain), a, err)) << err;
+    ASSERT_TRUE(parse_flags(2, const_cast<char**>(plain), b, err)) << err;
+    EXPECT_NE(a.app.seed, b.app.seed);
+    const char* seeded[] = {"stuntyard", "--seed", "18446744073709551615"};
+    ASSERT_TRUE(parse_flags(3, const_cast<char**>(seeded), c, err)) << err;
+    EXPECT_EQ(c.app.seed, 18446744073709551615ull);
+
+    // A seed from the clock is named in the log, so the run can be repeated with --seed.
+    TempDir d;
+    std::string out;
+    ASSERT_EQ(run_command(stuntyard_binary() + " --headless --seconds 0.1 --start-scene UiSample --data-dir " + d.path() + " --log " + d.file("log.txt"), out), 0) << out;
+    EXPECT_NE(read_text(d.file("log.txt")).find("Random seed "), std::string::npos);
+    ASSERT_EQ(run_command(stuntyard_binary() + " --headless --seconds 0.1 --seed 42 --start-scene UiSample --data-dir " + d.path() + " --log " + d.file("log.txt"), out), 0) << out;
+    EXPECT_EQ(read_text(d.file("log.txt")).find("Random seed "), std::string::npos);
 }
 
 TEST(Runner, FlagsParseIntoOptions) {
