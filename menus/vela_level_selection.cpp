@@ -10,6 +10,7 @@
 #include "core/best_times.hpp"
 #include "core/game_manager.hpp"
 #include "core/helper.hpp"
+#include "core/level_load_failed.hpp"
 #include "core/save_data.hpp"
 #include "core/strict_fields.hpp"
 #include "core/vela_save_load.hpp"
@@ -316,10 +317,11 @@ Routine Vela_LevelSelection::LevelStart() {
         scene = "GamePlay";
     if (scene.empty()) co_return;
     async = app().scenes().load_async(scene);
-    while (async && !async->is_done) {
+    while (async && !async->is_done && !async->failed) {
         if (Image* bar = FillBar.get()) bar->set_fill_amount(async->progress);
         co_await next_frame();
     }
+    StayIfFailed();
 }
 
 void Vela_LevelSelection::BackBtn() {
@@ -333,10 +335,19 @@ Routine Vela_LevelSelection::BackSequence() {
     Vela_AdsManager::HideBanner();
     co_await wait_seconds(0.5);
     async = app().scenes().load_async(scene_name(PreviousScene));
-    while (async && !async->is_done) {
+    while (async && !async->is_done && !async->failed) {
         if (Image* bar = FillBar.get()) bar->set_fill_amount(async->progress);
         co_await next_frame();
     }
+    StayIfFailed();
+}
+
+void Vela_LevelSelection::StayIfFailed() {
+    // A scene file that cannot be built leaves the player on the level grid, told so, not on the loading view.
+    if (!LevelLoadFailed::ShowIfFailed(app(), async.get())) return;
+    if (GameObject* l = LoadingScreen.get()) l->set_active(false);
+    leaving_ = false;
+    Vela_AdsManager::ShowBanner();
 }
 
 void Vela_LevelSelection::ShowLoadingTip() {

@@ -73,6 +73,7 @@ private:
     Routine StartSequence();
     Routine LevelStart();
     Routine BackSequence();
+    void StayIfFailed();
     bool leaving_ = false;
 };
 

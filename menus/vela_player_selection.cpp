@@ -8,6 +8,7 @@
 #include "core/game_controller_base.hpp"
 #include "core/game_manager.hpp"
 #include "core/helper.hpp"
+#include "core/level_load_failed.hpp"
 #include "core/save_data.hpp"
 #include "core/vehicle_catalog.hpp"
 #include "core/vehicle_model.hpp"
@@ -322,9 +323,15 @@ Routine Vela_PlayerSelection::LoadScene(std::string name) {
     Vela_AdsManager::HideBanner();
     co_await wait_realtime(0.2);
     async = app().scenes().load_async(name);
-    while (async && !async->is_done) {
+    while (async && !async->is_done && !async->failed) {
         if (Image* bar = Selection_UI.FillBar.get()) bar->set_fill_amount(async->progress >= 0.9f ? 1.0f : async->progress);
         co_await next_frame();
+    }
+    // A scene file that cannot be built leaves the player in the garage, told so, not on the loading view.
+    if (LevelLoadFailed::ShowIfFailed(app(), async.get())) {
+        if (GameObject* l = Selection_UI.LoadingScreen.get()) l->set_active(false);
+        loading_ = false;
+        Vela_AdsManager::ShowBanner();
     }
 }
 
