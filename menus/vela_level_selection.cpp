@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <random>
 
 #include "ads/analytics_logger.hpp"
 #include "ads/vela_ads_manager.hpp"
+#include "core/best_times.hpp"
 #include "core/game_manager.hpp"
 #include "core/helper.hpp"
 #include "core/level_load_failed.hpp"
 #include "core/save_data.hpp"
+#include "core/strict_fields.hpp"
 #include "core/vela_save_load.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -46,6 +49,36 @@ void set_child_text(GameObject& root, const char* name, const std::string& value
 
 void set_child_active(GameObject& root, const char* name, bool on) {
     if (GameObject* c = Helper::FindChildByName(&root, name)) c->set_active(on);
+}
+
+// The folder of a mode's track files; empty for a mode without timed tracks.
+std::string track_folder(GameMode mode) {
+    switch (mode) {
+        case GameMode::MegaRamp:
+        case GameMode::TIME_TRIAL: return "levels/megaramp";
+        case GameMode::GT_STUNTS: return "levels/gt_stunts";
+        case GameMode::Challege: return "levels/challege";
+        case GameMode::Hard: return "levels/hard";
+        default: return {};
+    }
+}
+
+// The par stored with a level, 0 when it has none. The track builder checks the field when the level is
+// played; here a file that cannot be read only goes without a medal.
+float level_par(App& app, GameMode mode, int level) {
+    const std::string folder = track_folder(mode);
+    if (folder.empty()) return 0.0f;
+    char name[32];
+    std::snprintf(name, sizeof name, "/level_%02d.json", level);
+    std::string text, error;
+    float par = 0.0f;
+    const std::string path = app.content_path(folder + name);
+    if (!read_text_file(path, file_label(path, true), text, error)) return 0.0f;
+    read_strictly(error, [&] {
+        const nlohmann::json doc = parse_json_text(text, file_label(path, true));
+        if (doc.is_object() && doc.contains("par") && doc["par"].is_number()) par = doc["par"].get<float>();
+    });
+    return std::isfinite(par) && par > 0.0f ? par : 0.0f;
 }
 
 }  // namespace
@@ -150,6 +183,7 @@ Routine Vela_LevelSelection::StartSequence() {
     if (Text* t = availableCoins.get()) t->set_text(std::to_string(DataBaseInstance->Coins));
     CacheButtons();
     LevelsInit();
+    ShowBestTimes();
     // Switched on once the save is read: its locks follow the mode's progress.
     if (GameObject* env = environmentPanel.get())
         env->set_active(mode == GameMode::MegaRamp || mode == GameMode::GT_STUNTS || mode == GameMode::Challege ||
@@ -230,6 +264,25 @@ void Vela_LevelSelection::LevelsInit() {
     if (progress < PlayableLevels && progress < count)
         if (Button* b = LevelButtons[static_cast<size_t>(progress)].get())
             if (Image* img = b->game_object().get_component<Image>()) img->set_sprite(nextLevel);
+}
+
+void Vela_LevelSelection::ShowBestTimes() {
+    const GameMode mode = GameManager::Instance().currentGameMode;
+    if (track_folder(mode).empty()) return;
+    for (size_t i = 0; i < LevelButtons.size(); ++i) {
+        Button* b = LevelButtons[i].get();
+        if (!b) continue;
+        GameObject* medal = Helper::FindChildByName(&b->game_object(), "Medal");
+        if (medal) medal->set_active(false);
+        const int level = static_cast<int>(i) + 1;
+        const std::optional<float> best = b->interactable ? BestTimes::Best(mode, level) : std::nullopt;
+        if (!best) continue;
+        set_child_text(b->game_object(), "BestTime", BestTimes::ClockText(*best));
+        const BestTimes::Medal m = BestTimes::MedalFor(*best, level_par(app(), mode, level));
+        if (!medal || m == BestTimes::Medal::None) continue;
+        medal->set_active(true);
+        if (Image* img = medal->get_component<Image>()) img->color = BestTimes::MedalColor(m);
+    }
 }
 
 void Vela_LevelSelection::PlayLevel(int level) {

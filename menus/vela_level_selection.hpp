@@ -68,6 +68,8 @@ public:
     void LevelsInit();
 
 private:
+    // Each open tile's best time and, against the level's par, its medal.
+    void ShowBestTimes();
     Routine StartSequence();
     Routine LevelStart();
     Routine BackSequence();

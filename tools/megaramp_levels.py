@@ -14,6 +14,8 @@ the autopilot drive it through the keys. Run from the repository root: python3 t
 import json
 import os
 
+from level_par import par_of
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
@@ -116,7 +118,7 @@ def main():
         name, _, height, pieces = by_name[key]
         reward = REWARDS[i]
         level = {"name": name, "coinsReward": reward, "giveReward": True, "start": {"height": height},
-                 "spawn": {"piece": 0, "at": 6}, "pieces": pieces}
+                 "spawn": {"piece": 0, "at": 6}, "par": par_of("MegaRamp", i + 1), "pieces": pieces}
         if i + 1 in WIDTH:
             level["width"] = WIDTH[i + 1]
             level["assist"] = 1  # the cornering assist eases the gas before a bend taken too fast

@@ -747,6 +747,8 @@ def level_tile(n, size, ls):
                        {"type": "Button", "interactable": False, "onClick": [call(ls, "PlayLevel", n)]}], [
         ui("LevelNo", [rt((0, 8), (size, size * 0.5)), text(str(n), int(size * 0.36), "#ffffff")]),
         ui("BestTime", [rt((0, -size * 0.3), (size, 30)), text("", 22, "#ffffff")]),
+        # The best time's medal against the level's par; its colour is set by the grid.
+        ui("Medal", [rt((-size * 0.32, size * 0.32), (size * 0.22, size * 0.22)), image("#ffd43b", int(size * 0.11))], active=False),
         ui("Lock", [rt((size * 0.3, -size * 0.3), (size * 0.42, size * 0.42)), image(sprite=ART + "icon_lock.png", preserveAspect=True)])])
 
 

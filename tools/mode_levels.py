@@ -16,6 +16,8 @@ Run from the repository root: python3 tools/mode_levels.py
 import json
 import math
 
+from level_par import par_of
+
 CH_NAMES = ["Plank Walk", "Thin Ice", "Bridge Line", "Beam Hop", "Narrow Way", "Gap and Plank", "Long Beam", "Cliff Bridge",
             "Steady Hands", "Hop Scotch", "Needle", "Beam Chain", "Rail Runner", "Tightrope", "Master Line"]
 HARD_NAMES = ["Speedway", "Twin Bends", "Banked Bend", "Coast Road", "Figure Run", "Canyon Race", "River Bend", "Hill Climb",
@@ -211,13 +213,14 @@ def hard_level(n):
 
 
 def main():
-    for mode, fn in (("gt_stunts", gt_level), ("challege", ch_level), ("hard", hard_level)):
+    for mode, fn, name in (("gt_stunts", gt_level, "GT_STUNTS"), ("challege", ch_level, "Challege"), ("hard", hard_level, "Hard")):
         for n in range(1, 16):
             lv = fn(n)
             for piece in lv["pieces"]:
                 for key, value in list(piece.items()):
                     if isinstance(value, float):
                         piece[key] = round(value, 2)
+            lv["par"] = par_of(name, n)
             with open("content/levels/%s/level_%02d.json" % (mode, n), "w") as f:
                 json.dump(lv, f, indent=1)
                 f.write("\n")

@@ -128,7 +128,8 @@ def time_trial_dialog():
     return gs.ui("TimeTrialComplete", [gs.rt(stretch=True), {"type": "BackKey", "onBack": [gs.gc_call("MainMenu")]}], [gs.dim(), gs.card((820, 640), [
         gs.title("Time Trial", "#1971c2", 220, 90),
         gs.ui("Caption", [gs.rt((0, 90), (700, 60)), gs.text("Your time", 40, "#495057", bold=False)]),
-        gs.ui("Time", [gs.rt((0, 0), (700, 120)), gs.text("00:00.00", 96, "#e67700")]),
+        gs.ui("Time", [gs.rt((0, 10), (700, 120)), gs.text("00:00.00", 96, "#e67700")]),
+        gs.ui("Best", [gs.rt((0, -80), (760, 60)), gs.text("", 40, "#2f9e44")]),
         gs.ui("Buttons", [gs.rt((0, -200), (760, 120))], [
             gs.button("Home", "Home", "#339af0", (-250, 0), (220, 110), [gs.gc_call("MainMenu")], 44),
             gs.button("Retry", "Retry", "#fd7e14", (0, 0), (220, 110), [gs.gc_call("RetryLevel")], 44),
@@ -149,6 +150,7 @@ def add_time_trial(scene, gc):
     dialogs["children"].append(time_trial_dialog())
     gc["Game_Elements"]["timeTrialComplete"] = "Canvas/Dialogs/TimeTrialComplete"
     gc["Game_Elements"]["timeTrialTimeText"] = "Canvas/Dialogs/TimeTrialComplete/Card/Time"
+    gc["Game_Elements"]["timeTrialBestText"] = "Canvas/Dialogs/TimeTrialComplete/Card/Best"
 
 
 def gameplay():

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ads/analytics_logger.hpp"
+#include "core/best_times.hpp"
 #include "ads/my_ads_manager.hpp"
 #include "ads/vela_ads_manager.hpp"
 #include "driving/level/driving_random.hpp"
@@ -78,6 +79,7 @@ void Game_Dialogues::describe(Describer<Game_Dialogues, Game_Dialogues>& d) {
         .field("coinsTextMountainClimbMode", &Game_Dialogues::coinsTextMountainClimbMode)
         .field("timeTrialComplete", &Game_Dialogues::timeTrialComplete)
         .field("timeTrialTimeText", &Game_Dialogues::timeTrialTimeText)
+        .field("timeTrialBestText", &Game_Dialogues::timeTrialBestText)
         .field("LoadingScreen", &Game_Dialogues::LoadingScreen)
         .field("FillBar", &Game_Dialogues::FillBar)
         .field("pecentageText", &Game_Dialogues::pecentageText)
@@ -207,13 +209,7 @@ bool skip_pressed(const Input& in) {
 }
 
 // A run's time as the HUD clock shows it: minutes, seconds and hundredths ("01:07.25").
-std::string lap_time(float seconds) {
-    // Held at 99:59.99: an hour and more is not a run anyone times, and the count must not overflow.
-    const int hundredths = static_cast<int>(std::clamp(seconds, 0.0f, 5999.99f) * 100.0f);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d.%02d", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
-    return buf;
-}
+std::string lap_time(float seconds) { return BestTimes::ClockText(seconds); }
 }  // namespace
 
 Handle<GameObject>& Vela_GameController::lastSpawnPoint() { return statics().lastSpawnPoint; }
@@ -827,6 +823,20 @@ Routine Vela_GameController::OnLevelStatus() {
     if (VehicleController* v = playerVehicle.get()) v->set_muted(true);
     const bool lost = gm.GameStatus == "Loose";
     failTime_ = app().time().time;
+    // A finished time trial, stunt or race run is timed against the track's best, before the dialog's delay.
+    std::optional<BestTimes::Result> best;
+    float runTime = 0.0f;
+    if (!lost && driveStart_ >= 0.0) {
+        switch (gm.currentGameMode) {
+            case GameMode::TIME_TRIAL: runTime = levelElapsedTime; break;
+            case GameMode::MegaRamp:
+            case GameMode::GT_STUNTS:
+            case GameMode::Challege:
+            case GameMode::Hard: runTime = static_cast<float>(failTime_ - driveStart_); break;
+            default: break;
+        }
+        if (runTime > 0.0f) best = BestTimes::Record(gm.currentGameMode, currentLevel, runTime);
+    }
     const float delay = lost ? (parking ? ParkingGameLooseDelay : GameLooseDelay) : (parking ? ParkingGameWinDelay : GameWinDelay);
     co_await wait_seconds(delay);
     if (lost) {
@@ -871,6 +881,7 @@ Routine Vela_GameController::OnLevelStatus() {
         // Free and time-trial levels save and grant nothing; a time trial shows its time and the way on.
         if (gm.currentGameMode == GameMode::TIME_TRIAL) {
             if (Text* t = Game_Elements.timeTrialTimeText.get()) t->set_text(lap_time(levelElapsedTime));
+            if (Text* t = Game_Elements.timeTrialBestText.get()) t->set_text(best ? BestTimes::CardText(*best, runTime) : "");
             show(Game_Elements.timeTrialComplete, true);
         }
         co_return;

@@ -61,6 +61,7 @@ struct Game_Dialogues {
     // The time trial's result: the run's time and the way on (it grants and saves nothing).
     Handle<GameObject> timeTrialComplete;
     Handle<Text> timeTrialTimeText;
+    Handle<Text> timeTrialBestText;  // "New best!" or the gap to the track's best
     Handle<GameObject> LoadingScreen;
     Handle<Image> FillBar;
     Handle<Text> pecentageText, tipTextOnLoading;

@@ -93,6 +93,7 @@ public:
         out_.name = top.text("name", "");
         out_.coinsReward = top.whole("coinsReward", 0, 100000, 0);
         out_.giveReward = top.flag("giveReward", true);
+        out_.par = top.number("par", 1.0f, 3600.0f, 0.0f);
         width_ = top.number("width", 4.0f, 16.0f, 8.0f);
         out_.assist = top.number("assist", 0.0f, 1.0f, 0.0f);
         if (top.has("start")) {

@@ -13,6 +13,7 @@
 //   {"name": "First Flight", "coinsReward": 150, "giveReward": true,
 //    "start": {"height": 20, "heading": 0},           // optional: where piece 0 begins (x = z = 0)
 //    "width": 8,                                       // optional: road width of every piece
+//    "par": 21.5,                                      // optional: the gold time (s) of the level grid's medal
 //    "assist": 1,                                      // optional, 0..1: the cornering assist eases the gas
 //                                                      // before bends taken too fast (cornering_assist.hpp)
 //    "spawn": {"piece": 0, "at": 4},                   // required: metres into that piece
@@ -167,6 +168,7 @@ struct TrackBuild {
     int coinsReward = 0;
     float assist = 0.0f;  // the cornering assist's strength, 0 = none
     bool giveReward = true;
+    float par = 0.0f;  // the gold time in seconds, 0 when the level has none
     std::string instruction;  // the finish objective's text
 
     Mesh road;          // vertex-coloured road, kerbs, sides and undersides (everything but loops)

@@ -212,6 +212,18 @@ def autopilot_seeds():
     write("autopilot", "list.json", "[true]")
 
 
+def best_times_seeds():
+    good = {"format": "BestTimes", "version": 1, "times": {"TIME_TRIAL/1": 41.26, "MegaRamp/3": 50.0, "Hard/15": 99.5}}
+    write("best_times", "good.json", json.dumps(good, indent=4))
+    text = json.dumps(good)
+    write("best_times", "cut_short.json", text[: len(text) // 2])
+    write("best_times", "foreign.json", json.dumps({"playerName": "x", "Coins": 5}))
+    write("best_times", "newer.json", json.dumps(dict(good, version=2)))
+    write("best_times", "odd.json", json.dumps({"format": "BestTimes", "version": 1,
+                                                "times": {"Moon/1": 3, "Hard/0": 1, "TIME_TRIAL/1": 1e300}}))
+    write("best_times", "empty.json", "")
+
+
 def timeline_seeds():
     write("input_timeline", "readme.json", json.dumps([
         {"t": 0.5, "click": "Canvas/Dialog/Yes"}, {"t": 1.0, "touch": "began", "x": 640, "y": 360},
@@ -263,6 +275,7 @@ if __name__ == "__main__":
     driving_track_seeds()
     free_map_seeds()
     autopilot_seeds()
+    best_times_seeds()
     parkingjam_level_seeds()
     cross_promotion_seeds()
     for t in sorted(os.listdir(OUT)):

@@ -2,6 +2,7 @@
 // level counts, the button order and where a level leads.
 #include "menus/vela_level_selection.hpp"
 
+#include "core/best_times.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/image.hpp"
 #include "tests/menus/menu_support.hpp"
@@ -57,6 +58,38 @@ TEST_F(LevelGridTest, OpensReachedLevelsAndMarksPassedAndNext) {
         }
     }
     EXPECT_EQ(GameManager::totalParkingLevelsCount(), 20);
+}
+
+// Open tiles show their best time and its medal against the par stored with the level (career tracks 1
+// and 2: 13.4 s and 21.1 s); a locked tile shows none, and a time trial's bests are its own, not the career's.
+TEST_F(LevelGridTest, OpenTilesShowTheirBestTimeAndMedal) {
+    write_text(data_.file("BestTimes.json"), R"({"format": "BestTimes", "version": 1, "times": {
+        "MegaRamp/1": 13.0, "MegaRamp/2": 24.0, "MegaRamp/3": 200.0, "MegaRamp/5": 30.0, "TIME_TRIAL/2": 61.25}})");
+    SaveData::Instance().megarampModeLevel = 4;
+    open_grid(GameMode::MegaRamp);
+    const std::string panel = "MegaRmapModeLevels";
+    const struct {
+        int level;
+        const char* time;
+        std::optional<BestTimes::Medal> medal;
+    } cases[] = {{1, "00:13.00", BestTimes::Medal::Gold}, {2, "00:24.00", BestTimes::Medal::Silver},
+                 {3, "03:20.00", std::nullopt},            {4, "", std::nullopt}, {5, "", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(text_of(tile(panel, c.level) + "/BestTime"), c.time);
+        EXPECT_EQ(active(tile(panel, c.level) + "/Medal"), c.medal.has_value());
+        if (c.medal) {
+            EXPECT_EQ(obj(tile(panel, c.level) + "/Medal")->get_component<Image>()->color, BestTimes::MedalColor(*c.medal));
+        }
+    }
+
+    restart_app();
+    SaveData::Instance().megarampModeLevel = 4;
+    open_grid(GameMode::TIME_TRIAL);
+    EXPECT_EQ(text_of(tile(panel, 1) + "/BestTime"), "");
+    EXPECT_EQ(text_of(tile(panel, 2) + "/BestTime"), "01:01.25");
+    EXPECT_FALSE(active(tile(panel, 2) + "/Medal")) << "61 s is far over track 2's par";
+    EXPECT_FALSE(log_has("BestTimes.json"));
 }
 
 TEST_F(LevelGridTest, TheSessionLearnsTheSetsLevelCount) {

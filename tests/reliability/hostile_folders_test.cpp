@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "app/register_all.hpp"
+#include "core/best_times.hpp"
 #include "core/save_data.hpp"
 #include "core/vela_save_load.hpp"
 #include "platform/device/pending_writes.hpp"
@@ -170,6 +171,32 @@ TEST_F(HostileFolderTest, PreferencesKeepTheirFileAndAreWrittenAgain) {
     EXPECT_TRUE(log_has("Preferences file written again"));
     restart_app();
     EXPECT_EQ(app().prefs().get_int("MASTER_VOLUME"), 7);
+}
+
+// The best times are written like the save: a failing disk keeps the last good file, warns once, leaves no
+// temporary file and writes the newest best once the disk takes it; the save is not touched.
+TEST_F(HostileFolderTest, BestTimesKeepTheirFileAndAreWrittenAgain) {
+    good_save(100);
+    const std::string save = test::read_text(save_path());
+    ASSERT_TRUE(BestTimes::Record(GameMode::TIME_TRIAL, 1, 50.0f).newBest);
+    const std::string file = data_.file("BestTimes.json");
+    const std::string before = test::read_text(file);
+    {
+        FaultGuard failing("fsync", EIO, "BestTimes.json");
+        EXPECT_TRUE(BestTimes::Record(GameMode::TIME_TRIAL, 1, 45.0f).newBest);
+        EXPECT_TRUE(BestTimes::Record(GameMode::TIME_TRIAL, 1, 40.0f).newBest);
+        EXPECT_EQ(test::read_text(file), before);
+        EXPECT_FALSE(fs::exists(file + ".tmp"));
+        EXPECT_EQ(warnings_with("Could not write the best times file"), 1) << warning_lines();
+        step_seconds(2.5);
+        EXPECT_EQ(log().count_level(LogLevel::Warning), 1) << warning_lines();
+    }
+    step_seconds(1.2);
+    EXPECT_TRUE(log_has("Best times file written again --> " + file));
+    EXPECT_EQ(test::read_text(save_path()), save);
+    restart_app();
+    EXPECT_FLOAT_EQ(BestTimes::Best(GameMode::TIME_TRIAL, 1).value_or(0), 40.0f);
+    EXPECT_EQ(log().count_level(LogLevel::Warning), 0);
 }
 
 // A data folder the game cannot use at all (a plain file in its place, a link that points to itself): the

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
+#include "core/best_times.hpp"
 #include "core/game_manager.hpp"
 #include "core/save_data.hpp"
 #include "core/vela_save_load.hpp"
@@ -157,6 +159,9 @@ TEST_F(FreeAndTimeTrialTest, TimeTrialClocksTheRunFromGoToTheFinishAndSavesNothi
     EXPECT_EQ(shown.size(), 8u);
     const int hundredths = std::stoi(shown.substr(0, 2)) * 6000 + std::stoi(shown.substr(3, 2)) * 100 + std::stoi(shown.substr(6, 2));
     EXPECT_NEAR(hundredths / 100.0, run, 0.011);
+    // The first run of the track is its best, kept beside the save.
+    EXPECT_EQ(obj("Canvas/Dialogs/TimeTrialComplete/Card/Best")->get_component<Text>()->text, "New best!");
+    EXPECT_NEAR(nlohmann::json::parse(read_text(BestTimes::GetPath()))["times"]["TIME_TRIAL/2"].get<double>(), run, 0.006);
     // No reward dialog, no coins, no progress.
     for (const char* d : {"MegaRampComplete", "FinalComplete", "LevelFailed"}) EXPECT_FALSE(obj(std::string("Canvas/Dialogs/") + d)->active_self()) << d;
     EXPECT_EQ(read_text(Vela_SaveLoad::GetSavePath()), before);
@@ -167,6 +172,20 @@ TEST_F(FreeAndTimeTrialTest, TimeTrialClocksTheRunFromGoToTheFinishAndSavesNothi
     // The way on: the track list.
     ASSERT_TRUE(click("Canvas/Dialogs/TimeTrialComplete/Card/Buttons/Next"));
     ASSERT_TRUE(step_until([&] { return app().scenes().active_name() == "LevelSelection"; }, 10.0));
+}
+
+TEST_F(FreeAndTimeTrialTest, TimeTrialSlowerThanTheBestShowsTheGapAndKeepsTheBest) {
+    write_text(data_.file("BestTimes.json"), R"({"format": "BestTimes", "version": 1, "times": {"TIME_TRIAL/2": 5.0}})");
+    start(GameMode::TIME_TRIAL, 2);
+    obj("Autopilot")->get_component<Autopilot>()->drive = true;
+    ASSERT_TRUE(step_until([&] { return obj("Canvas/Dialogs/TimeTrialComplete")->active_self(); }, 230.0));
+    const float run = gc->ElapsedTime();
+    char expect[64];
+    std::snprintf(expect, sizeof expect, "+%.2f s behind your best 00:05.00", std::round(run * 100.0f) / 100.0f - 5.0f);
+    EXPECT_EQ(obj("Canvas/Dialogs/TimeTrialComplete/Card/Best")->get_component<Text>()->text, expect);
+    EXPECT_FLOAT_EQ(BestTimes::Best(GameMode::TIME_TRIAL, 2).value_or(0), 5.0f);
+    EXPECT_NE(read_text(data_.file("BestTimes.json")).find("5.0"), std::string::npos);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
 TEST(FreeMapTest, BrokenMapsFailWithFileElementAndField) {

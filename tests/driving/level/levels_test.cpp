@@ -9,6 +9,7 @@
 #include "driving/track/track_level.hpp"
 #include "driving/level/vela_game_controller.hpp"
 #include "platform/ui/text.hpp"
+#include "tests/driving/level/par_check.hpp"
 #include "tests/support/app_fixture.hpp"
 
 namespace sy {
@@ -51,6 +52,7 @@ TEST_P(MegaRampLevelTest, AutopilotWinsTheLevelAndTheProgressIsSaved) {
     const auto saved = nlohmann::json::parse(test::read_text(Vela_SaveLoad::GetSavePath()));
     EXPECT_EQ(saved["Coins"].get<int>(), 500 + gc->total_reward());
     EXPECT_EQ(saved["megarampModeLevel"].get<int>(), level + 1);  // the last level too: recorded as passed
+    test::expect_expert_takes_par(GameMode::MegaRamp, level, track->build().par);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, MegaRampLevelTest, ::testing::Range(1, 16));

@@ -26,6 +26,7 @@
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/vehicle/vehicle_settings.hpp"
+#include "tests/driving/level/par_check.hpp"
 #include "tests/driving/modes_support.hpp"
 #include "tests/driving/parking/parking_bot.hpp"
 
@@ -103,6 +104,7 @@ protected:
         for (const auto* body : obj(std::string("Levels/") + m.parent + "/Level " + std::to_string(level))->get_components_in_children<Rigidbody>(true))
             if (body->game_object().name.rfind("Crate", 0) == 0) EXPECT_FALSE(body->is_kinematic) << body->game_object().path();
         check_saved(m, level, b.coinsReward);
+        expect_expert_takes_par(m.mode, level, b.par);
     }
 };
 
@@ -205,6 +207,7 @@ TEST_P(HardModeLevels, TheRaceIsWonInFirstPlaceAndSaved) {
         if (line.text.find("put back on the path") != std::string::npos) std::printf("  %s\n", line.text.c_str());
     EXPECT_GT(metres, 0.0f);
     check_saved(kHard, level, build.coinsReward);
+    expect_expert_takes_par(GameMode::Hard, level, build.par);
     // After the finish the opponents come to rest in the finish area, none off its end.
     const float pad = obj("Levels/Hard/Level " + std::to_string(level) + "/Finish")->position().y;
     step_until([&] {

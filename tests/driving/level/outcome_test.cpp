@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/best_times.hpp"
 #include "core/game_manager.hpp"
 #include "core/save_data.hpp"
 #include "core/vela_save_load.hpp"
@@ -100,6 +101,11 @@ TEST_F(OutcomeTest, AFallAfterTheFinishLeavesTheLevelWon) {
     EXPECT_EQ(log().count("Reward Availed = "), 1);
     EXPECT_EQ(saved()["Coins"].get<int>(), 1000 + gc->total_reward());
     EXPECT_EQ(saved()["megarampModeLevel"].get<int>(), 2);
+    // The run is timed from "GO!" to the line and kept as the track's best.
+    const std::optional<float> best = BestTimes::Best(GameMode::MegaRamp, 1);
+    ASSERT_TRUE(best);
+    EXPECT_GT(*best, 0.0f);
+    EXPECT_LT(*best, 2.0f);
 }
 
 // A finish reached after a fall changes nothing either: one failure, with its own reason, and no finish

@@ -53,6 +53,8 @@ TEST(TrackBuilderTest, BrokenPieceListsFailWithFilePieceAndField) {
          "l.json: piece 1: field \"bridged\": must lie between 1 and 6"},
         {level(R"({"type": "straight", "length": 40, "hint": ""}, )" + fin), "l.json: piece 0: field \"hint\": expected a text of 1 to 40"},
         {level(R"({"type": "straight", "length": 40, "hint": 3}, )" + fin), "l.json: piece 0: field \"hint\""},
+        {level(R"({"type": "straight", "length": 40}, )" + fin, R"("spawn": {"piece": 0, "at": 4}, "par": 0,)"),
+         "l.json: field \"par\": must lie between 1 and 3600"},
     };
     for (const Case& c : cases) {
         TrackBuild t;
