@@ -37,17 +37,7 @@ void Autopilot::awake() {
     }
 }
 
-TrackLevel* Autopilot::track() {
-    // The level stays for the scene's life; the search over the scene runs only until one is found.
-    if (TrackLevel* t = track_.get(); t && t->built() && t->game_object().active_in_hierarchy()) return t;
-    track_.reset();
-    for (TrackLevel* t : app().find_objects_of_type<TrackLevel>())
-        if (t->built()) {
-            track_ = Handle<TrackLevel>(t);
-            return t;
-        }
-    return nullptr;
-}
+TrackLevel* Autopilot::track() { return TrackLevel::find_built(app(), track_); }
 
 void Autopilot::want(const std::set<std::string>& keys) {
     Input& in = app().input();

@@ -34,16 +34,7 @@ void NoviceBot::start() {
     seeded_ = true;
 }
 
-TrackLevel* NoviceBot::track() {
-    if (TrackLevel* t = track_.get(); t && t->built() && t->game_object().active_in_hierarchy()) return t;
-    track_.reset();
-    for (TrackLevel* t : app().find_objects_of_type<TrackLevel>())
-        if (t->built()) {
-            track_ = Handle<TrackLevel>(t);
-            return t;
-        }
-    return nullptr;
-}
+TrackLevel* NoviceBot::track() { return TrackLevel::find_built(app(), track_); }
 
 void NoviceBot::press(const std::set<std::string>& keys) {
     Input& in = app().input();

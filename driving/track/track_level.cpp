@@ -544,4 +544,15 @@ void TrackLevel::fill_level_data(Level_Data& entry) const {
     entry.coinsReward = build_.coinsReward;
 }
 
+TrackLevel* TrackLevel::find_built(App& app, Handle<TrackLevel>& cache) {
+    if (TrackLevel* t = cache.get(); t && t->built() && t->game_object().active_in_hierarchy()) return t;
+    cache.reset();
+    for (TrackLevel* t : app.find_objects_of_type<TrackLevel>())
+        if (t->built()) {
+            cache = Handle<TrackLevel>(t);
+            return t;
+        }
+    return nullptr;
+}
+
 }  // namespace sy

@@ -32,6 +32,9 @@ public:
 
     void awake() override;
     bool built() const { return built_; }
+    // The scene's built level, kept in `cache` once found: it stays for the scene's life, so the search over
+    // the scene runs only until there is one.
+    static TrackLevel* find_built(App& app, Handle<TrackLevel>& cache);
     const TrackBuild& build() const { return build_; }
     const std::string& error() const { return error_; }
     void fill_level_data(Level_Data& entry) const;
