@@ -185,28 +185,7 @@ def solved(level, state):
 def solve(level, max_states=4000):
     """Breadth-first over the moves that stop short of something; leaving the lot is always taken at once.
     Returns the list of (vehicle, sign) moves, or None."""
-    start, path = exit_closure(level, initial_state(level), [])
-    if solved(level, start):
-        return path
-    seen = {start}
-    queue = collections.deque([(start, path)])
-    while queue and len(seen) < max_states:
-        state, path = queue.popleft()
-        for i in range(len(level.vehicles)):
-            if state[i] is None:
-                continue
-            for s in (1, -1):
-                nxt = move(level, state, i, s)
-                if nxt is None or nxt[i] is None:
-                    continue
-                nxt, p = exit_closure(level, nxt, path + [(i, s)])
-                if nxt in seen:
-                    continue
-                if solved(level, nxt):
-                    return p
-                seen.add(nxt)
-                queue.append((nxt, p))
-    return None
+    return solve_from(level, initial_state(level), max_states)
 
 
 def blockers_ahead(level, state, i, s):
@@ -361,7 +340,7 @@ def depth_figures(level, sol):
 
 
 def solve_from(level, state, max_states=4000):
-    """solve() from a given state."""
+    """solve() from a given state of the lot."""
     start, path = exit_closure(level, state, [])
     if solved(level, start):
         return path
