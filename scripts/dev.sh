@@ -9,11 +9,12 @@ bash scripts/setup.sh
 BUILD_DIR="${BUILD_DIR:-build}"
 # A compiler cache, where the machine has one, lets several checkouts of the tree share their objects.
 # Without one (a fresh machine) the build leaves out debug information, which costs a third of the compile
-# time, and precompiles the headers that every file reads.
+# time, and precompiles the headers that every file reads. SY_DEBUG_INFO=OFF leaves debug information out of a
+# cached build too (a build folder then takes about a third of the disk).
 launcher=(-DSY_DEBUG_INFO=OFF -DSY_PCH=ON)
 if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DSY_DEBUG_INFO=ON -DSY_PCH=OFF)
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DSY_DEBUG_INFO=${SY_DEBUG_INFO:-ON} -DSY_PCH=OFF)
 fi
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)"
