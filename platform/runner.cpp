@@ -168,7 +168,7 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
     return true;
 }
 
-int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& register_types) {
+int RunLoop::start(const RunOptions& options, const std::function<void(TypeRegistry&)>& register_types) {
     std::vector<InputEvent> timeline;
     if (!options.input_file.empty()) {
         std::string err;
@@ -189,25 +189,25 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
         std::fprintf(stderr, "stuntyard: no content folder at %s (it has no scenes/ folder)\n", opts.app.content_dir.c_str());
         return 1;
     }
-    std::unique_ptr<Presentation> presentation;
     if (!opts.app.headless) {
-        if (presentation_factory()) presentation = presentation_factory()();
-        if (!presentation) opts.app.headless = true;  // a build without a window still plays
+        if (presentation_factory()) presentation_ = presentation_factory()();
+        if (!presentation_) opts.app.headless = true;  // a build without a window still plays
     }
-    App app(opts.app);
+    app_ = std::make_unique<App>(opts.app);
+    App& app = *app_;
     // A seed taken from the clock is named, so a run that went wrong can be repeated.
     if (!opts.seed_given) app.log().log("Random seed " + std::to_string(opts.app.seed) + " (start with --seed to repeat this run)");
     if (opts.fixed_step) app.time().deterministic = true;
     register_types(app.types());
-    if (presentation) {
+    if (presentation_) {
         std::string err;
-        if (!presentation->open(app, err)) {
+        if (!presentation_->open(app, err)) {
             std::fprintf(stderr, "stuntyard: %s\n", err.c_str());
             return 1;
         }
     }
-    TimelinePlayer player(app, std::move(timeline));
-    app.frame_start_hooks().push_back([&player] { player.feed(); });
+    player_ = std::make_unique<TimelinePlayer>(app, std::move(timeline));
+    app.frame_start_hooks().push_back([player = player_.get()] { player->feed(); });
 
     if (!app.scenes().exists(opts.start_scene)) {
         std::fprintf(stderr, "stuntyard: no scene named \"%s\" (%s)\n", opts.start_scene.c_str(),
@@ -218,58 +218,83 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
         std::fprintf(stderr, "stuntyard: %s\n", app.scenes().last_error().c_str());
         return 1;
     }
-    auto shots = opts.screenshots;
-    if (!presentation && !shots.empty()) {
+    shots_ = opts.screenshots;
+    seconds_ = opts.seconds;
+    if (!presentation_ && !shots_.empty()) {
         app.log().warning("Screenshots need a window; a headless run writes none");
-        shots.clear();
+        shots_.clear();
     }
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
+    last_ = deadline_ = clock::now();
+    return 0;
+}
+
+bool RunLoop::frame() {
+    App& app = *app_;
+    if (app.quit_requested()) return false;
+    if (seconds_ && app.time().unscaled_time + 1e-9 >= *seconds_) return false;
+    if (presentation_ && !presentation_->pump(app)) return false;
+    double dt = 1.0 / 60.0;
+    if (!app.time().deterministic) {
+        const auto now = clock::now();
+        dt = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+        if (dt <= 0.0) dt = 1e-4;
+    }
+    app.step(dt);
+    // Every screenshot whose time has come shows this frame; a long frame may pass several at once.
+    std::vector<std::string> due;
+    for (auto it = shots_.begin(); it != shots_.end();) {
+        if (app.time().unscaled_time + 1e-9 >= it->t) {
+            due.push_back(it->file);
+            it = shots_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (presentation_) {
+        presentation_->present(app, due.empty() ? std::string() : due.front());
+        for (size_t i = 1; i < due.size(); ++i) {
+            std::error_code ec;
+            std::filesystem::copy_file(due.front(), due[i], std::filesystem::copy_options::overwrite_existing, ec);
+            if (ec) app.log().warning("Could not write the screenshot " + due[i] + ": " + ec.message());
+            else app.log().log("Screenshot written to " + due[i]);
+        }
+    }
+    return !app.quit_requested();
+}
+
+void RunLoop::pace() {
     // Frame pacing where the swap does not wait for the display (Xvfb, a driver with vsync off): sleep
     // out the rest of the frame. The limit lies a little above the target rate, so a display that
     // paces the swaps at that rate already is never held back by it; -1 (the platform default) is 60.
-    auto deadline = last;
-    auto pace = [&deadline](int target_fps) {
-        const double fps = (target_fps > 0 ? target_fps : 60) * 1.02;
-        const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        deadline += period;
-        const auto now = clock::now();
-        if (deadline > now) std::this_thread::sleep_until(deadline);
-        else if (now - deadline > period) deadline = now;  // far behind: start counting again from here
-    };
-    while (!app.quit_requested()) {
-        if (opts.seconds && app.time().unscaled_time + 1e-9 >= *opts.seconds) break;
-        if (presentation && !presentation->pump(app)) break;
-        double dt = 1.0 / 60.0;
-        if (!app.time().deterministic) {
-            const auto now = clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-            if (dt <= 0.0) dt = 1e-4;
-        }
-        app.step(dt);
-        // Every screenshot whose time has come shows this frame; a long frame may pass several at once.
-        std::vector<std::string> due;
-        for (auto it = shots.begin(); it != shots.end();) {
-            if (app.time().unscaled_time + 1e-9 >= it->t) {
-                due.push_back(it->file);
-                it = shots.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        if (presentation) {
-            presentation->present(app, due.empty() ? std::string() : due.front());
-            for (size_t i = 1; i < due.size(); ++i) {
-                std::error_code ec;
-                std::filesystem::copy_file(due.front(), due[i], std::filesystem::copy_options::overwrite_existing, ec);
-                if (ec) app.log().warning("Could not write the screenshot " + due[i] + ": " + ec.message());
-                else app.log().log("Screenshot written to " + due[i]);
-            }
-        }
-        if (!app.time().deterministic) pace(app.time().target_frame_rate);
-    }
-    app.shutdown();
+    if (app_->time().deterministic) return;
+    const int target_fps = app_->time().target_frame_rate;
+    const double fps = (target_fps > 0 ? target_fps : 60) * 1.02;
+    const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    deadline_ += period;
+    const auto now = clock::now();
+    if (deadline_ > now) std::this_thread::sleep_until(deadline_);
+    else if (now - deadline_ > period) deadline_ = now;  // far behind: start counting again from here
+}
+
+void RunLoop::finish() {
+    if (app_) app_->shutdown();
+}
+
+RunLoop::RunLoop() = default;
+
+RunLoop::~RunLoop() {
+    // The App (and with it the renderer's GL objects) goes before the window it draws in.
+    player_.reset();
+    app_.reset();
+    presentation_.reset();
+}
+
+int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& register_types) {
+    RunLoop loop;
+    if (const int code = loop.start(options, register_types)) return code;
+    while (loop.frame()) loop.pace();
+    loop.finish();
     return 0;
 }
 
