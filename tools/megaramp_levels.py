@@ -64,11 +64,11 @@ def F(instruction="Drive through the finish gate!", **kw):
 
 
 LEVELS = [
-    ("Warm Up", 100, 20, [S(50, coins=4), R(60, 4, star=True), S(30, coins=3), C(90, 50, coins=3, hint="Steer right!"),
+    ("Warm Up", 100, 20, [S(50, coins=4), R(60, 4, star=True), S(30, coins=3), C(90, 50, speed=25, coins=3, hint="Steer right!"),
                           S(40, nitro=True, hint="Hold NOS!"),
                           F("Drive to the finish line!")]),
-    ("Easy Rider", 120, 20, [S(40, coins=3), C(90, -60, coins=4, hint="Steer left!"), R(60, 5), S(20, star=True), R(60, -5), B(90, 80, 12, coins=4, hint="Steer right!"),
-                             S(40, coins=3), F()]),
+    ("Easy Rider", 120, 20, [S(40, coins=3), R(60, 5), S(20, star=True), R(60, -5), C(110, -45, speed=25, coins=4, hint="Steer left!"), S(60),
+                             B(110, 45, 14, speed=25, coins=4, hint="Steer right!"), S(40, coins=3), F()]),
     ("First Flight", 150, 20, [S(70, coins=4), K(10, 12, hint="Let go of the gas to land"), G(12, 22, coins=4), S(30, star=True), C(65, 50), S(30, coins=3), F()]),
     ("Drop In", 180, 32, [S(30), M(16, 25, coins=3), S(40, coins=3), K(10, 14), G(14, 25, coins=4), S(30, star=True), C(40, -60),
                           S(30, nitro=True), F()]),
@@ -101,6 +101,9 @@ LEVELS = [
 
 # The first levels are for learning: a wider road, so a new player's wobbles stay on it.
 WIDTH = {1: 14, 2: 13, 3: 12}
+# How much of the keys' lock the assist of those levels steers with between the player's presses: enough to
+# settle a car a hold turned too far or taps turned too little, not enough to take a bend on its own.
+STEER_ASSIST = 0.65
 
 
 # The order they are played in: the first three and the finale stay; between them the levels go by how often
@@ -122,6 +125,7 @@ def main():
         if i + 1 in WIDTH:
             level["width"] = WIDTH[i + 1]
             level["assist"] = 1  # the cornering assist eases the gas before a bend taken too fast
+            level["steerAssist"] = STEER_ASSIST  # and steers along the road while neither Left nor Right is held
         path = os.path.join(out_dir, "level_%02d.json" % (i + 1))
         with open(path, "w") as f:
             f.write("{\n")

@@ -111,6 +111,11 @@ GT_ORDER = ["First Jump", "Barrel Roll", "Drop In", "Gap Runner", "Platform Ride
 GT_WIDTH = {1: 14, 2: 13, 3: 12}
 
 
+# How much of the keys' lock the cornering assist of the first levels steers with while neither Left nor Right is
+# held (the races keep only its throttle help).
+STEER_ASSIST = 0.65
+
+
 def gt_level(n):
     """One stunt idea per level, from a first jump and a first roll to chains of rolls, drops, loops and platforms."""
     name = GT_ORDER[n - 1]
@@ -122,6 +127,7 @@ def gt_level(n):
         lv["width"] = width
     if n <= 3:
         lv["assist"] = 1  # the cornering assist eases the gas before a bend taken too fast
+        lv["steerAssist"] = STEER_ASSIST  # and steers along the road between the player's presses
     return lv
 
 
@@ -177,6 +183,7 @@ def ch_level(n):
     if n in EARLY_WIDTH:
         lv["width"] = EARLY_WIDTH[n]
         lv["assist"] = 1
+        lv["steerAssist"] = STEER_ASSIST
     return lv
 
 

@@ -96,6 +96,7 @@ public:
         out_.par = top.number("par", 1.0f, 3600.0f, 0.0f);
         width_ = top.number("width", 4.0f, 16.0f, 8.0f);
         out_.assist = top.number("assist", 0.0f, 1.0f, 0.0f);
+        out_.steer_assist = top.number("steerAssist", 0.0f, 1.0f, 0.0f);
         if (top.has("start")) {
             if (!root.at("start").is_object()) top.fail("start", "expected an object");
             Fields st(root.at("start"), out_.file + ": start");
