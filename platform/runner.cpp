@@ -284,9 +284,8 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
                 else app.log().log("Screenshot written to " + due[i]);
             }
         }
-        if (first_frame) {
-            first_frame = false;
-            if (presentation) lap("shown");
+        if (first_frame && presentation) {
+            lap("shown");
             // The bench subtracts its own clock reading at launch from "main at" (the same monotonic clock)
             // to see the time spent before main: loading the program and its libraries.
             char at[64];
@@ -294,6 +293,7 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
                           std::chrono::duration<double>(started.time_since_epoch()).count());
             app.log().log(at + split);
         }
+        first_frame = false;
         if (!app.time().deterministic) pace(app.time().target_frame_rate);
     }
     app.shutdown();
