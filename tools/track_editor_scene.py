@@ -98,10 +98,14 @@ def toggle_button(name, caption, colour, pos, op):
 
 
 def editor():
-    top = ui("Top", [rt((40, -30), (640, 140), (0, 1), (0, 1)), safe(True)], [
+    # The view's zoom sits with the title: the free middle of the screen is the track's, and an ad's.
+    top = ui("Top", [rt((40, -30), (800, 140), (0, 1), (0, 1)), safe(True)], [
         round_button("Back", "back", "#495057", (0, 0), 110, [ed("CloseEditor")], anchor=(0, 1), pivot=(0, 1)),
-        ui("Title", [rt((140, -10), (500, 60), (0, 1), (0, 1)), text("", 42, "#ffffff", align="MiddleLeft", bestFit=True, maxSize=42, minSize=20)]),
-        ui("Proof", [rt((140, -72), (500, 40), (0, 1), (0, 1)), text("", 28, "#ffe066", bold=False, align="MiddleLeft")])])
+        ui("Title", [rt((140, -10), (470, 60), (0, 1), (0, 1)), text("", 42, "#ffffff", align="MiddleLeft", bestFit=True, maxSize=42, minSize=20)]),
+        ui("Proof", [rt((140, -72), (470, 40), (0, 1), (0, 1)), text("", 28, "#ffe066", bold=False, align="MiddleLeft")]),
+        ui("Zoom", [rt((620, -12), (180, 86), (0, 1), (0, 1))], [
+            small_button("In", "+", "#495057", (-46, 0), (86, 86), "ZoomIn", caption_size=44),
+            small_button("Out", "\u2212", "#495057", (46, 0), (86, 86), "ZoomOut", caption_size=44)])])
     slots = []
     for i in range(PALETTE_SLOTS):
         r, c = divmod(i, 2)
@@ -134,10 +138,7 @@ def editor():
                [small_button(n, c, col, (-581 + i * 166, 0), (156, 90), op, caption_size=26) for i, (n, c, op, col) in enumerate(tools_spec)])
     status = ui("Status", [rt((0, 124), (1330, 56), (0.5, 0), (0.5, 0)), image("#0b1a2eb0", 20), safe(True)], [
         ui("Text", [rt((0, 0), (1300, 50)), text("", 28, "#ffffff", bold=False, bestFit=True, maxSize=28, minSize=14)])])
-    zoom = ui("Zoom", [rt((-580, -40), (90, 200), (1, 1), (1, 1)), safe(True)], [
-        small_button("In", "+", "#495057", (0, 50), (86, 86), "ZoomIn", caption_size=44),
-        small_button("Out", "\u2212", "#495057", (0, -50), (86, 86), "ZoomOut", caption_size=44)])
-    return ui("Edit", [rt(stretch=True)], [top, palette, inspector, status, tools, zoom], active=False)
+    return ui("Edit", [rt(stretch=True)], [top, palette, inspector, status, tools], active=False)
 
 
 # ------------------------------------------------------------------------------------------------ the drive

@@ -32,7 +32,9 @@ bool TrackRun::Begin(TrackBuild build, int vehicle_index) {
     if (!original) return false;
     GameManager& gm = GameManager::Instance();
     gm.GameStatus.reset();
-    // A drive of its own: the finish and the fail zones end it as in a timed level (never as free roam).
+    // A drive of its own: the finish and the fail zones end it as in a timed level (never as free roam). The
+    // menus' choice of mode comes back when the run ends.
+    if (state_ == State::Idle && !had_mode_) saved_mode_ = gm.currentGameMode, had_mode_ = true;
     gm.currentGameMode = GameMode::TIME_TRIAL;
 
     length_ = build.line.empty() ? 1.0f : std::max(1.0f, build.line.back().distance);
@@ -87,7 +89,13 @@ void TrackRun::End() {
         if (auto* chase = rig->get_component<ChaseCamera>()) chase->RemoveTarget();
         rig->set_active(false);
     }
-    if (state_ == State::Driving) state_ = State::Idle;
+    state_ = State::Idle;
+    if (had_mode_) {
+        GameManager& gm = GameManager::Instance();
+        gm.currentGameMode = saved_mode_;
+        gm.GameStatus.reset();
+        had_mode_ = false;
+    }
 }
 
 const TrackLevel* TrackRun::level() const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/game_controller_base.hpp"
+#include "core/game_enums.hpp"
 #include "driving/track/track_builder.hpp"
 #include "platform/scene/game_object.hpp"
 
@@ -55,6 +56,8 @@ private:
     float best_ = 0.0f, length_ = 1.0f;
     float best_at_ = 0.0f;  // run time of the last headway
     int index_ = 0, piece_ = 0;
+    GameMode saved_mode_ = GameMode::MegaRamp;  // the menus' mode, given back at the end
+    bool had_mode_ = false;
 };
 
 }  // namespace sy

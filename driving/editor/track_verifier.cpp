@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
-#include "core/game_manager.hpp"
 #include "driving/editor/track_run.hpp"
 #include "driving/track/track_builder.hpp"
 #include "platform/register_platform.hpp"
@@ -41,7 +41,7 @@ TrackVerifier::Outcome TrackVerifier::Run(const std::string& level_text, const n
         o.headless = true;
         o.data_dir = data.string();
         o.content_dir = content_dir;
-        o.log_to_stderr = false;
+        o.log_to_stderr = std::getenv("SY_VERIFY_LOG") != nullptr;  // the proof run's own log, for a developer
         o.seed = 1;
         App app(o);
         register_platform_types(app.types());
