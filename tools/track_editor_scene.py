@@ -130,12 +130,12 @@ def editor():
     inspector = ui("Inspector", [rt((-40, 190), (520, 850), (1, 0), (1, 0)), image(PANEL, 30), safe(True)], actions + [
         ui("Title", [rt((0, 180), (480, 50)), text("", 32, "#ffffff", bestFit=True, maxSize=32, minSize=16)])] +
         [slider_row(k) for k in range(FIELD_SLOTS)] + [items])
-    tools_spec = [("Prev", "\u25c0 PIECE", "CursorPrevious", "#339af0"), ("Next", "PIECE \u25b6", "CursorNext", "#339af0"),
+    tool_buttons = [("Prev", "\u25c0 PIECE", "CursorPrevious", "#339af0"), ("Next", "PIECE \u25b6", "CursorNext", "#339af0"),
                   ("Append", "APPEND", "Append", "#40c057"), ("Insert", "INSERT", "Insert", "#37b24d"),
                   ("Replace", "REPLACE", "Replace", "#f08c00"), ("Delete", "DELETE", "Delete", "#fa5252"),
                   ("Undo", "UNDO", "Undo", "#868e96"), ("Redo", "REDO", "Redo", "#868e96")]
     tools = ui("Tools", [rt((0, 20), (1330, 96), (0.5, 0), (0.5, 0)), safe(True)],
-               [small_button(n, c, col, (-581 + i * 166, 0), (156, 90), op, caption_size=26) for i, (n, c, op, col) in enumerate(tools_spec)])
+               [small_button(n, c, col, (-581 + i * 166, 0), (156, 90), op, caption_size=26) for i, (n, c, op, col) in enumerate(tool_buttons)])
     status = ui("Status", [rt((0, 124), (1330, 56), (0.5, 0), (0.5, 0)), image("#0b1a2eb0", 20), safe(True)], [
         ui("Text", [rt((0, 0), (1300, 50)), text("", 28, "#ffffff", bold=False, bestFit=True, maxSize=28, minSize=14)])])
     return ui("Edit", [rt(stretch=True)], [top, palette, inspector, status, tools], active=False)
