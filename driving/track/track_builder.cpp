@@ -183,8 +183,8 @@ private:
             const float len = field(f, "length");
             frames = straight(len, w);
         } else if (type == "taper") {
-            const float len = f.number("length", 10.0f, 200.0f);
-            const float to = f.number("width", 4.0f, 16.0f);
+            const float len = field(f, "length");
+            const float to = field(f, "width");
             frames = straight(len, w);
             for (size_t k = 0; k < frames.size(); ++k) {
                 const float t = static_cast<float>(k) / static_cast<float>(std::max<size_t>(1, frames.size() - 1));

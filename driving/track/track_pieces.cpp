@@ -10,6 +10,8 @@ TrackPieceField opt(const char* name, float lo, float hi, float start, const cha
 std::vector<TrackPieceType> make_types() {
     std::vector<TrackPieceType> t;
     t.push_back({"straight", "Straight", {req("length", 2, 400, 40, "m")}});
+    // A straight whose road narrows or widens to `width`; the pieces after it keep that width.
+    t.push_back({"taper", "Taper", {req("length", 10, 200, 40, "m"), req("width", 4, 16, 6, "m")}});
     t.push_back({"ramp", "Ramp", {req("length", 10, 300, 40, "m"), req("rise", -60, 60, 6, "m")}});
     t.push_back({"curve", "Curve", {req("radius", 20, 300, 40, "m"), req("angle", -180, 180, 90, "deg")}});
     t.push_back({"bank", "Bank", {req("radius", 20, 300, 40, "m"), req("angle", -180, 180, 90, "deg"), req("bank", 5, 45, 20, "deg")}});
