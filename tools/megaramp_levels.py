@@ -12,6 +12,7 @@ the HUD as the car comes near it). Each level is proven by a test that lets
 the autopilot drive it through the keys. Run from the repository root: python3 tools/megaramp_levels.py
 """
 import json
+import math
 import os
 
 from level_par import par_of
@@ -106,6 +107,10 @@ WIDTH = {1: 14, 2: 13, 3: 12}
 STEER_ASSIST = 0.65
 
 
+# The sideways pull (m/s²) a bend's speed asks of the tyres, where a level does not name the speed itself.
+BEND_PULL = {"curve": 6.0, "bank": 6.5}
+
+
 # The order they are played in: the first three and the finale stay; between them the levels go by how often
 # the novice bot wins them (tools/difficulty_curve.py), easiest first. Loops are what new players find hardest.
 ORDER = ["Warm Up", "Easy Rider", "First Flight", "Drop In", "Narrow Bridge", "Sky Bridge", "Canyon Leap", "Mega Drop",
@@ -120,6 +125,11 @@ def main():
     for i, key in enumerate(ORDER):
         name, _, height, pieces = by_name[key]
         reward = REWARDS[i]
+        for p in pieces:
+            # Bends are built for a speed a player on the keys holds through them (the track's own default asks
+            # 8 m/s² of the tyres, nearly all a held key gives at that speed).
+            if p["type"] in ("curve", "bank") and "speed" not in p:
+                p["speed"] = round(math.sqrt(BEND_PULL[p["type"]] * p["radius"]), 1)
         level = {"name": name, "coinsReward": reward, "giveReward": True, "start": {"height": height},
                  "spawn": {"piece": 0, "at": 6}, "par": par_of("MegaRamp", i + 1), "pieces": pieces}
         if i + 1 in WIDTH:
