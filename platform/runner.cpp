@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/input/gamepads.hpp"
 #include "platform/input/timeline.hpp"
 #include "platform/scene/content_dir.hpp"
 #include "platform/scene/scene_manager.hpp"
@@ -205,6 +206,8 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
             std::fprintf(stderr, "stuntyard: %s\n", err.c_str());
             return 1;
         }
+        // A pad plugged in before or during the run plays; a headless run opens pads only for its timeline.
+        app.system<Gamepads>();
     }
     TimelinePlayer player(app, std::move(timeline));
     app.frame_start_hooks().push_back([&player] { player.feed(); });
