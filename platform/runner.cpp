@@ -11,6 +11,7 @@
 #include "platform/input/gamepads.hpp"
 #include "platform/input/timeline.hpp"
 #include "platform/scene/content_dir.hpp"
+#include "platform/scene/launch_track.hpp"
 #include "platform/scene/scene_manager.hpp"
 
 namespace sy {
@@ -23,7 +24,7 @@ PresentationFactory& presentation_factory() {
 std::string usage_text() {
     return "usage: stuntyard [--headless] [--data-dir DIR] [--content-dir DIR] [--start-scene NAME] [--seconds S]\n"
            "                 [--input FILE] [--screenshot T:FILE]... [--log FILE] [--device-memory MB] [--offline]\n"
-           "                 [--window WxH] [--clock-offset S] [--fixed-step] [--seed N] [--help] [--version]\n";
+           "                 [--window WxH] [--clock-offset S] [--fixed-step] [--seed N] [--track CODE] [--help] [--version]\n";
 }
 
 std::string help_text() {
@@ -45,6 +46,7 @@ std::string help_text() {
            "                        at a game time that do not depend on how busy the machine is)\n"
            "  --seed N              seed of the run's random picks (default: from the clock, so each launch differs;\n"
            "                        the log names it, and the same seed repeats a run)\n"
+           "  --track CODE          play the track of a share code (the track builder's SHARE) straight away\n"
            "  --help                print this and exit\n"
            "  --version             print the version and exit\n";
 }
@@ -71,6 +73,7 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
     // Each launch makes its own random picks (environments, parking surroundings, ad fills) unless a seed is named.
     out.app.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
                    static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    bool start_scene_given = false;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         auto value = [&](std::string& v) {
@@ -101,6 +104,15 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
         } else if (flag == "--start-scene") {
             if (!value(v)) return false;
             out.start_scene = v;
+            start_scene_given = true;
+        } else if (flag == "--track") {
+            // Only its size is checked here: the track builder reads the code strictly and says what is wrong.
+            if (!value(v)) return false;
+            if (v.empty() || v.size() > 16384) {
+                error = "--track needs a track code (\"SY1....\"), got " + std::to_string(v.size()) + " characters";
+                return false;
+            }
+            out.track_code = v;
         } else if (flag == "--seconds") {
             double s = 0;
             if (!value(v)) return false;
@@ -166,6 +178,8 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
             return false;
         }
     }
+    // A shared track plays in the track builder's scene, unless another first scene is named.
+    if (!out.track_code.empty() && !start_scene_given) out.start_scene = "TrackEditor";
     return true;
 }
 
@@ -213,6 +227,7 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
     // A seed taken from the clock is named, so a run that went wrong can be repeated.
     if (!opts.seed_given) app.log().log("Random seed " + std::to_string(opts.app.seed) + " (start with --seed to repeat this run)");
     if (opts.fixed_step) app.time().deterministic = true;
+    app.state<LaunchTrack>().code = opts.track_code;
     register_types(app.types());
     if (presentation) {
         std::string err;
