@@ -490,6 +490,8 @@ def build():
                                               "_expansionMode": "Explosive"},
                                              {"type": "AudioSource", "clip": "coin.wav", "playOnAwake": False}]},
             {"name": "Autopilot", "components": [{"type": "Autopilot"}]},
+            # A pad's rumble on crashes and hard landings, while the save's vibration setting is on.
+            {"name": "Rumble", "components": [{"type": "CarRumble"}]},
             canvas(),
             {"name": "FaderCanvas", "layer": "UI", "components": [{"type": "Canvas", "sortingOrder": 1000}, {"type": "RectTransform"}],
              "children": [{"name": "Fader", "layer": "UI", "components": [

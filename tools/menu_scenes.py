@@ -226,7 +226,9 @@ def mode_panel():
                                extra=[offer], active=locked,
                                children=[ui("Icon", [rt((-bw / 2 + 56, 4), (44, 44)), image(sprite=ART + "icon_video.png", preserveAspect=True)]),
                                          ui("Label", [rt((22, 4), (bw - 100, 64)), text("WATCH VIDEOS\nTO UNLOCK", 21)])]))
-        buttons.append(button(name, "", colour, (x, y), (bw, bh), [call("Menu", "selectMode", number)], radius=36, children=kids))
+        tile = button(name, "", colour, (x, y), (bw, bh), [call("Menu", "selectMode", number)], radius=36, children=kids)
+        # The career, open from the start, is where keys and pads land when the panel opens.
+        buttons.append(main_action(tile) if number == 0 else tile)
         entries.append({"mode": MODE_ENUM[number], "modeBtn": base + name, "isLocked": locked,
                         "unlockMechanisms": [{"unlockType": t, "levelPassedType": "CareerModeLevels", "value": v} for t, v in rules],
                         **({"rewardedVideoButton": base + name + "/Watch"} if has_video else {})})

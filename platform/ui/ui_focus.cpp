@@ -192,6 +192,10 @@ void UiFocus::begin_frame() {
         if (t.phase == TouchPhase::Began) ring_visible_ = false;
     // Keys and pad belong to the car while it is driven, and to a text field while it is edited.
     if (in.driving() || in.capturing()) return;
+    if (aside_frames_ > 0) {
+        --aside_frames_;
+        return;
+    }
     if (UiSystem* ui = app_.find_system<UiSystem>(); ui && ui->focused_field()) return;
     int held = -1;
     int dir = nav_direction(in, held);
@@ -209,7 +213,11 @@ void UiFocus::begin_frame() {
     const bool press = in.get_key_down("Return") || in.get_key_down("KeypadEnter") || in.get_pad_button_down("a");
     if (dir < 0 && !tab && !press) return;
     if (enabled_.empty()) return;
-    ring_visible_ = true;
+    // While the ring is hidden, the first press only shows where the focus is: nothing is pressed unseen.
+    if (!ring_visible_) {
+        if (focused()) ring_visible_ = true;
+        return;
+    }
     if (dir >= 0) move(static_cast<Move>(dir));
     if (tab) move(in.get_key("LeftShift") || in.get_key("RightShift") ? Move::Previous : Move::Next);
     if (press) submit();

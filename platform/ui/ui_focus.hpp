@@ -11,8 +11,10 @@
 // reach (its panel closed) moves the same way.
 //
 // The focus is drawn as a ring around the control, shown once keys or a pad move it and hidden again when
-// the pointer is used; it costs four flat quads. While the player drives (Input::driving), keys and pad are
-// the car's and the focus does not move.
+// the pointer is used; it costs four flat quads. While the ring is hidden the first press only shows it, so
+// nothing is pressed unseen. While the player drives (Input::driving), keys and pad are the car's and the
+// focus does not move; a screen that reads the arrows and Enter itself (an editor) calls stand_aside() each
+// frame it wants them.
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -50,6 +52,8 @@ public:
     void move(Move m);
     // Presses the focused control.
     void submit();
+    // The keys and the pad are another behaviour's this frame and the next: the focus does not move.
+    void stand_aside() { aside_frames_ = 2; }
 
     // Adds the ring to the UI's draw list (the UI system calls it after the canvases).
     void populate(UiDrawList& list);
@@ -71,6 +75,7 @@ private:
     Handle<Selectable> focus_;
     Handle<Selectable> landing_;  // a main action switched on since: it takes the focus once it can be reached
     bool ring_visible_ = false;
+    int aside_frames_ = 0;
     int held_dir_ = -1;  // the direction held for the repeat, -1 none
     double next_repeat_ = 0.0;
 };

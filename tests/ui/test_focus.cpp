@@ -68,9 +68,11 @@ protected:
 TEST_F(FocusTest, KeysMoveTheFocusFromTheMainActionAndPressWhatItIsOn) {
     EXPECT_EQ(focused(), "B") << "a screen opens on its main action";
     EXPECT_FALSE(focus().ring_visible()) << "no ring until keys are used";
+    press("Return");
+    EXPECT_TRUE(focus().ring_visible());
+    EXPECT_TRUE(rec->calls.empty()) << "the first press only shows the focus";
     press("Left");
     EXPECT_EQ(focused(), "A");
-    EXPECT_TRUE(focus().ring_visible());
     press("Left");
     EXPECT_EQ(focused(), "A") << "no wrap at the edge";
     press("Right");
@@ -96,6 +98,7 @@ TEST_F(FocusTest, KeysMoveTheFocusFromTheMainActionAndPressWhatItIsOn) {
 TEST_F(FocusTest, SlidersStepAndTogglesFlipWithTheSameKeysAndThePad) {
     auto& volume = comp<Slider>("Canvas/Volume");
     auto& sound = comp<Toggle>("Canvas/Sound");
+    pad("dpdown");  // shows the focus
     pad("dpdown");
     EXPECT_EQ(focused(), "Volume");
     pad("dpright");
@@ -117,6 +120,7 @@ TEST_F(FocusTest, SlidersStepAndTogglesFlipWithTheSameKeysAndThePad) {
 }
 
 TEST_F(FocusTest, APanelTakesTheFocusToItsMainActionAndGivesItBackWhenItCloses) {
+    press("Right");  // shows the focus
     press("Right");
     EXPECT_EQ(focused(), "C");
     object("Canvas/Panel").set_active(true);
@@ -142,8 +146,16 @@ TEST_F(FocusTest, TheRingIsFourQuadsWhileKeysAreUsedAndGoesWithATouch) {
     EXPECT_EQ(ui().build_draw_list(), plain);
 }
 
-TEST_F(FocusTest, WhileThePlayerDrivesTheKeysAreTheCars) {
+TEST_F(FocusTest, WhileThePlayerDrivesOrAScreenTakesTheKeysTheFocusStandsStill) {
+    press("Tab");  // shows the focus
     app().frame_start_hooks().push_back([this] { app().input().note_driving(); });
+    press("Left");
+    press("Return");
+    EXPECT_EQ(focused(), "B");
+    EXPECT_TRUE(rec->calls.empty());
+    app().frame_start_hooks().pop_back();
+    step(10);
+    app().frame_start_hooks().push_back([this] { focus().stand_aside(); });
     press("Left");
     press("Return");
     EXPECT_EQ(focused(), "B");
