@@ -229,17 +229,24 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
     if (opts.fixed_step) app.time().deterministic = true;
     app.state<LaunchTrack>().code = opts.track_code;
     register_types(app.types());
-    if (presentation) {
+    auto open_window = [&] {
         std::string err;
         if (!presentation->open(app, err)) {
             std::fprintf(stderr, "stuntyard: %s\n", err.c_str());
-            return 1;
+            return false;
         }
         lap("window");
         // A pad plugged in before or during the run plays; a headless run opens pads only for its timeline.
         app.system<Gamepads>();
         lap("pads");
-    }
+        return true;
+    };
+    // A run on the clock opens its window after the first scene has loaded and run its first frame, so
+    // the scene's real-time waits (the hub's pause before its first windows) run while the window and the
+    // GL driver start instead of after them. A fixed-step run counts game time by frames: it opens the
+    // window first, so each of its frames is drawn.
+    bool window_open = !presentation || opts.fixed_step;
+    if (presentation && window_open && !open_window()) return 1;
     TimelinePlayer player(app, std::move(timeline));
     app.frame_start_hooks().push_back([&player] { player.feed(); });
 
@@ -274,7 +281,7 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
     };
     while (!app.quit_requested()) {
         if (opts.seconds && app.time().unscaled_time + 1e-9 >= *opts.seconds) break;
-        if (presentation && !presentation->pump(app)) break;
+        if (presentation && window_open && !presentation->pump(app)) break;
         double dt = 1.0 / 60.0;
         if (!app.time().deterministic) {
             const auto now = clock::now();
@@ -283,6 +290,12 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
             if (dt <= 0.0) dt = 1e-4;
         }
         app.step(dt);
+        if (!window_open) {
+            lap("first update");
+            if (!open_window()) return 1;
+            window_open = true;
+            continue;  // nothing was drawn yet: the next frame is the first on the screen
+        }
         if (first_frame) lap("first frame");
         // Every screenshot whose time has come shows this frame; a long frame may pass several at once.
         std::vector<std::string> due;
