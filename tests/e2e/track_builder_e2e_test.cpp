@@ -15,6 +15,8 @@
 #include "driving/level/autopilot.hpp"
 #include "driving/track/track_pieces.hpp"
 #include "platform/device/clipboard.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "tests/support/app_fixture.hpp"
 
 namespace sy::test {
@@ -72,6 +74,24 @@ TEST_F(TrackBuilderE2E, BuildDriveVerifyShareAndPlayTheCodeElsewhere) {
     std::vector<std::string> types;
     for (int i = 0; i < editor().draft().Count(); ++i) types.push_back(editor().draft().TypeOf(i));
     EXPECT_EQ(types, (std::vector<std::string>{"straight", "straight", "kicker", "gap", "straight", "loop", "straight", "finish"}));
+    // The loop's radius by dragging its slider to the right end: one edit, within the builder's range.
+    press_key("Right");
+    EXPECT_EQ(editor().draft().TypeOf(editor().cursor()), "loop");
+    const int loop = editor().cursor();
+    app().system<UiSystem>().layout();
+    const UiRect bar = obj("Canvas/Edit/Inspector/Field0/Slider")->get_component<RectTransform>()->screen_rect();
+    const float y = bar.y + bar.height * 0.5f;
+    touch(TouchPhase::Began, bar.x + bar.width * 0.5f, y);
+    step();
+    for (int k = 1; k <= 10; ++k) {
+        touch(TouchPhase::Moved, bar.x + bar.width * (0.5f + 0.06f * static_cast<float>(k)), y);
+        step();
+    }
+    touch(TouchPhase::Ended, bar.x + bar.width * 1.1f, y);
+    step();
+    EXPECT_FLOAT_EQ(editor().draft().FieldOf(loop, "radius"), 12.0f);  // held at the top of its range
+    tap("Canvas/Edit/Tools/Undo");                                        // the whole drag is one step
+    EXPECT_FLOAT_EQ(editor().draft().FieldOf(loop, "radius"), 10.0f);
     // Coins on the first piece, a star on the last straight, nitro on the second.
     while (editor().cursor() > 0) press_key("Left");
     tap("Canvas/Edit/Inspector/Items/Coins/More");
