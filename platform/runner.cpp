@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/input/gamepads.hpp"
 #include "platform/input/timeline.hpp"
 #include "platform/scene/content_dir.hpp"
+#include "platform/scene/launch_track.hpp"
 #include "platform/scene/scene_manager.hpp"
 
 namespace sy {
@@ -22,7 +24,7 @@ PresentationFactory& presentation_factory() {
 std::string usage_text() {
     return "usage: stuntyard [--headless] [--data-dir DIR] [--content-dir DIR] [--start-scene NAME] [--seconds S]\n"
            "                 [--input FILE] [--screenshot T:FILE]... [--log FILE] [--device-memory MB] [--offline]\n"
-           "                 [--window WxH] [--clock-offset S] [--fixed-step] [--seed N] [--help] [--version]\n";
+           "                 [--window WxH] [--clock-offset S] [--fixed-step] [--seed N] [--track CODE] [--help] [--version]\n";
 }
 
 std::string help_text() {
@@ -44,6 +46,7 @@ std::string help_text() {
            "                        at a game time that do not depend on how busy the machine is)\n"
            "  --seed N              seed of the run's random picks (default: from the clock, so each launch differs;\n"
            "                        the log names it, and the same seed repeats a run)\n"
+           "  --track CODE          play the track of a share code (the track builder's SHARE) straight away\n"
            "  --help                print this and exit\n"
            "  --version             print the version and exit\n";
 }
@@ -70,6 +73,7 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
     // Each launch makes its own random picks (environments, parking surroundings, ad fills) unless a seed is named.
     out.app.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
                    static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    bool start_scene_given = false;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         auto value = [&](std::string& v) {
@@ -100,6 +104,15 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
         } else if (flag == "--start-scene") {
             if (!value(v)) return false;
             out.start_scene = v;
+            start_scene_given = true;
+        } else if (flag == "--track") {
+            // Only its size is checked here: the track builder reads the code strictly and says what is wrong.
+            if (!value(v)) return false;
+            if (v.empty() || v.size() > 16384) {
+                error = "--track needs a track code (\"SY1....\"), got " + std::to_string(v.size()) + " characters";
+                return false;
+            }
+            out.track_code = v;
         } else if (flag == "--seconds") {
             double s = 0;
             if (!value(v)) return false;
@@ -165,10 +178,39 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
             return false;
         }
     }
+    // A shared track plays in the track builder's scene, unless another first scene is named.
+    if (!out.track_code.empty() && !start_scene_given) out.start_scene = "TrackEditor";
     return true;
 }
 
+void RunLoop::lap(const char* what) {
+    // Where the start-up's time goes, for the start-up bench: each step's share up to the first frame shown.
+    const auto now = clock::now();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s%s %.1f ms", split_.empty() ? "" : ", ", what,
+                  std::chrono::duration<double, std::milli>(now - mark_).count());
+    split_ += buf;
+    mark_ = now;
+}
+
+bool RunLoop::open_window() {
+    App& app = *app_;
+    std::string err;
+    if (!presentation_->open(app, err)) {
+        std::fprintf(stderr, "stuntyard: %s\n", err.c_str());
+        return false;
+    }
+    lap("window");
+    // A pad plugged in before or during the run plays; a headless run opens pads only for its timeline.
+    app.system<Gamepads>();
+    lap("pads");
+    return true;
+}
+
+RunLoop::RunLoop() = default;
+
 int RunLoop::start(const RunOptions& options, const std::function<void(TypeRegistry&)>& register_types) {
+    started_ = mark_ = clock::now();
     std::vector<InputEvent> timeline;
     if (!options.input_file.empty()) {
         std::string err;
@@ -195,17 +237,18 @@ int RunLoop::start(const RunOptions& options, const std::function<void(TypeRegis
     }
     app_ = std::make_unique<App>(opts.app);
     App& app = *app_;
+    lap("engine");
     // A seed taken from the clock is named, so a run that went wrong can be repeated.
     if (!opts.seed_given) app.log().log("Random seed " + std::to_string(opts.app.seed) + " (start with --seed to repeat this run)");
     if (opts.fixed_step) app.time().deterministic = true;
+    app.state<LaunchTrack>().code = opts.track_code;
     register_types(app.types());
-    if (presentation_) {
-        std::string err;
-        if (!presentation_->open(app, err)) {
-            std::fprintf(stderr, "stuntyard: %s\n", err.c_str());
-            return 1;
-        }
-    }
+    // A run on the clock opens its window after the first scene has loaded and run its first frame, so
+    // the scene's real-time waits (the hub's pause before its first windows) run while the window and the
+    // GL driver start instead of after them. A fixed-step run counts game time by frames: it opens the
+    // window first, so each of its frames is drawn.
+    window_open_ = !presentation_ || opts.fixed_step;
+    if (presentation_ && window_open_ && !open_window()) return 1;
     player_ = std::make_unique<TimelinePlayer>(app, std::move(timeline));
     app.frame_start_hooks().push_back([player = player_.get()] { player->feed(); });
 
@@ -218,6 +261,7 @@ int RunLoop::start(const RunOptions& options, const std::function<void(TypeRegis
         std::fprintf(stderr, "stuntyard: %s\n", app.scenes().last_error().c_str());
         return 1;
     }
+    lap("scene");
     shots_ = opts.screenshots;
     seconds_ = opts.seconds;
     if (!presentation_ && !shots_.empty()) {
@@ -232,7 +276,7 @@ bool RunLoop::frame() {
     App& app = *app_;
     if (app.quit_requested()) return false;
     if (seconds_ && app.time().unscaled_time + 1e-9 >= *seconds_) return false;
-    if (presentation_ && !presentation_->pump(app)) return false;
+    if (presentation_ && window_open_ && !presentation_->pump(app)) return false;
     double dt = 1.0 / 60.0;
     if (!app.time().deterministic) {
         const auto now = clock::now();
@@ -241,6 +285,17 @@ bool RunLoop::frame() {
         if (dt <= 0.0) dt = 1e-4;
     }
     app.step(dt);
+    if (!window_open_) {
+        lap("first update");
+        if (!open_window()) {
+            exit_code_ = 1;
+            return false;
+        }
+        window_open_ = true;
+        skip_pace_ = true;  // nothing was drawn yet: the next frame is the first on the screen
+        return !app.quit_requested();
+    }
+    if (first_frame_) lap("first frame");
     // Every screenshot whose time has come shows this frame; a long frame may pass several at once.
     std::vector<std::string> due;
     for (auto it = shots_.begin(); it != shots_.end();) {
@@ -260,6 +315,16 @@ bool RunLoop::frame() {
             else app.log().log("Screenshot written to " + due[i]);
         }
     }
+    if (first_frame_ && presentation_) {
+        lap("shown");
+        // The bench subtracts its own clock reading at launch from "main at" (the same monotonic clock)
+        // to see the time spent before main: loading the program and its libraries.
+        char at[64];
+        std::snprintf(at, sizeof at, "Start-up split: main at %.6f s; ",
+                      std::chrono::duration<double>(started_.time_since_epoch()).count());
+        app.log().log(at + split_);
+    }
+    first_frame_ = false;
     return !app.quit_requested();
 }
 
@@ -267,6 +332,10 @@ void RunLoop::pace() {
     // Frame pacing where the swap does not wait for the display (Xvfb, a driver with vsync off): sleep
     // out the rest of the frame. The limit lies a little above the target rate, so a display that
     // paces the swaps at that rate already is never held back by it; -1 (the platform default) is 60.
+    if (skip_pace_) {
+        skip_pace_ = false;
+        return;
+    }
     if (app_->time().deterministic) return;
     const int target_fps = app_->time().target_frame_rate;
     const double fps = (target_fps > 0 ? target_fps : 60) * 1.02;
@@ -281,8 +350,6 @@ void RunLoop::finish() {
     if (app_) app_->shutdown();
 }
 
-RunLoop::RunLoop() = default;
-
 RunLoop::~RunLoop() {
     // The App (and with it the renderer's GL objects) goes before the window it draws in.
     player_.reset();
@@ -294,6 +361,7 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
     RunLoop loop;
     if (const int code = loop.start(options, register_types)) return code;
     while (loop.frame()) loop.pace();
+    if (loop.exit_code() != 0) return loop.exit_code();
     loop.finish();
     return 0;
 }

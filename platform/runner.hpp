@@ -26,6 +26,7 @@ struct RunOptions {
     bool seed_given = false;    // --seed N named the seed; otherwise it came from the clock
     bool show_help = false;     // --help: print the flags and stop
     bool show_version = false;  // --version: print the version and stop
+    std::string track_code;     // --track CODE: a shared track to play at start (platform/scene/launch_track.hpp)
 };
 
 // Parses the engine flags. On a wrong flag returns false with the reason in `error`.
@@ -70,17 +71,29 @@ public:
     void pace();
     // Ends the run (the App's shutdown: saves and services).
     void finish();
+    // After `frame` said the run is over: 0, or 1 when the window could not open.
+    int exit_code() const { return exit_code_; }
     App& app() { return *app_; }
 
 private:
     using clock = std::chrono::steady_clock;
+    bool open_window();
+    void lap(const char* what);  // one step of the start-up split
+
     std::unique_ptr<Presentation> presentation_;
     std::unique_ptr<App> app_;
     std::unique_ptr<TimelinePlayer> player_;
     std::vector<Screenshot> shots_;
     std::optional<double> seconds_;
+    clock::time_point started_;
+    clock::time_point mark_;
+    std::string split_;
     clock::time_point last_;
     clock::time_point deadline_;
+    bool window_open_ = false;
+    bool first_frame_ = true;
+    bool skip_pace_ = false;
+    int exit_code_ = 0;
 };
 
 // Runs the game: 0 on a normal end, 1 when there is no content folder, the first scene cannot be loaded

@@ -230,12 +230,18 @@ lib_icu() {
     --disable-tools --with-data-packaging=archive --prefix="$PREFIX" CFLAGS="$COMMON_C" CXXFLAGS="$COMMON_CXX"
   emmake make -j"$JOBS"
   emmake make install
-  # The game uses the locales' date and time data and the time zones; collation, break iteration, names of
-  # languages, regions, currencies and units, transliteration and charset converters stay out.
+}
+lib_icu_data() {
+  local src; src="$(srcdir icu)/source"
+  mkdir -p "$WORK/icu_data"
+  # The game uses the locales' date and time data (whose number symbols need the currency data too) and the
+  # time zones; collation, break iteration, names of languages, regions and units, number spell-out,
+  # transliteration and charset converters stay out.
   local full="$src/data/in/icudt72l.dat"
-  "$HOST/icu/bin/icupkg" -l "$full" | grep -E '/|\.cnv$|\.spp$|\.cfu$|^unames\.icu$' >"$WORK/icu/remove.txt"
+  "$HOST/icu/bin/icupkg" -l "$full" | grep -E '/|\.cnv$|\.spp$|\.cfu$|^unames\.icu$' | grep -v '^curr/' \
+    >"$WORK/icu_data/remove.txt"
   mkdir -p "$PREFIX/share/icu"
-  "$HOST/icu/bin/icupkg" -r "$WORK/icu/remove.txt" "$full" "$PREFIX/share/icu/icudt72l.dat"
+  "$HOST/icu/bin/icupkg" -r "$WORK/icu_data/remove.txt" "$full" "$PREFIX/share/icu/icudt72l.dat"
 }
 # Header-only libraries: their headers, from their source packages.
 lib_headers() {
@@ -247,7 +253,7 @@ lib_headers() {
 # Four chains of libraries that need nothing of each other build side by side (most of a library's time
 # is its configure step, which runs on one core).
 build_libraries() {
-  local chains=("zlib libpng freetype sdl2 sdl2_ttf sdl2_mixer" "bullet box2d pugixml fmt spdlog headers" "openssl" "icu")
+  local chains=("zlib libpng freetype sdl2 sdl2_ttf sdl2_mixer" "bullet box2d pugixml fmt spdlog headers" "openssl" "icu icu_data")
   local pids=() chain failed=0
   for chain in "${chains[@]}"; do
     ( for lib in $chain; do build_lib "$lib"; done ) &

@@ -39,12 +39,18 @@ def child(obj, name):
 OPPONENTS = [("OpponentCar", 0.92, 1), ("OpponentCar2", 0.97, 2), ("OpponentCar3", 1.0, 3)]
 
 
-# Levels whose opponents fall further behind than the rest (measured margins) push a little harder.
-RACE_PACE_BUMP = {9: 0.025, 10: 0.025, 13: 0.02}
+# Races whose opponents fall further behind the expert than the rest (the race bench's margins) push a little harder.
+RACE_PACE_BUMP = {13: 0.02}
 
 
 def race_pace(n):
-    return round(0.86 + 0.0065 * (n - 1) + RACE_PACE_BUMP.get(n, 0.0), 3)
+    """How hard a race's opponents push: gently in the first races, close to the racing line's speeds in the last."""
+    return round(0.84 + 0.0095 * (n - 1) + RACE_PACE_BUMP.get(n, 0.0), 4)
+
+
+def paint(vehicle):
+    with open(os.path.join(ROOT, "content/config/vehicles.json")) as f:
+        return json.load(f)["vehicles"][vehicle]["paint"]
 
 
 def opponent_template(name, skill, vehicle):
@@ -57,8 +63,8 @@ def opponent_template(name, skill, vehicle):
          "wheelPositions": [[-0.85, 0, 1.35], [0.85, 0, 1.35], [-0.85, 0, -1.3], [0.85, 0, -1.3]],
          "suspensionStiffness": 200, "suspensionCompression": 8.5, "suspensionDamping": 14.1, "maxSuspensionForce": 300000,
          "wheelFriction": 2.0, "rollInfluence": 0.1, "airAutoLevel": True, "brakeForce": 150},
-        {"type": "AIDriver", "targetSpeed": 150, "reachRadius": 10, "skill": skill},
-        {"type": "VehicleStats", "randomizeRacerName": True},
+        {"type": "AIDriver", "targetSpeed": 150, "reachRadius": 10, "skill": skill, "racingLine": 0.7, "draft": 0.04, "catchUp": 0.06},
+        {"type": "VehicleStats", "randomizeRacerName": True, "colour": paint(vehicle)},
         {"type": "VehicleModelBuilder", "vehicleIndex": vehicle}]}
 
 
@@ -136,6 +142,23 @@ def time_trial_dialog():
             gs.button("Next", "Tracks", "#40c057", (250, 0), (220, 110), [gs.gc_call("NextLevel")], 44)])])], active=False)
 
 
+def race_results(racers=4):
+    """The results table at a race's finish, before the reward or fail card: a row per place (the place, the
+    car's colour, the name in it and the time); the player's row is lit. It goes by itself, or with Continue."""
+    path = "Canvas/Dialogs/RaceResults"
+    rows = []
+    for k in range(1, racers + 1):
+        rows.append(gs.ui("ResultRow_%d" % k, [gs.rt((0, 175 - 112 * (k - 1)), (780, 96)), gs.image("#0000000f", 24, raycast=False)], [
+            gs.ui("PositionText", [gs.rt((-330, 0), (90, 90)), gs.text(str(k), 56, "#14263f")]),
+            gs.ui("Swatch", [gs.rt((-250, 0), (44, 64)), gs.image("#ffffff", 10, raycast=False)]),
+            gs.ui("NameText", [gs.rt((-20, 0), (380, 90)), gs.text("", 46, "#14263f", alignment="MiddleLeft")]),
+            gs.ui("TimeText", [gs.rt((255, 0), (250, 90)), gs.text("--", 44, "#495057", bold=False, alignment="MiddleRight")])]))
+    return gs.ui("RaceResults", [gs.rt(stretch=True), {"type": "RaceResults", "showSeconds": 6}], [gs.dim(), gs.card((900, 860), [
+        gs.title("Results", "#1971c2", 330, 84),
+        gs.ui("Rows", [gs.rt((0, 0), (800, 460))], rows),
+        gs.button("Continue", "Continue", "#40c057", (0, -330), (360, 110), [gs.call(path, "Continue")], 46)])], active=False)
+
+
 def add_free_roam(scene, gc):
     """Free roam's open map, built from content/levels/free/ when it is played."""
     levels = find(scene["objects"], "Levels")
@@ -148,6 +171,7 @@ def add_free_roam(scene, gc):
 def add_time_trial(scene, gc):
     dialogs = child(find(scene["objects"], "Canvas"), "Dialogs")
     dialogs["children"].append(time_trial_dialog())
+    dialogs["children"].append(race_results())
     gc["Game_Elements"]["timeTrialComplete"] = "Canvas/Dialogs/TimeTrialComplete"
     gc["Game_Elements"]["timeTrialTimeText"] = "Canvas/Dialogs/TimeTrialComplete/Card/Time"
     gc["Game_Elements"]["timeTrialBestText"] = "Canvas/Dialogs/TimeTrialComplete/Card/Best"
@@ -172,8 +196,8 @@ def gameplay():
     canvas = find(scene["objects"], "Canvas")
     canvas["children"].insert(len(canvas["children"]) - 1, opponent_panel())
     # Every player car is a racer: its clock and progress feed the ranking.
-    for player in find(scene["objects"], "Players")["children"]:
-        player["components"].append({"type": "VehicleStats", "racerName": "You"})
+    for i, player in enumerate(find(scene["objects"], "Players")["children"]):
+        player["components"].append({"type": "VehicleStats", "racerName": "You", "colour": paint(i)})
     return scene
 
 

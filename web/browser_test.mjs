@@ -264,7 +264,8 @@ try {
   }));
   await page.screenshot({ path: path.join(shots, 'driving.png') });
   await page.keyboard.up('ArrowUp');
-  const errors = log.filter((l) => /\[error\]|page error|Aborted/.test(l));
+  // Errors, and dates the browser's ICU could not read back (its data file lacking what they need).
+  const errors = log.filter((l) => /\[error\]|page error|Aborted|cannot be read in culture/.test(l));
   check(errors.length === 0, `no error in the page's log${errors.length ? ':\n  ' + errors.join('\n  ') : ''}`);
 
   console.log(`budget: download ${downloadMiB.toFixed(2)} MiB compressed (${Object.entries(served).map(([f, s]) =>

@@ -13,6 +13,7 @@
 #include "ads/vela_ads_manager.hpp"
 #include "driving/level/driving_random.hpp"
 #include "driving/race/opponent_selection.hpp"
+#include "driving/race/race_results.hpp"
 #include "core/delayed_counter.hpp"
 #include "core/game_manager.hpp"
 #include "core/helper.hpp"
@@ -198,13 +199,15 @@ void set_camera_on(const Handle<GameObject>& rig, bool on) {
 
 GameObject* find_below(GameObject* parent, const std::string& name) { return Helper::FindChildByName(parent, name); }
 
-// A tap, a click or any key but the back key (which pauses) this frame.
+// A tap, a click, any key but the back key (which pauses) or any pad button but Start and B this frame.
 bool skip_pressed(const Input& in) {
     for (const Touch& t : in.touches())
         if (t.phase == TouchPhase::Began) return true;
     if (in.get_mouse_button_down(0)) return true;
     for (const std::string& k : in.keys_down())
         if (k != "Escape" && k != "ACBack") return true;
+    for (const std::string& b : in.pad_buttons_down())
+        if (b != "start" && b != "b") return true;
     return false;
 }
 
@@ -839,6 +842,12 @@ Routine Vela_GameController::OnLevelStatus() {
     }
     const float delay = lost ? (parking ? ParkingGameLooseDelay : GameLooseDelay) : (parking ? ParkingGameWinDelay : GameWinDelay);
     co_await wait_seconds(delay);
+    // A race shows who came where before its reward card or its fail card.
+    if (gm.currentGameMode == GameMode::Hard && driveStart_ >= 0.0)
+        if (RaceResults* table = app().find_object_of_type<RaceResults>(true)) {
+            table->Show({});
+            co_await wait_until([table = Handle<RaceResults>(table)] { return !table || !table->showing(); });
+        }
     if (lost) {
         // The card says how the run went, not the same words after any run.
         if (progress_.known() && driveStart_ >= 0.0)

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/strict_fields.hpp"
+#include "driving/track/track_pieces.hpp"
 #include "platform/render/mesh_builder.hpp"
 
 namespace sy {
@@ -95,7 +96,10 @@ public:
         out_.giveReward = top.flag("giveReward", true);
         out_.par = top.number("par", 1.0f, 3600.0f, 0.0f);
         width_ = top.number("width", 4.0f, 16.0f, 8.0f);
+        barrier_ = top.number("barriers", 0.0f, 1.5f, 0.0f);
+        if (barrier_ > 0.0f && barrier_ < 0.4f) top.fail("barriers", "must be 0 (none) or between 0.4 and 1.5 m high");
         out_.assist = top.number("assist", 0.0f, 1.0f, 0.0f);
+        out_.steer_assist = top.number("steerAssist", 0.0f, 1.0f, 0.0f);
         if (top.has("start")) {
             if (!root.at("start").is_object()) top.fail("start", "expected an object");
             Fields st(root.at("start"), out_.file + ": start");
@@ -156,22 +160,42 @@ private:
     }
     glm::vec3 right_h() const { return {std::cos(yaw_), 0.0f, -std::sin(yaw_)}; }
 
+    // One of the current piece type's own fields, with the range and the default of track_piece_types().
+    float field(Fields& f, const char* name, std::optional<float> fallback = std::nullopt) {
+        const TrackPieceField* pf = track_piece_field(*type_info_, name);
+        if (!pf) throw FieldFault{f.where() + ": field \"" + name + "\": not in the list of " + type_ + " fields"};
+        if (pf->required) return f.number(name, pf->min, pf->max);
+        return f.number(name, pf->min, pf->max, fallback ? *fallback : pf->start);
+    }
+
     void piece(Fields& f, bool last) {
         const std::string type = f.text("type", "");
         if (type.empty()) f.fail("type", "missing");
         if (have_finish_) f.fail("type", "nothing may follow the finish");
         if (pending_kicker_ && type != "gap") f.fail("type", "a kicker must be followed by a gap, not a " + type);
         type_ = type;
+        type_info_ = track_piece_type(type);
+        if (!type_info_) f.fail("type", "unknown piece \"" + type + "\"");
         const float w = width_;
         float speed = 26.0f;
         const size_t line_start = out_.line.size();
         std::vector<Frame> frames;
         if (type == "straight") {
-            const float len = f.number("length", 2.0f, 400.0f);
+            const float len = field(f, "length");
             frames = straight(len, w);
+        } else if (type == "taper") {
+            const float len = field(f, "length");
+            const float to = field(f, "width");
+            frames = straight(len, w);
+            for (size_t k = 0; k < frames.size(); ++k) {
+                const float t = static_cast<float>(k) / static_cast<float>(std::max<size_t>(1, frames.size() - 1));
+                const float e = t * t * (3.0f - 2.0f * t);
+                frames[k].w = w + (to - w) * e;
+            }
+            width_ = to;  // the rest of the level keeps the new width
         } else if (type == "ramp") {
-            const float len = f.number("length", 10.0f, 300.0f);
-            const float rise = f.number("rise", -60.0f, 60.0f);
+            const float len = field(f, "length");
+            const float rise = field(f, "rise");
             if (std::abs(rise) > 1e-3f && 2.0f * len * len / (std::abs(rise) * kPi * kPi) < 20.0f)
                 f.fail("rise", "too steep for its length: the transitions would be tighter than 20 m");
             Profile pr;
@@ -183,15 +207,15 @@ private:
             frames = from_profile(pr, w);
             speed = 24.0f;
         } else if (type == "curve" || type == "bank") {
-            const float radius = f.number("radius", 20.0f, 300.0f);
-            const float angle = f.number("angle", -180.0f, 180.0f);
+            const float radius = field(f, "radius");
+            const float angle = field(f, "angle");
             if (std::abs(angle) < 1.0f) f.fail("angle", "must turn at least 1 degree");
-            const float bank = type == "bank" ? f.number("bank", 5.0f, 45.0f) : 0.0f;
+            const float bank = type == "bank" ? field(f, "bank") : 0.0f;
             frames = curve(radius, glm::radians(angle), glm::radians(bank), w);
             speed = std::min(26.0f, std::sqrt((type == "bank" ? 11.0f : 8.0f) * radius));
         } else if (type == "kicker") {
-            const float len = f.number("length", 3.0f, 40.0f);
-            const float angle = glm::radians(f.number("angle", 5.0f, 40.0f));
+            const float len = field(f, "length");
+            const float angle = glm::radians(field(f, "angle"));
             Profile pr;
             arc_profile(pr, {0, 0}, 0.0f, angle, len / std::sin(angle));
             frames = from_profile(pr, w);
@@ -200,15 +224,15 @@ private:
             speed = 0.0f;  // set by the gap that follows
         } else if (type == "gap") {
             if (piece_ == 0) f.fail("type", "a level cannot start with a gap");
-            const float len = f.number("length", 3.0f, 80.0f);
-            speed = f.number("speed", 10.0f, 60.0f);
+            const float len = field(f, "length");
+            speed = field(f, "speed");
             lip_ = pos_;
             lip_pitch_ = pitch_;
             gap_reach_ = len + 6.0f;
             frames = gap(f, len, speed, w);
         } else if (type == "megaramp") {
-            const float drop = f.number("drop", 10.0f, 80.0f);
-            const float slope = glm::radians(f.number("slope", 15.0f, 50.0f, 35.0f));
+            const float drop = field(f, "drop");
+            const float slope = glm::radians(field(f, "slope"));
             const float curve_drop = 2.8f * kTransition * (1.0f - std::cos(slope));
             if (drop < curve_drop) f.fail("drop", "too small for the slope: at least " + std::to_string(static_cast<int>(std::ceil(curve_drop))));
             Profile pr;
@@ -221,36 +245,36 @@ private:
             frames = from_profile(pr, w);
             speed = 30.0f;
         } else if (type == "loop") {
-            const float radius = f.number("radius", 8.0f, 12.0f);
-            const float shift = f.number("shift", 0.0f, 30.0f, w + 1.0f);
+            const float radius = field(f, "radius");
+            const float shift = field(f, "shift", w + 1.0f);
             frames = loop(radius, shift, w);
             speed = 24.0f;
         } else if (type == "bridge") {
-            const float len = f.number("length", 5.0f, 300.0f);
-            const float bw = f.number("width", 3.0f, 12.0f, 5.0f);
+            const float len = field(f, "length");
+            const float bw = field(f, "width");
             frames = straight(len, bw);
             speed = 20.0f;
         } else if (type == "beam") {
-            const float len = f.number("length", 5.0f, 200.0f);
-            const float bw = f.number("width", 2.0f, 6.0f, 2.6f);
+            const float len = field(f, "length");
+            const float bw = field(f, "width");
             frames = straight(len, bw);
             speed = 13.0f;
         } else if (type == "platform") {
             if (piece_ == 0) f.fail("type", "a level cannot start with a platform");
-            const float len = f.number("length", 6.0f, 40.0f);
-            const float rise = f.number("rise", -10.0f, 10.0f, 0.0f);
-            const float ride = f.number("ride", 1.5f, 12.0f, std::max(1.5f, len / 4.0f));
+            const float len = field(f, "length");
+            const float rise = field(f, "rise");
+            const float ride = field(f, "ride", std::max(1.5f, len / 4.0f));
             frames = platform(len, rise, ride, w);
             speed = 6.0f;
         } else if (type == "timedgap") {
             if (piece_ == 0) f.fail("type", "a level cannot start with a timed gap");
-            const float len = f.number("length", 3.0f, 12.0f);
-            const float away = f.number("away", 0.8f, 4.0f, 1.5f);
-            const float bridged = f.number("bridged", 1.0f, 6.0f, 2.5f);
+            const float len = field(f, "length");
+            const float away = field(f, "away");
+            const float bridged = field(f, "bridged");
             frames = shuttle(len, away, bridged, w);
             speed = 12.0f;
         } else if (type == "finish") {
-            const float len = f.number("length", 16.0f, 60.0f, 30.0f);
+            const float len = field(f, "length");
             frames = straight(len, w + 4.0f);
             speed = 20.0f;
             have_finish_ = true;
@@ -426,7 +450,7 @@ private:
             }
         }
 
-        const bool road = type == "straight" || type == "bridge" || type == "beam" || type == "ramp" || type == "curve" || type == "bank" ||
+        const bool road = type == "straight" || type == "taper" || type == "bridge" || type == "beam" || type == "ramp" || type == "curve" || type == "bank" ||
                           type == "finish";
         const bool flat = type == "straight" || type == "bridge" || type == "beam";
         const int falling = f.whole("falling", 1, 8, 0);
@@ -681,11 +705,15 @@ private:
     // Road strips: sections joined in one slab until the width or the kind changes, or a gap breaks it.
     void add_road(const std::vector<Frame>& frames, bool loop, bool rails) {
         if (frames.empty()) return;
-        const bool joins = !strip_.empty() && strip_loop_ == loop && strip_rails_ == rails &&
+        // A level with barriers has them along every road but its loops; a bridge keeps its own rails.
+        const float rail = rails ? 0.7f : (barrier_ > 0.0f && !loop ? barrier_ : 0.0f);
+        rails = rail > 0.0f;
+        const bool joins = !strip_.empty() && strip_loop_ == loop && strip_rails_ == rails && std::abs(strip_rail_ - rail) < 1e-3f &&
                            std::abs(strip_.back().w - frames.front().w) < 1e-3f && glm::length(strip_.back().p - frames.front().p) < 0.05f;
         if (!joins) flush_strip();
         strip_loop_ = loop;
         strip_rails_ = rails;
+        strip_rail_ = rail;
         for (size_t i = joins ? 1 : 0; i < frames.size(); ++i) {
             strip_.push_back(frames[i]);
             strip_colour_.push_back(side_colour(type_));
@@ -743,7 +771,7 @@ private:
                 const int rb = static_cast<int>(col.vertices.size());
                 for (const Frame& fr : strip_) {
                     const glm::vec3 e = fr.p + fr.r() * (fr.w * 0.5f * side);
-                    col.vertices.insert(col.vertices.end(), {e, e + fr.u * 0.7f});
+                    col.vertices.insert(col.vertices.end(), {e, e + fr.u * strip_rail_});
                 }
                 for (size_t i = 0; i + 1 < n; ++i) {
                     const int a = rb + static_cast<int>(i) * 2;
@@ -757,9 +785,11 @@ private:
             const Frame& A = strip_[i];
             const Frame& B = strip_[i + 1];
             const glm::vec3 ra = A.r(), rb = B.r();
-            const float hw = A.w * 0.5f;
+            // A tapering road changes its width from section to section: each end of a section has its own.
+            const float hw = A.w * 0.5f, hwb = B.w * 0.5f;
             const bool alt = ((seg_counter_ + i) / 2) % 2 == 0;
             const float cuts[] = {-hw, -hw + kerb, -0.12f, 0.12f, hw - kerb, hw};
+            const float cutsb[] = {-hwb, -hwb + kerb, -0.12f, 0.12f, hwb - kerb, hwb};
             const bool narrow = A.w < 4.0f;
             for (int band = 0; band < 5; ++band) {
                 std::uint32_t colour = kAsphalt;
@@ -767,17 +797,17 @@ private:
                     colour = strip_loop_ ? (alt ? kLoopKerbA : kLoopKerbB) : (alt ? kKerbRed : kKerbWhite);
                 if (band == 2) colour = (!strip_loop_ && !narrow && alt) ? kLine : (strip_loop_ ? kLoopRoad : kAsphalt);
                 if (strip_loop_ && band != 0 && band != 4 && band != 2) colour = kLoopRoad;
-                quad(mesh, A.p + ra * cuts[band], B.p + rb * cuts[band], B.p + rb * cuts[band + 1], A.p + ra * cuts[band + 1], A.u, colour);
+                quad(mesh, A.p + ra * cuts[band], B.p + rb * cutsb[band], B.p + rb * cutsb[band + 1], A.p + ra * cuts[band + 1], A.u, colour);
             }
             const glm::vec3 da = -A.u * kThickness, db = -B.u * kThickness;
             const std::uint32_t side = strip_colour_[i];
-            quad(mesh, A.p - ra * hw, A.p - ra * hw + da, B.p - rb * hw + db, B.p - rb * hw, -ra, side);
-            quad(mesh, A.p + ra * hw, B.p + rb * hw, B.p + rb * hw + db, A.p + ra * hw + da, ra, side);
-            quad(mesh, A.p - ra * hw + da, A.p + ra * hw + da, B.p + rb * hw + db, B.p - rb * hw + db, -A.u, kUnder);
+            quad(mesh, A.p - ra * hw, A.p - ra * hw + da, B.p - rb * hwb + db, B.p - rb * hwb, -ra, side);
+            quad(mesh, A.p + ra * hw, B.p + rb * hwb, B.p + rb * hwb + db, A.p + ra * hw + da, ra, side);
+            quad(mesh, A.p - ra * hw + da, A.p + ra * hw + da, B.p + rb * hwb + db, B.p - rb * hwb + db, -A.u, kUnder);
             if (strip_rails_)
                 for (float s : {-1.0f, 1.0f}) {
-                    const glm::vec3 ea = A.p + ra * (hw * s), eb = B.p + rb * (hw * s);
-                    box_into(out_.dressing, (ea + eb) * 0.5f + A.u * 0.35f, {0.15f, 0.7f, glm::length(eb - ea) + 0.02f},
+                    const glm::vec3 ea = A.p + ra * (hw * s), eb = B.p + rb * (hwb * s);
+                    box_into(out_.dressing, (ea + eb) * 0.5f + A.u * (strip_rail_ * 0.5f), {0.15f, strip_rail_, glm::length(eb - ea) + 0.02f},
                              basis(glm::normalize(eb - ea), A.u), kRail);
                 }
             // Pillars down to the water, every few sections, under roads that are not loops.
@@ -796,8 +826,8 @@ private:
     }
 
     void items(Fields& f, const std::string& type, size_t line_start) {
-        const float offset = f.number("offset", -8.0f, 8.0f, 0.0f);
-        const int coins = f.whole("coins", 0, 40, 0);
+        const float offset = f.number("offset", -TrackPieceItems::kMaxOffset, TrackPieceItems::kMaxOffset, 0.0f);
+        const int coins = f.whole("coins", 0, TrackPieceItems::kMaxCoins, 0);
         const bool star = f.flag("star", false), nitro = f.flag("nitro", false), boost = f.flag("boost", false),
                    checkpoint = f.flag("checkpoint", false);
         if (type == "finish") out_.instruction = f.text("instruction", "Reach the finish!");
@@ -910,12 +940,15 @@ private:
     float width_ = 8.0f;
     int piece_ = 0;
     std::string type_;
+    const TrackPieceType* type_info_ = nullptr;
     bool pending_kicker_ = false;
     bool have_finish_ = false;
     std::vector<std::string> piece_types_;
     std::vector<Frame> strip_;
     std::vector<std::uint32_t> strip_colour_;
     bool strip_loop_ = false, strip_rails_ = false;
+    float strip_rail_ = 0.0f;  // the rails' height, metres
+    float barrier_ = 0.0f;     // the level's barriers along the roads, metres high (0: none)
     size_t seg_counter_ = 0;
     std::vector<Frame> flight_;
     glm::vec3 lip_{0.0f};  // where the current gap's flight starts

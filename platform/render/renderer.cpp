@@ -114,6 +114,8 @@ void Renderer::set_drawable_size(int w, int h) {
 
 void Renderer::scene_loaded() {
     apply_scene_settings();
+    keeper_.reset();
+    last_render_ = {};
     static_dirty_ = true;
 }
 
@@ -137,6 +139,11 @@ void Renderer::apply_scene_settings() {
         if (s.contains("sky")) Codec<SkySettings>::read(settings_.sky, s["sky"], ctx);
     } catch (const FieldError& e) {
         app_.log().warning(where + "sky: " + e.what());
+    }
+    try {
+        if (s.contains("frameRateKeeper")) Codec<bool>::read(settings_.frameRateKeeper, s["frameRateKeeper"], ctx);
+    } catch (const FieldError& e) {
+        app_.log().warning(where + "frameRateKeeper: " + e.what());
     }
 }
 
@@ -190,6 +197,16 @@ std::shared_ptr<Texture> Renderer::texture(const std::string& path) {
     return t;
 }
 
+void Renderer::reload_texture(Texture& t) {
+    std::string error;
+    const std::string full = std::filesystem::path(t.path).is_absolute() ? t.path : app_.content_path(t.path);
+    if (!read_png(full, t.image, error)) {
+        app_.log().warning("Texture \"" + t.path + "\" could not be loaded again (" + error + "); drawing it magenta");
+        t.image.width = t.image.height = 2;
+        t.image.rgba = {255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255};
+    }
+}
+
 std::shared_ptr<RenderTexture> Renderer::render_texture(const std::string& name) {
     auto& t = render_textures_[name];
     if (!t) t = std::make_shared<RenderTexture>();
@@ -198,7 +215,7 @@ std::shared_ptr<RenderTexture> Renderer::render_texture(const std::string& name)
 
 float Renderer::resolution_scale() const {
     const int q = app_.device().quality_level;
-    return q <= 0 ? 0.5f : q == 1 ? 0.75f : 1.0f;
+    return (q <= 0 ? 0.5f : q == 1 ? 0.75f : 1.0f) * keeper_.scale();
 }
 
 float Renderer::particle_budget_scale() const {
@@ -262,6 +279,17 @@ int Renderer::programs_waiting() const { return gl_ ? gl_->programs_waiting() : 
 
 void Renderer::render() {
     stats_ = FrameStats{};
+    ++renders_;
+    // The keeper goes by the real time between frames; frames at a fixed step (tests, screenshots) and
+    // windowless runs keep the full picture, so they stay the same on any machine.
+    const auto now = std::chrono::steady_clock::now();
+    if (gl_ && settings_.frameRateKeeper && !app_.time().deterministic) {
+        if (last_render_ != std::chrono::steady_clock::time_point{})
+            keeper_.frame(std::chrono::duration<double>(now - last_render_).count());
+    } else if (keeper_.scale() < 1.0f) {
+        keeper_.reset();
+    }
+    last_render_ = now;
     if (static_dirty_) rebuild_static_batches();
     std::vector<Camera*> order = cameras_;
     std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -296,7 +324,9 @@ void Renderer::render() {
         if (frame_drawn_) {
             // The picture is kept off-screen only while the cameras' part stands still: a moving 3D picture is
             // drawn straight into the window, as it would gain nothing from the copy.
-            gl_->set_kept_picture(on_demand_frames && part_redraws && same_scene());
+            // Not in the first frames after the start: making that picture and the first copy to the window
+            // (a program of the driver's own) would hold up the start-up's first screens.
+            gl_->set_kept_picture(on_demand_frames && part_redraws && same_scene() && renders_ > kProgramWarmUpFrame);
             draw_frame(parts ? &*parts : nullptr);
             redrawn_areas_ = parts;
             if (parts && presents_parts_ && part_presents) presented_areas_ = parts;

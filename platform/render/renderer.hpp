@@ -9,6 +9,7 @@
 //   on, blending off (blend function SRC_ALPHA / ONE_MINUS_SRC_ALPHA), face culling off, front face
 //   CCW, no program bound (0), no vertex array bound (0), active texture unit 0 with no 2D texture
 //   bound, clear colour black.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "platform/render/mesh.hpp"
 #include "platform/render/png_io.hpp"
 #include "platform/render/render_settings.hpp"
+#include "platform/render/resolution_keeper.hpp"
 #include "platform/scene/engine_system.hpp"
 
 namespace sy {
@@ -60,6 +62,7 @@ public:
 };
 
 // A texture loaded from a PNG file under content/. A missing or broken file gives a magenta placeholder.
+// `image` holds the pixels until the GL texture is made (none without a window).
 struct Texture {
     std::string path;
     PngImage image;
@@ -111,6 +114,8 @@ public:
     // Shared assets.
     std::shared_ptr<Material> material(const std::string& name);
     std::shared_ptr<Texture> texture(const std::string& path);
+    // Reads a texture's pixels again (they are let go once the GL texture has them).
+    void reload_texture(Texture& texture);
     // A render texture shared by name, so a camera can draw into what a UI raw image shows. Made at
     // 256x256 on first use; whoever names it with a size sets that size.
     std::shared_ptr<RenderTexture> render_texture(const std::string& name);
@@ -153,8 +158,10 @@ public:
     // Puts the whole of a frame that presented parts in the window's back buffer (a screenshot reads it).
     void present_whole();
 
-    // Level of detail by Device::quality_level (0 Low, 1 Medium, 2 High and above).
+    // Level of detail by Device::quality_level (0 Low, 1 Medium, 2 High and above); the 3D picture's share
+    // of the window's pixels also follows the frame-rate keeper where the scene's settings turn it on.
     float resolution_scale() const;
+    const ResolutionKeeper& frame_rate_keeper() const { return keeper_; }
     float particle_budget_scale() const;
     bool shadows_enabled() const;
 
@@ -232,8 +239,11 @@ private:
     long long frames_drawn_ = 0;
     static constexpr long long kProgramWarmUpFrame = 30;
     long long frames_rendered_ = 0;
+    long long renders_ = 0;  // frames rendered since the start, drawn or not
     bool programs_pending_ = true;
     FrameStats drawn_stats_;  // draw counts of the picture on the screen
+    ResolutionKeeper keeper_;
+    std::chrono::steady_clock::time_point last_render_{};
 };
 
 }  // namespace sy
