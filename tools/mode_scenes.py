@@ -40,7 +40,7 @@ OPPONENTS = [("OpponentCar", 0.92, 1), ("OpponentCar2", 0.97, 2), ("OpponentCar3
 
 
 # Races whose opponents fall further behind the expert than the rest (the race bench's margins) push a little harder.
-RACE_PACE_BUMP = {13: 0.02}
+RACE_PACE_BUMP = {15: 0.01}
 
 
 def race_pace(n):
@@ -63,7 +63,7 @@ def opponent_template(name, skill, vehicle):
          "wheelPositions": [[-0.85, 0, 1.35], [0.85, 0, 1.35], [-0.85, 0, -1.3], [0.85, 0, -1.3]],
          "suspensionStiffness": 200, "suspensionCompression": 8.5, "suspensionDamping": 14.1, "maxSuspensionForce": 300000,
          "wheelFriction": 2.0, "rollInfluence": 0.1, "airAutoLevel": True, "brakeForce": 150},
-        {"type": "AIDriver", "targetSpeed": 150, "reachRadius": 10, "skill": skill, "racingLine": 0.7, "draft": 0.04, "catchUp": 0.06},
+        {"type": "AIDriver", "targetSpeed": 150, "reachRadius": 10, "skill": skill, "racingLine": 0.7, "draft": 0.04, "catchUp": 0.08},
         {"type": "VehicleStats", "randomizeRacerName": True, "colour": paint(vehicle)},
         {"type": "VehicleModelBuilder", "vehicleIndex": vehicle}]}
 
