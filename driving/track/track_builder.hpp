@@ -21,7 +21,9 @@
 //    "spawn": {"piece": 0, "at": 4},                   // required: metres into that piece
 //    "pieces": [ {"type": "straight", "length": 40, "coins": 5}, ... ]}
 //
-// Piece types and their fields (all lengths in metres, angles in degrees, speeds in m/s):
+// Piece types and their fields (all lengths in metres, angles in degrees, speeds in m/s); each type's own
+// fields, their ranges and defaults are read through the list in track_pieces.hpp, which the track editor's
+// palette is made from, so a new type goes there too:
 //   straight  length
 //   taper     length, width (4..16): a straight whose road narrows or widens smoothly to `width`, which the
 //             rest of the level keeps

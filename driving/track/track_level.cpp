@@ -120,6 +120,13 @@ void TrackLevel::awake() {
     make_objects();
 }
 
+void TrackLevel::use_build(TrackBuild build) {
+    build_ = std::move(build);
+    error_.clear();
+    built_ = true;
+    make_objects();
+}
+
 void TrackLevel::make_objects() {
     App& a = app();
     GameObject& self = game_object();

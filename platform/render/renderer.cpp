@@ -269,6 +269,7 @@ int Renderer::programs_waiting() const { return gl_ ? gl_->programs_waiting() : 
 
 void Renderer::render() {
     stats_ = FrameStats{};
+    ++renders_;
     // The keeper goes by the real time between frames; frames at a fixed step (tests, screenshots) and
     // windowless runs keep the full picture, so they stay the same on any machine.
     const auto now = std::chrono::steady_clock::now();
@@ -313,7 +314,9 @@ void Renderer::render() {
         if (frame_drawn_) {
             // The picture is kept off-screen only while the cameras' part stands still: a moving 3D picture is
             // drawn straight into the window, as it would gain nothing from the copy.
-            gl_->set_kept_picture(on_demand_frames && part_redraws && same_scene());
+            // Not in the first frames after the start: making that picture and the first copy to the window
+            // (a program of the driver's own) would hold up the start-up's first screens.
+            gl_->set_kept_picture(on_demand_frames && part_redraws && same_scene() && renders_ > kProgramWarmUpFrame);
             draw_frame(parts ? &*parts : nullptr);
             redrawn_areas_ = parts;
             if (parts && presents_parts_ && part_presents) presented_areas_ = parts;

@@ -236,6 +236,7 @@ private:
     long long frames_drawn_ = 0;
     static constexpr long long kProgramWarmUpFrame = 30;
     long long frames_rendered_ = 0;
+    long long renders_ = 0;  // frames rendered since the start, drawn or not
     bool programs_pending_ = true;
     FrameStats drawn_stats_;  // draw counts of the picture on the screen
     ResolutionKeeper keeper_;
