@@ -1,3 +1,6 @@
+#include "driving/replay/ghost_car.hpp"
+#include "driving/replay/replay_viewer.hpp"
+#include "driving/replay/run_recorder.hpp"
 #include "driving/level/autopilot.hpp"
 #include "driving/level/novice_bot.hpp"
 #include "driving/level/check_point.hpp"
@@ -41,6 +44,9 @@ void register_driving_types(TypeRegistry& types) {
     types.add<NitroTriggerer>("NitroTriggerer");
     types.add<Autopilot>("Autopilot");
     types.add<NoviceBot>("NoviceBot");
+    types.add<RunRecorder>("RunRecorder");
+    types.add<GhostCar>("GhostCar");
+    types.add<ReplayViewer>("ReplayViewer");
     types.add<CutsceneHandler>("CutsceneHandler");
     types.add<DialogSwitch>("DialogSwitch");
     register_driving_modes_types(types);

@@ -32,6 +32,7 @@ namespace sy {
 
 class SaveData;
 struct AsyncLoad;
+struct Replay;
 
 struct Objectives_Info {
     Handle<GameObject> FinishPoint;
@@ -148,6 +149,11 @@ public:
     void PauseGame();
     void ResumeGame();
     void RetryLevel();
+    // "Watch replay" on the result cards: plays the run just driven again.
+    void WatchReplay();
+    void PlayReplay(const Replay& replay, const std::string& label);
+    // The vehicle the player drives in this level (the test-drive car when the garage lent one).
+    int spawned_vehicle() const { return spawnedVehicle_; }
     void NextLevel();
     void MainMenu();
     void ResetPlayerCar();
@@ -204,6 +210,8 @@ private:
     LevelProgress progress_;
     std::string retryCheckpoint_;  // on a retry after a fall: the checkpoint to go on from
     double driveStart_ = -1.0;  // game time of "GO!"
+    long long driveStartStep_ = -1;  // the physics step count at "GO!": runs are timed in steps
+    int spawnedVehicle_ = 0;
     double failTime_ = 0.0;    // game time the level ended
     float levelElapsedTime = 0.0f;
     const float constantDelay = 0.2f;
