@@ -35,6 +35,7 @@
 #include "driving/parking/parking_surroundings_dressing.hpp"
 #include "driving/dressing/particle_effect.hpp"
 #include "driving/race/race_rank_text.hpp"
+#include "driving/race/race_results.hpp"
 #include "driving/dressing/radio.hpp"
 #include "driving/dressing/random_object_activator.hpp"
 #include "driving/hud/shaking_arm.hpp"
@@ -97,6 +98,7 @@ void register_driving_modes_types(TypeRegistry& types) {
     types.add<OpponentsStart>("OpponentsStart");
     types.add<OpponentSelection>("OpponentSelection");
     types.add<RaceRankText>("RaceRankText");
+    types.add<RaceResults>("RaceResults");
     types.add<FreeRoamLevel>("FreeRoamLevel");
 }
 

@@ -14,6 +14,7 @@
 #include "ads/vela_ads_manager.hpp"
 #include "driving/level/driving_random.hpp"
 #include "driving/race/opponent_selection.hpp"
+#include "driving/race/race_results.hpp"
 #include "core/delayed_counter.hpp"
 #include "core/game_manager.hpp"
 #include "core/helper.hpp"
@@ -880,6 +881,12 @@ Routine Vela_GameController::OnLevelStatus() {
     if (recorder) recorder->on_outcome(!lost, best && best->newBest);
     const float delay = lost ? (parking ? ParkingGameLooseDelay : GameLooseDelay) : (parking ? ParkingGameWinDelay : GameWinDelay);
     co_await wait_seconds(delay);
+    // A race shows who came where before its reward card or its fail card.
+    if (gm.currentGameMode == GameMode::Hard && driveStart_ >= 0.0)
+        if (RaceResults* table = app().find_object_of_type<RaceResults>(true)) {
+            table->Show({});
+            co_await wait_until([table = Handle<RaceResults>(table)] { return !table || !table->showing(); });
+        }
     if (lost) {
         // The card says how the run went, not the same words after any run.
         if (progress_.known() && driveStart_ >= 0.0)

@@ -1,11 +1,14 @@
 #include "driving/race/vehicle_stats.hpp"
 
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "core/game_manager.hpp"
 #include "driving/level/driving_random.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/scene/game_object.hpp"
+#include "platform/vehicle/vehicle_controller.hpp"
 #include "platform/vehicle/waypoint_path.hpp"
 
 namespace sy {
@@ -17,6 +20,7 @@ void VehicleStats::describe(Describe<VehicleStats>& d) {
         .field("rank", &VehicleStats::rank)
         .field("waypointsContainer", &VehicleStats::waypointsContainer)
         .field("currentWaypoint", &VehicleStats::currentWaypoint)
+        .field("colour", &VehicleStats::colour)
         .op("TargetReached", &VehicleStats::TargetReached);
 }
 
@@ -25,7 +29,19 @@ bool in_race() { return GameManager::Instance().currentGameMode == GameMode::Har
 }  // namespace
 
 void VehicleStats::start() {
-    if (randomizeRacerName) racerName = racerNames[static_cast<size_t>(random_index(app(), static_cast<int>(racerNames.size())))];
+    if (randomizeRacerName) {
+        // Uniformly among the names no other racer of the scene carries yet, so a table never lists two
+        // "Jack"s; the whole pool when every name is taken.
+        std::vector<const char*> free;
+        for (const char* n : racerNames) {
+            bool taken = false;
+            for (VehicleStats* other : app().find_objects_of_type<VehicleStats>())
+                if (other != this && other->racerName == n) taken = true;
+            if (!taken) free.push_back(n);
+        }
+        if (free.empty()) free.assign(racerNames.begin(), racerNames.end());
+        racerName = free[static_cast<size_t>(random_index(app(), static_cast<int>(free.size())))];
+    }
     if (!in_race()) return;
     if (!waypointsContainer) waypointsContainer = Handle<WaypointPath>(app().find_object_of_type<WaypointPath>());
     if (WaypointPath* path = waypointsContainer.get()) totalPathDistance = path->length_from(0);
@@ -33,6 +49,8 @@ void VehicleStats::start() {
 
 void VehicleStats::update() {
     if (!isRaceCompleted) levelElapsedTime += app().time().delta_time;
+    if (startedAt_ < 0.0)
+        if (auto* car = game_object().get_component<VehicleController>(); car && car->can_control) startedAt_ = app().time().time;
     if (!in_race()) return;
     WaypointPath* path = waypointsContainer.get();
     if (!path) {

@@ -7,6 +7,7 @@
 
 #include "platform/scene/behaviour.hpp"
 #include "platform/scene/handle.hpp"
+#include "platform/scene/value.hpp"
 #include "platform/vehicle/waypoint_path.hpp"
 
 namespace sy {
@@ -25,12 +26,16 @@ public:
     int rank = 0;
     Handle<WaypointPath> waypointsContainer;
     int currentWaypoint = 0;
+    Color colour = Color::white();  // the car's paint: its name and swatch in the results table
+
 
     float ElapsedTime() const { return levelElapsedTime; }
     float PathProgressPercentage() const;
     bool IsRaceCompleted() const { return isRaceCompleted; }
     // Game time at which the racer crossed the finish line (TargetReached), or a negative value before.
     double FinishedAt() const { return finishedAt_; }
+    // Seconds from the moment the car could first be driven ("GO!") to the line; negative before it crosses.
+    double RaceTime() const { return finishedAt_ >= 0.0 && startedAt_ >= 0.0 ? finishedAt_ - startedAt_ : -1.0; }
     const std::array<const char*, 15>& RacerNames() const { return racerNames; }
 
     // Path length from the next waypoint to the last; 0 once the last waypoint is the next or passed.
@@ -48,6 +53,7 @@ private:
     float totalPathDistance = 0.0f;
     bool isRaceCompleted = false;
     double finishedAt_ = -1.0;
+    double startedAt_ = -1.0;
 };
 
 }  // namespace sy

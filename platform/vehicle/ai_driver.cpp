@@ -9,6 +9,7 @@
 #include "platform/physics3d/rigidbody.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
+#include "platform/vehicle/vehicle_settings.hpp"
 #include "platform/vehicle/waypoint_path.hpp"
 
 namespace sy {
@@ -45,6 +46,7 @@ bool AIDriver::load_path() {
     half_width_ = p->halfWidth > 0.0f ? p->halfWidth : 4.5f;
     loaded_ = p;
     plan_speeds();
+    plan_line();
     if (!placed_) {
         project(game_object().position(), -1, seg_, s_, d_);
         if (lane_from_start) lane = d_;
@@ -85,6 +87,73 @@ void AIDriver::plan_speeds() {
         const float len = along_[i + 1] - along_[i];
         planned_speeds_[i] = std::min(planned_speeds_[i], std::sqrt(planned_speeds_[i + 1] * planned_speeds_[i + 1] + 2.0f * brake_decel * len));
     }
+}
+
+void AIDriver::plan_line() {
+    const size_t n = pts_.size();
+    line_offsets_.assign(n, 0.0f);
+    if (racing_line <= 0.0f || n < 3) return;
+    const float limit = std::max(0.0f, half_width_ - kKerb) * std::clamp(racing_line, 0.0f, 1.0f);
+    // How much each point turns, signed (right positive), as a share of a tight bend's.
+    std::vector<float> inside(n, 0.0f);
+    for (size_t i = 1; i + 1 < n; ++i) {
+        glm::vec3 a = pts_[i] - pts_[i - 1], b = pts_[i + 1] - pts_[i];
+        a.y = b.y = 0.0f;
+        const float la = glm::length(a), lb = glm::length(b);
+        if (la < 1e-3f || lb < 1e-3f) continue;
+        const float turn = std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f));
+        const float sign = glm::cross(a, b).y < 0.0f ? 1.0f : -1.0f;  // turning right: the inside is on the right
+        const float curvature = turn / (0.5f * (la + lb));
+        inside[i] = sign * std::min(1.0f, curvature * 50.0f);  // a bend of 50 m radius or tighter: all the way in
+    }
+    // In a bend the line hugs the inside; 40 m before it and after it, it runs out to the other side, so the
+    // car turns in from the outside and lets the bend carry it back out.
+    std::vector<float> raw(n, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        float before = 0.0f, after = 0.0f;
+        for (size_t j = i + 1; j < n && along_[j] - along_[i] < 40.0f; ++j) before = std::abs(inside[j]) > std::abs(before) ? inside[j] : before;
+        for (size_t j = i; j-- > 0 && along_[i] - along_[j] < 30.0f;) after = std::abs(inside[j]) > std::abs(after) ? inside[j] : after;
+        raw[i] = std::abs(inside[i]) > 0.15f ? inside[i] : -0.8f * (std::abs(before) >= std::abs(after) ? before : after);
+    }
+    // Smoothed over about 25 m either side, so it never asks for a sudden swerve.
+    for (size_t i = 0; i < n; ++i) {
+        float sum = 0.0f, weight = 0.0f;
+        for (size_t j = 0; j < n; ++j) {
+            const float d = std::abs(along_[j] - along_[i]);
+            if (d > 25.0f) continue;
+            const float w = 1.0f - d / 26.0f;
+            sum += raw[j] * w, weight += w;
+        }
+        line_offsets_[i] = std::clamp(weight > 0.0f ? sum / weight : 0.0f, -1.0f, 1.0f) * limit;
+    }
+}
+
+float AIDriver::racing_offset(float s) const {
+    const size_t n = line_offsets_.size();
+    if (n < 2 || n != along_.size()) return 0.0f;
+    s = std::clamp(s, 0.0f, along_.back());
+    size_t i = static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin());
+    i = std::clamp<size_t>(i, 1, n - 1) - 1;
+    const float len = along_[i + 1] - along_[i];
+    const float t = len > 1e-4f ? (s - along_[i]) / len : 0.0f;
+    return line_offsets_[i] + (line_offsets_[i + 1] - line_offsets_[i]) * t;
+}
+
+float AIDriver::pace_factor(float v) {
+    float f = 1.0f;
+    if (drafting_ && v > 12.0f) f += std::clamp(draft, 0.0f, 0.1f);
+    if (catch_up <= 0.0f) return f;
+    VehicleController* player = VehicleSettings::of(app()).active_player.get();
+    if (!player || player == car_ || !player->game_object().active_in_hierarchy()) return f;
+    int seg = player_seg_;
+    float s = 0.0f, d = 0.0f;
+    project(player->game_object().position(), player_seg_ > 0 ? player_seg_ : -1, seg, s, d);
+    player_seg_ = seg;
+    const float gap = s - s_;  // the player's lead over this car
+    const float k = std::clamp(catch_up, 0.0f, 0.15f);
+    if (gap > 10.0f) f += k * std::clamp((gap - 10.0f) / 60.0f, 0.0f, 1.0f);
+    else if (gap < -20.0f) f -= 1.5f * k * std::clamp((-gap - 20.0f) / 80.0f, 0.0f, 1.0f);
+    return f;
 }
 
 void AIDriver::project(const glm::vec3& p, int hint, int& seg, float& s, float& d) const {
@@ -187,7 +256,7 @@ void AIDriver::fixed_update() {
         }
     }
 
-    float target = speed_at(s_);
+    float target = speed_at(s_) * pace_factor(v);
     look_at_traffic(dt, v, target);
     planned_ = target;
 
@@ -221,7 +290,9 @@ void AIDriver::look_at_traffic(float dt, float v, float& speed_cap) {
         others_age_ = 0.0f;
     }
     const float limit = std::max(0.0f, half_width_ - kKerb);
-    const float home = std::clamp(lane, -limit, limit);
+    // With a racing line the car keeps a little of its grid lane as its own side of it.
+    const float home = racing_line > 0.0f ? std::clamp(racing_offset(s_ + std::clamp(v, 8.0f, 30.0f) * 0.6f) + 0.25f * lane, -limit, limit)
+                                          : std::clamp(lane, -limit, limit);
     std::vector<Other> near;
     near.reserve(others_.size());
     for (VehicleController* c : others_) {
@@ -233,6 +304,9 @@ void AIDriver::look_at_traffic(float dt, float v, float& speed_cap) {
         if (ds < -10.0f || ds > 60.0f) continue;
         near.push_back({ds, d, c->forward_speed()});
     }
+    drafting_ = false;
+    for (const Other& o : near)
+        if (o.ds > 4.0f && o.ds < 25.0f && std::abs(o.dd - d_) < 1.6f) drafting_ = true;
     // How far ahead a car in a lane matters: the further, the faster we close on it.
     auto horizon = [v](const Other& o) { return 8.0f + std::max(0.0f, v - o.speed) * 3.0f; };
     // A lane is free when nobody in it is ahead within reach and, for a lane we would move into, nobody is

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -60,8 +61,85 @@ struct LevelRun {
     std::string outcome;     // "won", "fell", "second place", "stuck", "timeout", "no level"
 };
 
-// Plays level `level` of `mode`; `seed` 0 is the expert autopilot, any other the novice with that seed.
-inline LevelRun play_level(App& app, const DrivingMode& mode, int level, int seed, double limit = 300.0) {
+// What a race looked like, for the race bench: how often the order of any two cars changed for good, and when
+// each racer crossed the line (seconds from "GO!", negative when it had not within 30 s of the player).
+struct RaceStats {
+    int overtakes = 0;
+    int among_opponents = 0;  // of those, passes between two computer cars
+    std::vector<std::string> names;
+    std::vector<double> finish;  // in the racers' scene order
+    int player = -1;             // the player's index in names and finish
+};
+
+// Watches every racer's place along the track's driving line. A pass counts once the car behind is ahead by
+// `margin` metres, so two cars side by side that swap a nose's length back and forth count nothing. With
+// RACE_TRACE set in the environment it prints each pass on stderr.
+class RaceWatch {
+public:
+    static constexpr float margin = 3.0f;
+    void step(App& app, const TrackBuild& track) {
+        const auto& line = track.line;
+        if (line.empty()) return;
+        // The grid sorts itself out in the first seconds (cars side by side pull away in some order): the
+        // order is taken 3 s after "GO!", and passes count from then on.
+        if (started_ < 0.0) started_ = app.time().time;
+        if (app.time().time - started_ < 3.0) return;
+        if (cars_.empty()) {
+            for (VehicleStats* s : app.find_objects_of_type<VehicleStats>()) cars_.push_back({Handle<VehicleStats>(s), 0, 0.0f});
+            for (Car& c : cars_) locate(c, line, true);
+            order_.assign(cars_.size() * cars_.size(), 0);
+            for (size_t i = 0; i < cars_.size(); ++i)
+                for (size_t j = 0; j < cars_.size(); ++j) order_[i * cars_.size() + j] = cars_[i].at > cars_[j].at ? 1 : -1;
+            return;
+        }
+        for (Car& c : cars_) locate(c, line, false);
+        for (size_t i = 0; i < cars_.size(); ++i)
+            for (size_t j = i + 1; j < cars_.size(); ++j) {
+                VehicleStats* a = cars_[i].stats.get();
+                VehicleStats* b = cars_[j].stats.get();
+                if (!a || !b || a->IsRaceCompleted() || b->IsRaceCompleted()) continue;
+                const float d = cars_[i].at - cars_[j].at;
+                int& o = order_[i * cars_.size() + j];
+                if ((o < 0 && d > margin) || (o > 0 && d < -margin)) {
+                    o = -o;
+                    ++overtakes;
+                    if (!a->game_object().compare_tag("Player") && !b->game_object().compare_tag("Player")) ++among_opponents;
+                    if (std::getenv("RACE_TRACE"))
+                        std::fprintf(stderr, "t %.2f pass %s/%s at %.0f m, %.1f m\n", app.time().time, a->racerName.c_str(), b->racerName.c_str(), cars_[i].at, d);
+                }
+            }
+    }
+    int overtakes = 0, among_opponents = 0;
+
+private:
+    struct Car {
+        Handle<VehicleStats> stats;
+        size_t index;
+        float at;
+    };
+    static void locate(Car& c, const std::vector<TrackLinePoint>& line, bool whole) {
+        VehicleStats* s = c.stats.get();
+        if (!s) return;
+        const glm::vec3 p = s->game_object().position();
+        const size_t from = whole ? 0 : (c.index > 20 ? c.index - 20 : 0);
+        const size_t to = whole ? line.size() : std::min(line.size(), c.index + 40);
+        float best = 1e30f;
+        for (size_t k = from; k < to; ++k) {
+            const glm::vec3 d = line[k].position - p;
+            const float dd = glm::dot(d, d);
+            if (dd < best) best = dd, c.index = k;
+        }
+        c.at = line[c.index].distance;
+    }
+    std::vector<Car> cars_;
+    std::vector<int> order_;
+    double started_ = -1.0;
+};
+
+// Plays level `level` of `mode`; `seed` 0 is the expert autopilot, any other the novice with that seed. With
+// `race` in a race, the bot's drive is watched (passes) and the race runs on after the player's finish until
+// every racer has crossed the line (at most 30 s), for their times.
+inline LevelRun play_level(App& app, const DrivingMode& mode, int level, int seed, double limit = 300.0, RaceStats* race = nullptr) {
     LevelRun r;
     SaveData& save = SaveData::Instance();
     if (mode.mode == GameMode::MegaRamp) save.megarampModeLevel = level;
@@ -100,6 +178,7 @@ inline LevelRun play_level(App& app, const DrivingMode& mode, int level, int see
     double t = 0.0, driving_from = -1.0, progress_at = 0.0;
     float best = -1.0f;
     bool tapped = false;
+    RaceWatch watch;
     while (t < limit && !gm.GameStatus) {
         if (mode.mode == GameMode::Hard && !tapped) {
             GameObject* next = app.find_by_path("Canvas/OpponentPanel/Card/Next");
@@ -112,6 +191,7 @@ inline LevelRun play_level(App& app, const DrivingMode& mode, int level, int see
         VehicleController* car = VehicleSettings::of(app).active_player.get();
         if (car && car->can_control && driving_from < 0.0) driving_from = progress_at = t;
         if (driving_from < 0.0) continue;
+        if (race && mode.mode == GameMode::Hard) watch.step(app, track->build());
         const int at = novice ? novice->line_index() : expert->line_index();
         const auto& line = track->build().line;
         if (at >= 0 && at < static_cast<int>(line.size())) {
@@ -132,6 +212,27 @@ inline LevelRun play_level(App& app, const DrivingMode& mode, int level, int see
         }
     }
     r.seconds = driving_from < 0.0 ? 0.0 : t - driving_from;
+    if (race && mode.mode == GameMode::Hard && driving_from >= 0.0) {
+        // The others drive on to the line; the time they cross it is their race time.
+        const double go = app.time().time - r.seconds;
+        auto all_in = [&app] {
+            for (VehicleStats* s : app.find_objects_of_type<VehicleStats>())
+                if (!s->IsRaceCompleted()) return false;
+            return true;
+        };
+        for (double extra = 0.0; extra < 30.0 && !all_in(); extra += 1.0 / 60.0) {
+            app.step(1.0 / 60.0);
+            watch.step(app, track->build());
+        }
+        race->overtakes = watch.overtakes;
+        race->among_opponents = watch.among_opponents;
+        VehicleController* car = VehicleSettings::of(app).active_player.get();
+        for (VehicleStats* s : app.find_objects_of_type<VehicleStats>()) {
+            if (car && &s->game_object() == &car->game_object()) race->player = static_cast<int>(race->names.size());
+            race->names.push_back(s->racerName);
+            race->finish.push_back(s->IsRaceCompleted() ? s->FinishedAt() - go : -1.0);
+        }
+    }
     if (gm.GameStatus == "Complete") {
         r.finished = true;
         if (mode.mode == GameMode::Hard) {
@@ -154,7 +255,7 @@ inline LevelRun play_level(App& app, const DrivingMode& mode, int level, int see
 
 // The same in an App of its own (headless, a fresh data folder, the game's random draws seeded from the level
 // and the seed), so a run depends on nothing but its level and seed. `content` empty: the build's content.
-inline LevelRun play_level_fresh(const DrivingMode& mode, int level, int seed, const std::string& content = {}) {
+inline LevelRun play_level_fresh(const DrivingMode& mode, int level, int seed, const std::string& content = {}, RaceStats* race = nullptr) {
     const auto data = std::filesystem::temp_directory_path() /
                       ("novice-bot-" + std::to_string(::getpid()) + "-" + mode.name + "-" + std::to_string(level) + "-" + std::to_string(seed));
     std::filesystem::remove_all(data);
@@ -169,7 +270,7 @@ inline LevelRun play_level_fresh(const DrivingMode& mode, int level, int seed, c
     {
         App app(o);
         register_all_types(app.types());
-        r = play_level(app, mode, level, seed);
+        r = play_level(app, mode, level, seed, 300.0, race);
     }
     std::filesystem::remove_all(data);
     return r;

@@ -154,7 +154,8 @@ TEST_P(HardModeLevels, TheRaceIsWonInFirstPlaceAndSaved) {
         if (!me)
             if (GameObject* p = gc->player.get()) me = p->get_component<VehicleStats>();
         ++frame;
-        if (!me || !me->game_object().get_component<VehicleController>()->can_control || frame % 15 != 0) return ended(kHard, level);
+        // The race is over the moment the player crosses the line (the results table and the dialog come later).
+        if (!me || !me->game_object().get_component<VehicleController>()->can_control || frame % 15 != 0) return gm().GameStatus.has_value();
         // The player's place as the HUD shows it against the place by the line, where the gaps are clear
         // (the waypoints the ranking counts lie 12 m apart).
         const float mine = along_line(build, me->game_object().position(), hints[0]);
@@ -178,7 +179,7 @@ TEST_P(HardModeLevels, TheRaceIsWonInFirstPlaceAndSaved) {
         last_lead.assign(9, 0.0f);
         for (size_t i = 0; i < theirs.size(); ++i)
             for (size_t j = i + 1; j < theirs.size(); ++j) last_lead[i * 3 + j] = theirs[i] - theirs[j];
-        return ended(kHard, level);
+        return gm().GameStatus.has_value();
     }, 300.0));
     ASSERT_NE(me, nullptr);
     EXPECT_GT(checked, 0);
@@ -206,6 +207,7 @@ TEST_P(HardModeLevels, TheRaceIsWonInFirstPlaceAndSaved) {
     for (const auto& line : app().log().lines())
         if (line.text.find("put back on the path") != std::string::npos) std::printf("  %s\n", line.text.c_str());
     EXPECT_GT(metres, 0.0f);
+    ASSERT_TRUE(step_until([&] { return ended(kHard, level); }, 20.0));
     check_saved(kHard, level, build.coinsReward);
     expect_expert_takes_par(GameMode::Hard, level, build.par);
     // After the finish the opponents come to rest in the finish area, none off its end.

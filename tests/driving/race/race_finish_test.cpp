@@ -1,6 +1,8 @@
 // The end of a race in the shipped scene: every car that crosses the finish line keeps the place it crossed
 // in, the player wins only in first place, and from any other place the race is lost with its reason while
 // the HUD's position and the outcome agree.
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "driving/race/rank_manager.hpp"
 #include "driving/race/vehicle_stats.hpp"
 #include "platform/physics3d/rigidbody.hpp"
+#include "driving/race/race_results.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/vehicle/ai_driver.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
@@ -95,6 +99,66 @@ TEST_F(RaceFinishTest, FinishingFirstWinsTheRaceAndTheLaterCarsRankBehind) {
     step_seconds(8.0);
     EXPECT_EQ(saved("HardModeLevel"), 2);
     EXPECT_GT(saved("Coins"), 500);
+}
+
+// The results table comes up at the finish, before the reward card: a row per racer in place order, the
+// player's lit, each opponent named once and in its car's colour, the times filling in as they arrive.
+TEST_F(RaceFinishTest, TheResultsTableListsEveryRacerInPlaceOrderBeforeTheRewardCard) {
+    start_race();
+    step_seconds(1.5);
+    cross(*player);
+    cross(opponents[2]->game_object());
+    step_seconds(0.5);
+    cross(opponents[0]->game_object());
+    const std::string rows = "Canvas/Dialogs/RaceResults/Card/Rows/";
+    ASSERT_TRUE(step_until([&] { return obj("Canvas/Dialogs/RaceResults")->active_self(); }, 5.0));
+    EXPECT_FALSE(obj("Canvas/Dialogs/HardComplete")->active_self()) << "the table comes first";
+    auto cell = [&](int row, const char* child) { return obj(rows + "ResultRow_" + std::to_string(row) + "/" + child)->get_component<Text>(); };
+    const std::regex time(R"(\d\d : \d\d\.\d\d)");
+    step_seconds(0.3);
+    EXPECT_EQ(cell(1, "NameText")->text, "You");
+    EXPECT_TRUE(std::regex_match(cell(1, "TimeText")->text, time)) << cell(1, "TimeText")->text;
+    auto* me = player->get_component<VehicleStats>();
+    EXPECT_GT(me->RaceTime(), 1.5) << "timed from GO!, not from the car's creation";
+    EXPECT_LT(me->RaceTime(), me->ElapsedTime() - 1.0);
+    EXPECT_EQ(cell(1, "TimeText")->text, RaceResults::TimeText(me->RaceTime()));
+    const auto* second = opponents[2]->game_object().get_component<VehicleStats>();
+    const auto* third = opponents[0]->game_object().get_component<VehicleStats>();
+    EXPECT_EQ(cell(2, "NameText")->text, second->racerName);
+    EXPECT_EQ(cell(3, "NameText")->text, third->racerName);
+    EXPECT_EQ(cell(4, "TimeText")->text, "--") << "still on the way";
+    EXPECT_EQ(cell(2, "NameText")->color, second->colour);
+    EXPECT_NE(second->colour, Color::white());
+    EXPECT_EQ(obj(rows + "ResultRow_2/Swatch")->get_component<Image>()->color, second->colour);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(cell(k, "PositionText")->text, std::to_string(k));
+    auto* table = obj("Canvas/Dialogs/RaceResults")->get_component<RaceResults>();
+    EXPECT_EQ(obj(rows + "ResultRow_1")->get_component<Image>()->color, table->playerRowColour);
+    EXPECT_EQ(obj(rows + "ResultRow_2")->get_component<Image>()->color, table->rowColour);
+    std::set<std::string> names;
+    for (AIDriver* a : opponents) names.insert(a->game_object().get_component<VehicleStats>()->racerName);
+    EXPECT_EQ(names.size(), 3u) << "no two opponents share a name";
+    // The last car home fills its row while the table is up.
+    cross(opponents[1]->game_object());
+    step_seconds(0.6);
+    EXPECT_TRUE(std::regex_match(cell(4, "TimeText")->text, time)) << cell(4, "TimeText")->text;
+    EXPECT_EQ(RaceResults::TimeText(65.326), "01 : 05.33");
+    ASSERT_TRUE(click("Canvas/Dialogs/RaceResults/Card/Continue"));
+    step(2);
+    EXPECT_FALSE(obj("Canvas/Dialogs/RaceResults")->active_self());
+    EXPECT_TRUE(obj("Canvas/Dialogs/HardComplete")->active_self());
+}
+
+// A lost race shows the table too, then the fail card, by itself when nobody taps Continue.
+TEST_F(RaceFinishTest, ALostRaceShowsTheTableAndThenTheFailCard) {
+    start_race();
+    cross(opponents[1]->game_object());
+    cross(*player);
+    ASSERT_TRUE(step_until([&] { return obj("Canvas/Dialogs/RaceResults")->active_self(); }, 5.0));
+    step_seconds(0.3);
+    EXPECT_EQ(obj("Canvas/Dialogs/RaceResults/Card/Rows/ResultRow_2/NameText")->get_component<Text>()->text, "You");
+    EXPECT_FALSE(obj("Canvas/Dialogs/LevelFailed")->active_self());
+    ASSERT_TRUE(step_until([&] { return obj("Canvas/Dialogs/LevelFailed")->active_self(); }, 8.0));
+    EXPECT_FALSE(obj("Canvas/Dialogs/RaceResults")->active_self());
 }
 
 }  // namespace
