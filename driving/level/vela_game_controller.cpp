@@ -154,6 +154,7 @@ void Vela_GameController::describe(Describe<Vela_GameController>& d) {
         .op("ResumeGame", &Vela_GameController::ResumeGame)
         .op("RetryLevel", &Vela_GameController::RetryLevel)
         .op("WatchReplay", &Vela_GameController::WatchReplay)
+        .op("ToggleGhosts", &Vela_GameController::ToggleGhosts)
         .op("NextLevel", &Vela_GameController::NextLevel)
         .op("MainMenu", &Vela_GameController::MainMenu)
         .op("ResetPlayerCar", &Vela_GameController::ResetPlayerCar)
@@ -748,6 +749,17 @@ void Vela_GameController::WatchReplay() {
     PlayReplay(*last, "the last run");
 }
 
+void Vela_GameController::ToggleGhosts() {
+    RunRecorder::SetGhostsOn(app(), !RunRecorder::GhostsOn(app()));
+    app().log().log(std::string("Vela_GameController: ghosts ") + (RunRecorder::GhostsOn(app()) ? "on" : "off"));
+    ShowGhostSetting();
+}
+
+void Vela_GameController::ShowGhostSetting() {
+    if (GameObject* label = find_below(find_below(Game_Elements.timeTrialComplete.get(), "Ghost"), "Label"))
+        if (auto* t = label->get_component<Text>()) t->set_text(RunRecorder::GhostsOn(app()) ? "Ghost: on" : "Ghost: off");
+}
+
 void Vela_GameController::PlayReplay(const Replay& replay, const std::string& label) {
     const std::string scene = RunRecorder::Prepare(app(), replay, label, false);
     app().log().log("Vela_GameController: watching " + label);
@@ -930,6 +942,7 @@ Routine Vela_GameController::OnLevelStatus() {
         if (gm.currentGameMode == GameMode::TIME_TRIAL) {
             if (Text* t = Game_Elements.timeTrialTimeText.get()) t->set_text(lap_time(levelElapsedTime));
             if (Text* t = Game_Elements.timeTrialBestText.get()) t->set_text(best ? BestTimes::CardText(*best, runTime) : "");
+            ShowGhostSetting();
             show(Game_Elements.timeTrialComplete, true);
         }
         co_return;

@@ -152,6 +152,8 @@ public:
     // "Watch replay" on the result cards: plays the run just driven again.
     void WatchReplay();
     void PlayReplay(const Replay& replay, const std::string& label);
+    // The time-trial card's switch: whether the track's best run races along as a ghost.
+    void ToggleGhosts();
     // The vehicle the player drives in this level (the test-drive car when the garage lent one).
     int spawned_vehicle() const { return spawnedVehicle_; }
     void NextLevel();
@@ -180,6 +182,7 @@ private:
     // The file (with its folder) of the level being played when it could not be built, else empty.
     std::string BrokenLevelFile();
     void ShowLevelLoadFailed(const std::string& file);
+    void ShowGhostSetting();
     void StartCutscene();
     void StartWithoutCutscene();
     void PlaceAtRetryCheckpoint();

@@ -263,7 +263,9 @@ void AIDriver::fixed_update() {
     // Pure pursuit on a point ahead in the lane.
     glm::vec3 dir;
     const float ahead = std::clamp(v * 0.5f, 6.0f, 18.0f);
-    const glm::vec3 aim = point_at(s_ + ahead, &dir) + right_of(dir) * lane_now_;
+    // Two statements: within one sum the compiler may read `dir` before point_at has set it.
+    const glm::vec3 on_line = point_at(s_ + ahead, &dir);
+    const glm::vec3 aim = on_line + right_of(dir) * lane_now_;
     const glm::vec3 local = me.inverse_transform_point(aim);
     float steer;
     if (local.z < 1.0f) {

@@ -99,9 +99,9 @@ TEST(ReplayFileTest, BrokenFilesAreRefusedWithTheFileAndTheFault) {
         {with(8, 0), "version 0"},
         {good.substr(0, 40), "cut off in the start"},
         {good.substr(0, good.size() / 2), "cut off in"},
-        {good.substr(0, good.size() - 3), "damaged"},
+        {good.substr(0, good.size() - 3), "cut off in the poses"},
         {with(good.size() / 2, static_cast<char>(good[good.size() / 2] ^ 0x20)), "damaged"},
-        {good + "x", "damaged"},
+        {good + "x", "1 bytes after the poses"},
         {no_steps.encode(), "the finish step 800 is outside the run"},
     };
     for (const Case& c : cases) {
@@ -138,7 +138,7 @@ TEST_F(ReplayFlagTest, TheFlagRefusesABrokenFileWithOneLineAndTouchesNothing) {
         if (c.name != "missing.replay") write_text(path, c.bytes);
         const auto before = std::distance(std::filesystem::directory_iterator(data_.path()), {});
         std::string out;
-        const int code = run_command(stuntyard_binary() + " --headless --data-dir " + data_.path() + " --replay " + path, out);
+        const int code = run_command(stuntyard_binary() + " --headless --seed 1 --data-dir " + data_.path() + " --replay " + path, out);
         EXPECT_EQ(code, 1) << out;
         EXPECT_NE(out.find("stuntyard: replay refused: " + path + ": "), std::string::npos) << out;
         EXPECT_NE(out.find(c.expect), std::string::npos) << out;
