@@ -6,7 +6,10 @@
 //  - HeadlessLevel: the GamePlay scene driven by the autopilot from the loading screen to the completion
 //    dialog, headless: wall time, game time, frame median while driving, and the speed-up over real time;
 //  - RenderedFrame: GamePlay while the autopilot drives, 1280x720 in a real window (run under
-//    xvfb-run -a -s '-screen 0 1280x720x24'), App::step plus glFinish, median and p95.
+//    xvfb-run -a -s '-screen 0 1280x720x24'), App::step plus glFinish, median and p95; argument 1 with the
+//    frame-rate keeper on (the scene's setting), 0 with it off. frame_p95_ms counts the swap too (the
+//    period the keeper sees); scale is the keeper's 3D resolution at the end. A slow machine is
+//    LP_NUM_THREADS=2 (llvmpipe on two threads).
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -243,13 +246,15 @@ void BM_RenderedFrame(benchmark::State& state) {
     gm.currentGameMode = GameMode::MegaRamp;
     gm.CurrentLevel = 5;
     app->scenes().load_now("GamePlay");
+    Renderer& renderer = app->system<Renderer>();
+    renderer.settings().frameRateKeeper = state.range(0) == 1;
     app->find_by_path("Autopilot")->get_component<Autopilot>()->drive = true;
     // Through loading, cut-scene and countdown, then a few seconds into the drive.
     for (int f = 0; f < 60 * 20; ++f) {
         app->step(1.0 / 60.0);
         if (f % 4 == 0) presentation->present(*app, "");
     }
-    std::vector<double> ms;
+    std::vector<double> ms, frame_ms;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         app->step(1.0 / 60.0);
@@ -259,17 +264,20 @@ void BM_RenderedFrame(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         state.PauseTiming();
         presentation->present(*app, "");
+        frame_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         state.ResumeTiming();
     }
-    const auto& stats = app->system<Renderer>().last_frame();
+    const auto& stats = renderer.last_frame();
     state.counters["median_ms"] = median(ms);
     state.counters["p95_ms"] = p95(ms);
+    state.counters["frame_p95_ms"] = p95(frame_ms);
+    state.counters["scale"] = renderer.resolution_scale();
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["draw_calls"] = stats.draw_calls;
     app.reset();
     presentation.reset();
 }
-BENCHMARK(BM_RenderedFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderedFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sy

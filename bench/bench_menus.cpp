@@ -73,8 +73,10 @@ void frame_loop(benchmark::State& state, const std::string& scene, double settle
         w->presentation->present(app, "");
     }
     if (prepare) prepare(app);
-    // Argument 1: every UI quad drawn by the full UI program (as before the short programs), to compare.
+    // Argument 1: every UI quad drawn by the full UI program (as before the short programs), to compare;
+    // 2: flat rounded quads drawn whole (as before they were split into a plain middle and a rounded border).
     if (state.range(0) == 1) app.system<UiSystem>().short_programs = false;
+    if (state.range(0) == 2) app.system<UiSystem>().split_rounded = false;
     for (int i = 0; i < 30; ++i) {
         app.step(1.0 / 60.0);
         w->presentation->present(app, "");
@@ -115,8 +117,8 @@ void BM_HubFrameWithTheCalendarOpen(benchmark::State& state) { frame_loop(state,
 void BM_HubFrame(benchmark::State& state) { frame_loop(state, "MainMenu", 1.0, bare_hub); }
 void BM_GarageFrame(benchmark::State& state) { frame_loop(state, "PlayerSelection", 1.5, nullptr); }
 void BM_LevelGridFrame(benchmark::State& state) { frame_loop(state, "LevelSelection", 1.5, nullptr); }
-BENCHMARK(BM_HubFrameWithTheCalendarOpen)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HubFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubFrameWithTheCalendarOpen)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubFrame)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GarageFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelGridFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 

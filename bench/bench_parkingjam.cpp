@@ -154,8 +154,10 @@ void BM_PortraitFrame720x1280(benchmark::State& state) {
         return;
     }
     // Variants that show where the time goes: 1 without the UI, 2 without the lot's objects, 3 with every UI
-    // quad drawn by the full UI program (as before the short programs).
+    // quad drawn by the full UI program (as before the short programs), 4 with flat rounded quads drawn whole
+    // (as before they were split).
     if (state.range(0) == 3) app->system<UiSystem>().short_programs = false;
+    if (state.range(0) == 4) app->system<UiSystem>().split_rounded = false;
     if (state.range(0) == 1)
         if (GameObject* c = app->find_by_path("Canvas")) c->set_active(false);
     if (state.range(0) == 2)
@@ -187,6 +189,6 @@ void BM_PortraitFrame720x1280(benchmark::State& state) {
     app.reset();
     presentation.reset();
 }
-BENCHMARK(BM_PortraitFrame720x1280)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortraitFrame720x1280)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -178,6 +178,19 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
 }
 
 int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& register_types) {
+    // Where the start-up's time goes, for the start-up bench: each step's share up to the first frame shown.
+    using clock = std::chrono::steady_clock;
+    const auto started = clock::now();
+    auto mark = started;
+    std::string split;
+    auto lap = [&](const char* what) {
+        const auto now = clock::now();
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s%s %.1f ms", split.empty() ? "" : ", ", what,
+                      std::chrono::duration<double, std::milli>(now - mark).count());
+        split += buf;
+        mark = now;
+    };
     std::vector<InputEvent> timeline;
     if (!options.input_file.empty()) {
         std::string err;
@@ -204,6 +217,7 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
         if (!presentation) opts.app.headless = true;  // a build without a window still plays
     }
     App app(opts.app);
+    lap("engine");
     // A seed taken from the clock is named, so a run that went wrong can be repeated.
     if (!opts.seed_given) app.log().log("Random seed " + std::to_string(opts.app.seed) + " (start with --seed to repeat this run)");
     if (opts.fixed_step) app.time().deterministic = true;
@@ -214,6 +228,7 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
             std::fprintf(stderr, "stuntyard: %s\n", err.c_str());
             return 1;
         }
+        lap("window");
     }
     TimelinePlayer player(app, std::move(timeline));
     app.frame_start_hooks().push_back([&player] { player.feed(); });
@@ -237,13 +252,14 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
         std::fprintf(stderr, "stuntyard: %s\n", app.scenes().last_error().c_str());
         return 1;
     }
+    lap("scene");
     auto shots = opts.screenshots;
     if (!presentation && !shots.empty()) {
         app.log().warning("Screenshots need a window; a headless run writes none");
         shots.clear();
     }
-    using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    bool first_frame = true;
     // Frame pacing where the swap does not wait for the display (Xvfb, a driver with vsync off): sleep
     // out the rest of the frame. The limit lies a little above the target rate, so a display that
     // paces the swaps at that rate already is never held back by it; -1 (the platform default) is 60.
@@ -267,6 +283,7 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
             if (dt <= 0.0) dt = 1e-4;
         }
         app.step(dt);
+        if (first_frame) lap("first frame");
         // Every screenshot whose time has come shows this frame; a long frame may pass several at once.
         std::vector<std::string> due;
         for (auto it = shots.begin(); it != shots.end();) {
@@ -286,6 +303,16 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
                 else app.log().log("Screenshot written to " + due[i]);
             }
         }
+        if (first_frame && presentation) {
+            lap("shown");
+            // The bench subtracts its own clock reading at launch from "main at" (the same monotonic clock)
+            // to see the time spent before main: loading the program and its libraries.
+            char at[64];
+            std::snprintf(at, sizeof at, "Start-up split: main at %.6f s; ",
+                          std::chrono::duration<double>(started.time_since_epoch()).count());
+            app.log().log(at + split);
+        }
+        first_frame = false;
         if (!app.time().deterministic) pace(app.time().target_frame_rate);
     }
     app.shutdown();

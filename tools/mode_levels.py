@@ -9,8 +9,8 @@ car's landing fix asked for at the lip of every plain jump from level 7.
 Challege: precision — bridges and narrow beams that get longer and narrower, with jumps between them, a
 grip zone before the first beam, crates that drop behind the car on a beam from level 3 (more level by
 level), a moving platform from level 5, timed gaps from level 6 (two from level 11) and swinging hammers
-to time from level 8. Hard: race circuits for the races against computer opponents — long straights and
-curves on a wide road, with more and tighter turns through the set.
+to time from level 8. Hard: race circuits for the races against computer opponents, with barriers along the
+road, each with its own idea (hills, banked turns, chicanes, a road that narrows), harder through the set.
 Run from the repository root: python3 tools/mode_levels.py
 """
 import json
@@ -180,36 +180,101 @@ def ch_level(n):
     return lv
 
 
-# Lateral grip (m/s²) the racing line asks of a corner, where a level's line needs another than 5.5.
-HARD_CORNER = {13: 5.5}
+def race_curve(radius, angle, **kw):
+    """A flat bend at the speed the tyres hold on the racing line."""
+    return curve(radius, angle, speed=round(min(24.0, math.sqrt(5.5 * radius)), 1), **kw)
+
+
+def race_bank(radius, angle, tilt, **kw):
+    """A banked bend: the tilt holds the car in, so it is taken faster than a flat one of its radius."""
+    return bank(radius, angle, tilt, speed=round(min(26.0, math.sqrt((5.5 + tilt * 0.2) * radius)), 1), **kw)
+
+
+def fast(length, **kw): return straight(length, speed=30, **kw)
+def hill(rise, length=70, **kw):
+    """Up and over a crest and down again: the cars go light over the top."""
+    return [ramp(length, rise, speed=26), fast(30, **kw), ramp(length, -rise, speed=26)]
+def chicane(radius=45, angle=35, sign=1):
+    """Left-right (or right-left) in quick succession: the line straightens it out."""
+    return [race_curve(radius, sign * angle), straight(12, speed=22), race_curve(radius, -sign * angle * 2), straight(12, speed=22),
+            race_curve(radius, sign * angle)]
+def narrows(width, length=90, back=14):
+    """The road narrows to `width` for `length` metres (a single file where passing is hard), then widens again."""
+    return [dict(type="taper", length=40, width=width, speed=28), straight(length, speed=28), dict(type="taper", length=40, width=back, speed=30)]
+
+
+# Each race has one idea of its own (its signature), no two the same mix of pieces; the first three are wide,
+# gentle and short, for learning, and every race has barriers along its road, so a slip costs time, not the race.
+def hard_pieces(n):
+    if n == 1:  # Speedway: a long straight, one gentle bend, a straight to the line
+        return [fast(90), race_curve(80, 40, coins=2), fast(120)]
+    if n == 2:  # Twin Bends: one bend each way
+        return [fast(80), race_curve(70, 45, coins=2), fast(70), race_curve(70, -50), fast(90)]
+    if n == 3:  # Banked Bend: a big banked turn to sweep round
+        return [fast(80), race_curve(70, -35), fast(60), race_bank(60, 120, 15, coins=2), fast(100)]
+    if n == 4:  # Coast Road: a chicane on the shore
+        return [fast(80), race_curve(60, 45), fast(60)] + chicane(50, 30) + [fast(70), race_curve(60, -60), fast(80)]
+    if n == 5:  # Figure Run: a banked turn each way, a crest between them
+        return ([fast(80), race_bank(55, 100, 14, coins=2), fast(40)] + hill(6) + [fast(40), race_bank(55, -110, 14), fast(80)])
+    if n == 6:  # Canyon Race: the road narrows between the canyon walls
+        return ([fast(70), race_curve(60, 50), fast(50)] + narrows(11) + [fast(40), race_curve(55, -70, coins=2), fast(60),
+                 race_curve(60, 45), fast(80)])
+    if n == 7:  # River Bend: a long bend along the river, then a bank back
+        return ([fast(80), race_curve(90, -110, coins=2), fast(60)] + chicane(45, 30, -1) + [fast(60, nitro=True),
+                 race_bank(50, 120, 16), fast(50), race_curve(60, -40), fast(80)])
+    if n == 8:  # Hill Climb: three crests, each higher
+        return ([fast(70)] + hill(5) + [race_curve(60, 45), fast(40)] + hill(8) + [race_curve(55, -60, coins=2), fast(40)]
+                + hill(11, 80) + [fast(40), race_curve(60, 50), fast(70)])
+    if n == 9:  # Long Sweep: long banked sweepers, one after the other
+        return ([fast(80), race_bank(80, 90, 12), fast(40), race_bank(70, -100, 14, coins=2), fast(60, nitro=True),
+                 race_bank(60, 110, 16), fast(40), race_curve(55, -50), fast(80)])
+    if n == 10:  # Serpent: chicane after chicane
+        return ([fast(70)] + chicane(45, 35) + [fast(50)] + chicane(40, 35, -1) + [fast(60, nitro=True), race_curve(55, 70, coins=2),
+                fast(40)] + chicane(45, 30) + [fast(80)])
+    if n == 11:  # Night Sprint: flat out through a narrows and round a bank
+        return ([fast(90)] + narrows(12, 70) + [race_curve(60, 60), fast(90, nitro=True), race_curve(55, -75, coins=2), fast(40)]
+                + [race_bank(55, 90, 15), fast(90)])
+    if n == 12:  # Ridge Road: a narrow road over the ridge's crests
+        return ([fast(70), race_curve(60, 40), fast(30)] + narrows(11, 40, 12) + hill(7) + [race_curve(50, -70), fast(30)] + hill(9)
+                + [race_curve(55, 60, coins=2), fast(40)] + chicane(45, 30, -1) + [dict(type="taper", length=40, width=14, speed=30),
+                fast(80)])
+    if n == 13:  # Grand Prix: a bit of everything, the classic circuit
+        return ([fast(100), race_bank(60, 100, 15), fast(50)] + chicane(45, 35) + [fast(60)] + hill(6) + [race_curve(55, -80, coins=2),
+                fast(60, nitro=True), race_curve(50, 60), fast(40), race_bank(55, -90, 14), fast(90)])
+    if n == 14:  # Endurance: long, with every kind of bend twice
+        return ([fast(90), race_curve(70, 50), fast(50)] + chicane(45, 30) + [fast(50), race_bank(60, -110, 15), fast(40)] + hill(8)
+                + [race_curve(55, 70), fast(50)] + narrows(12, 60) + [race_bank(55, 100, 16, coins=2), fast(60, nitro=True)]
+                + [race_curve(60, -60), fast(90)])
+    # Final Race: the hardest of everything: narrows, the highest crests, the tightest chicanes and banks
+    return ([fast(90), race_bank(50, 110, 16), fast(40)] + narrows(12, 70) + chicane(45, 30) + [fast(50)] + hill(12, 80)
+            + [race_curve(45, -80, coins=2), fast(60, nitro=True), race_bank(45, 120, 18), fast(40)] + hill(9)
+            + [race_curve(50, 70), fast(100)])
+
+
+def piece_length(p):
+    if p["type"] in ("curve", "bank"):
+        return abs(math.radians(p["angle"])) * p["radius"]
+    return p.get("length", 0)
 
 
 def hard_level(n):
-    """A race circuit on a wide road: long fast straights and curves, more and tighter turns level by level.
-    Speeds on the pieces are the racing line the bot drives: flat out on the straights, as fast as the
-    tyres hold in the curves."""
-    p = [straight(80, speed=30)]
-    turns = 2 + n // 2
-    for i in range(turns):
-        sign = 1 if (i + n) % 3 else -1
-        radius = max(45, 70 - n * 2 - (i % 3) * 5)
-        angle = sign * (40 + (i * 17 + n * 7) % 50)
-        corner = round(min(24.0, math.sqrt(HARD_CORNER.get(n, 5.5) * radius)), 1)
-        p += [curve(radius, angle, coins=2 if i % 2 == 0 else 0, speed=corner), straight(50 + (i % 3) * 20, speed=30)]
-        if n >= 6 and i == turns // 2:
-            p += [ramp(60, 6, speed=26), straight(40, nitro=True, speed=30)]
-        # Each race has its own mix: hills (up and down again) on some, a banked sweeper on others.
-        if i == 0 and n % 2 == 0:
-            p += [ramp(60, 5, speed=26), straight(30, speed=28), ramp(60, -5, speed=26), straight(40, speed=30)]
-        if i == turns - 1 and n % 3 == 0:
-            p += [bank(60, 60 if n % 2 else -60, 12, speed=round(min(24.0, math.sqrt(8.0 * 60)), 1)), straight(50, speed=30)]
+    """A race circuit with barriers along its road: its own idea per race (hills, banks, chicanes, a road that
+    narrows), more and tighter level by level. Speeds on the pieces are the racing line the expert drives: flat
+    out on the straights, as fast as the tyres (and the banking) hold in the bends. A race longer than about
+    40 s has a checkpoint every 900 m or so, where "Reset car" puts a stuck car back."""
+    p = hard_pieces(n)
+    run = 0.0
+    for piece in p:
+        run += piece_length(piece)
+        if run > 900 and piece["type"] == "straight" and piece.get("length", 0) >= 40:
+            piece["checkpoint"] = True
+            run = 0.0
     if n == 1:  # the first bend of the mode
         first = next(piece for piece in p if piece["type"] == "curve")
         first["hint"] = "Steer right!" if first["angle"] > 0 else "Steer left!"
     p += [finish("Finish first!")]
     return {"name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 16 if n <= 3 else 14,
-            **({"assist": 1} if n <= 3 else {}),
-            "spawn": {"piece": 0, "at": 22}, "pieces": p}
+            "barriers": 1.0, **({"assist": 1} if n <= 3 else {}), "spawn": {"piece": 0, "at": 22}, "pieces": p}
 
 
 def main():

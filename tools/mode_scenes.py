@@ -39,12 +39,13 @@ def child(obj, name):
 OPPONENTS = [("OpponentCar", 0.92, 1), ("OpponentCar2", 0.97, 2), ("OpponentCar3", 1.0, 3)]
 
 
-# Levels whose opponents fall further behind than the rest (measured margins) push a little harder.
-RACE_PACE_BUMP = {9: 0.025, 10: 0.025, 13: 0.02}
+# Races whose opponents fall further behind the expert than the rest (the race bench's margins) push a little harder.
+RACE_PACE_BUMP = {13: 0.02}
 
 
 def race_pace(n):
-    return round(0.86 + 0.0065 * (n - 1) + RACE_PACE_BUMP.get(n, 0.0), 3)
+    """How hard a race's opponents push: gently in the first races, close to the racing line's speeds in the last."""
+    return round(0.84 + 0.0095 * (n - 1) + RACE_PACE_BUMP.get(n, 0.0), 4)
 
 
 def paint(vehicle):

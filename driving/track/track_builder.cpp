@@ -95,6 +95,8 @@ public:
         out_.giveReward = top.flag("giveReward", true);
         out_.par = top.number("par", 1.0f, 3600.0f, 0.0f);
         width_ = top.number("width", 4.0f, 16.0f, 8.0f);
+        barrier_ = top.number("barriers", 0.0f, 1.5f, 0.0f);
+        if (barrier_ > 0.0f && barrier_ < 0.4f) top.fail("barriers", "must be 0 (none) or between 0.4 and 1.5 m high");
         out_.assist = top.number("assist", 0.0f, 1.0f, 0.0f);
         if (top.has("start")) {
             if (!root.at("start").is_object()) top.fail("start", "expected an object");
@@ -169,6 +171,16 @@ private:
         if (type == "straight") {
             const float len = f.number("length", 2.0f, 400.0f);
             frames = straight(len, w);
+        } else if (type == "taper") {
+            const float len = f.number("length", 10.0f, 200.0f);
+            const float to = f.number("width", 4.0f, 16.0f);
+            frames = straight(len, w);
+            for (size_t k = 0; k < frames.size(); ++k) {
+                const float t = static_cast<float>(k) / static_cast<float>(std::max<size_t>(1, frames.size() - 1));
+                const float e = t * t * (3.0f - 2.0f * t);
+                frames[k].w = w + (to - w) * e;
+            }
+            width_ = to;  // the rest of the level keeps the new width
         } else if (type == "ramp") {
             const float len = f.number("length", 10.0f, 300.0f);
             const float rise = f.number("rise", -60.0f, 60.0f);
@@ -426,7 +438,7 @@ private:
             }
         }
 
-        const bool road = type == "straight" || type == "bridge" || type == "beam" || type == "ramp" || type == "curve" || type == "bank" ||
+        const bool road = type == "straight" || type == "taper" || type == "bridge" || type == "beam" || type == "ramp" || type == "curve" || type == "bank" ||
                           type == "finish";
         const bool flat = type == "straight" || type == "bridge" || type == "beam";
         const int falling = f.whole("falling", 1, 8, 0);
@@ -681,11 +693,15 @@ private:
     // Road strips: sections joined in one slab until the width or the kind changes, or a gap breaks it.
     void add_road(const std::vector<Frame>& frames, bool loop, bool rails) {
         if (frames.empty()) return;
-        const bool joins = !strip_.empty() && strip_loop_ == loop && strip_rails_ == rails &&
+        // A level with barriers has them along every road but its loops; a bridge keeps its own rails.
+        const float rail = rails ? 0.7f : (barrier_ > 0.0f && !loop ? barrier_ : 0.0f);
+        rails = rail > 0.0f;
+        const bool joins = !strip_.empty() && strip_loop_ == loop && strip_rails_ == rails && std::abs(strip_rail_ - rail) < 1e-3f &&
                            std::abs(strip_.back().w - frames.front().w) < 1e-3f && glm::length(strip_.back().p - frames.front().p) < 0.05f;
         if (!joins) flush_strip();
         strip_loop_ = loop;
         strip_rails_ = rails;
+        strip_rail_ = rail;
         for (size_t i = joins ? 1 : 0; i < frames.size(); ++i) {
             strip_.push_back(frames[i]);
             strip_colour_.push_back(side_colour(type_));
@@ -743,7 +759,7 @@ private:
                 const int rb = static_cast<int>(col.vertices.size());
                 for (const Frame& fr : strip_) {
                     const glm::vec3 e = fr.p + fr.r() * (fr.w * 0.5f * side);
-                    col.vertices.insert(col.vertices.end(), {e, e + fr.u * 0.7f});
+                    col.vertices.insert(col.vertices.end(), {e, e + fr.u * strip_rail_});
                 }
                 for (size_t i = 0; i + 1 < n; ++i) {
                     const int a = rb + static_cast<int>(i) * 2;
@@ -757,9 +773,11 @@ private:
             const Frame& A = strip_[i];
             const Frame& B = strip_[i + 1];
             const glm::vec3 ra = A.r(), rb = B.r();
-            const float hw = A.w * 0.5f;
+            // A tapering road changes its width from section to section: each end of a section has its own.
+            const float hw = A.w * 0.5f, hwb = B.w * 0.5f;
             const bool alt = ((seg_counter_ + i) / 2) % 2 == 0;
             const float cuts[] = {-hw, -hw + kerb, -0.12f, 0.12f, hw - kerb, hw};
+            const float cutsb[] = {-hwb, -hwb + kerb, -0.12f, 0.12f, hwb - kerb, hwb};
             const bool narrow = A.w < 4.0f;
             for (int band = 0; band < 5; ++band) {
                 std::uint32_t colour = kAsphalt;
@@ -767,17 +785,17 @@ private:
                     colour = strip_loop_ ? (alt ? kLoopKerbA : kLoopKerbB) : (alt ? kKerbRed : kKerbWhite);
                 if (band == 2) colour = (!strip_loop_ && !narrow && alt) ? kLine : (strip_loop_ ? kLoopRoad : kAsphalt);
                 if (strip_loop_ && band != 0 && band != 4 && band != 2) colour = kLoopRoad;
-                quad(mesh, A.p + ra * cuts[band], B.p + rb * cuts[band], B.p + rb * cuts[band + 1], A.p + ra * cuts[band + 1], A.u, colour);
+                quad(mesh, A.p + ra * cuts[band], B.p + rb * cutsb[band], B.p + rb * cutsb[band + 1], A.p + ra * cuts[band + 1], A.u, colour);
             }
             const glm::vec3 da = -A.u * kThickness, db = -B.u * kThickness;
             const std::uint32_t side = strip_colour_[i];
-            quad(mesh, A.p - ra * hw, A.p - ra * hw + da, B.p - rb * hw + db, B.p - rb * hw, -ra, side);
-            quad(mesh, A.p + ra * hw, B.p + rb * hw, B.p + rb * hw + db, A.p + ra * hw + da, ra, side);
-            quad(mesh, A.p - ra * hw + da, A.p + ra * hw + da, B.p + rb * hw + db, B.p - rb * hw + db, -A.u, kUnder);
+            quad(mesh, A.p - ra * hw, A.p - ra * hw + da, B.p - rb * hwb + db, B.p - rb * hwb, -ra, side);
+            quad(mesh, A.p + ra * hw, B.p + rb * hwb, B.p + rb * hwb + db, A.p + ra * hw + da, ra, side);
+            quad(mesh, A.p - ra * hw + da, A.p + ra * hw + da, B.p + rb * hwb + db, B.p - rb * hwb + db, -A.u, kUnder);
             if (strip_rails_)
                 for (float s : {-1.0f, 1.0f}) {
-                    const glm::vec3 ea = A.p + ra * (hw * s), eb = B.p + rb * (hw * s);
-                    box_into(out_.dressing, (ea + eb) * 0.5f + A.u * 0.35f, {0.15f, 0.7f, glm::length(eb - ea) + 0.02f},
+                    const glm::vec3 ea = A.p + ra * (hw * s), eb = B.p + rb * (hwb * s);
+                    box_into(out_.dressing, (ea + eb) * 0.5f + A.u * (strip_rail_ * 0.5f), {0.15f, strip_rail_, glm::length(eb - ea) + 0.02f},
                              basis(glm::normalize(eb - ea), A.u), kRail);
                 }
             // Pillars down to the water, every few sections, under roads that are not loops.
@@ -916,6 +934,8 @@ private:
     std::vector<Frame> strip_;
     std::vector<std::uint32_t> strip_colour_;
     bool strip_loop_ = false, strip_rails_ = false;
+    float strip_rail_ = 0.0f;  // the rails' height, metres
+    float barrier_ = 0.0f;     // the level's barriers along the roads, metres high (0: none)
     size_t seg_counter_ = 0;
     std::vector<Frame> flight_;
     glm::vec3 lip_{0.0f};  // where the current gap's flight starts

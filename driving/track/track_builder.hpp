@@ -13,6 +13,8 @@
 //   {"name": "First Flight", "coinsReward": 150, "giveReward": true,
 //    "start": {"height": 20, "heading": 0},           // optional: where piece 0 begins (x = z = 0)
 //    "width": 8,                                       // optional: road width of every piece
+//    "barriers": 1.0,                                  // optional: barriers this high along every road but
+//                                                      // the loops (0.4..1.5 m; 0, the default: none)
 //    "par": 21.5,                                      // optional: the gold time (s) of the level grid's medal
 //    "assist": 1,                                      // optional, 0..1: the cornering assist eases the gas
 //                                                      // before bends taken too fast (cornering_assist.hpp)
@@ -21,6 +23,8 @@
 //
 // Piece types and their fields (all lengths in metres, angles in degrees, speeds in m/s):
 //   straight  length
+//   taper     length, width (4..16): a straight whose road narrows or widens smoothly to `width`, which the
+//             rest of the level keeps
 //   ramp      length, rise (negative goes down); an S-shaped climb, flat at both ends
 //   curve     radius >= 20, angle (positive turns right)
 //   bank      radius >= 20, angle, bank (tilt towards the inside, 5..45)

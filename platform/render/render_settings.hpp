@@ -3,7 +3,8 @@
 // object when a scene loads:
 //   "settings": {"ambientLight": "#5a6070",
 //                "fog": {"enabled": true, "color": "#c8d6e5", "start": 40, "end": 220},
-//                "sky": {"top": "#3f74c9", "horizon": "#c8d6e5", "ground": "#5b5f52", "sunSize": 0.03}}
+//                "sky": {"top": "#3f74c9", "horizon": "#c8d6e5", "ground": "#5b5f52", "sunSize": 0.03},
+//                "frameRateKeeper": true}
 // Game code may change any of it at run time (environment switches, per-camera fog).
 #include "platform/scene/describe.hpp"
 #include "platform/scene/handle.hpp"
@@ -34,6 +35,8 @@ struct RenderSettings {
     FogSettings fog;
     SkySettings sky;
     Handle<Light> sun;  // none: the first enabled directional light
+    // Slow frames draw the 3D picture at fewer pixels, fast ones give them back (the driving scenes).
+    bool frameRateKeeper = false;
 };
 
 }  // namespace sy

@@ -114,6 +114,8 @@ void Renderer::set_drawable_size(int w, int h) {
 
 void Renderer::scene_loaded() {
     apply_scene_settings();
+    keeper_.reset();
+    last_render_ = {};
     static_dirty_ = true;
 }
 
@@ -137,6 +139,11 @@ void Renderer::apply_scene_settings() {
         if (s.contains("sky")) Codec<SkySettings>::read(settings_.sky, s["sky"], ctx);
     } catch (const FieldError& e) {
         app_.log().warning(where + "sky: " + e.what());
+    }
+    try {
+        if (s.contains("frameRateKeeper")) Codec<bool>::read(settings_.frameRateKeeper, s["frameRateKeeper"], ctx);
+    } catch (const FieldError& e) {
+        app_.log().warning(where + "frameRateKeeper: " + e.what());
     }
 }
 
@@ -198,7 +205,7 @@ std::shared_ptr<RenderTexture> Renderer::render_texture(const std::string& name)
 
 float Renderer::resolution_scale() const {
     const int q = app_.device().quality_level;
-    return q <= 0 ? 0.5f : q == 1 ? 0.75f : 1.0f;
+    return (q <= 0 ? 0.5f : q == 1 ? 0.75f : 1.0f) * keeper_.scale();
 }
 
 float Renderer::particle_budget_scale() const {
@@ -262,6 +269,16 @@ int Renderer::programs_waiting() const { return gl_ ? gl_->programs_waiting() : 
 
 void Renderer::render() {
     stats_ = FrameStats{};
+    // The keeper goes by the real time between frames; frames at a fixed step (tests, screenshots) and
+    // windowless runs keep the full picture, so they stay the same on any machine.
+    const auto now = std::chrono::steady_clock::now();
+    if (gl_ && settings_.frameRateKeeper && !app_.time().deterministic) {
+        if (last_render_ != std::chrono::steady_clock::time_point{})
+            keeper_.frame(std::chrono::duration<double>(now - last_render_).count());
+    } else if (keeper_.scale() < 1.0f) {
+        keeper_.reset();
+    }
+    last_render_ = now;
     if (static_dirty_) rebuild_static_batches();
     std::vector<Camera*> order = cameras_;
     std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

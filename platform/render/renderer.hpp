@@ -9,6 +9,7 @@
 //   on, blending off (blend function SRC_ALPHA / ONE_MINUS_SRC_ALPHA), face culling off, front face
 //   CCW, no program bound (0), no vertex array bound (0), active texture unit 0 with no 2D texture
 //   bound, clear colour black.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "platform/render/mesh.hpp"
 #include "platform/render/png_io.hpp"
 #include "platform/render/render_settings.hpp"
+#include "platform/render/resolution_keeper.hpp"
 #include "platform/scene/engine_system.hpp"
 
 namespace sy {
@@ -153,8 +155,10 @@ public:
     // Puts the whole of a frame that presented parts in the window's back buffer (a screenshot reads it).
     void present_whole();
 
-    // Level of detail by Device::quality_level (0 Low, 1 Medium, 2 High and above).
+    // Level of detail by Device::quality_level (0 Low, 1 Medium, 2 High and above); the 3D picture's share
+    // of the window's pixels also follows the frame-rate keeper where the scene's settings turn it on.
     float resolution_scale() const;
+    const ResolutionKeeper& frame_rate_keeper() const { return keeper_; }
     float particle_budget_scale() const;
     bool shadows_enabled() const;
 
@@ -234,6 +238,8 @@ private:
     long long frames_rendered_ = 0;
     bool programs_pending_ = true;
     FrameStats drawn_stats_;  // draw counts of the picture on the screen
+    ResolutionKeeper keeper_;
+    std::chrono::steady_clock::time_point last_render_{};
 };
 
 }  // namespace sy

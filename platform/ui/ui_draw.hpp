@@ -47,10 +47,21 @@ public:
     void quad(const glm::mat3& m, glm::vec2 r0, glm::vec2 r1, glm::vec2 uv0, glm::vec2 uv1, const Color& c,
               const UiQuadStyle& style, glm::vec2 full_origin, glm::vec2 full_size);
     int quad_count() const { return static_cast<int>(vertices.size() / 4); }
+    // A flat quad with rounded corners goes in as a 3x3 grid: the middle, where no pixel is rounded or
+    // smoothed, as a plain flat quad, and only the border around it with the rounding maths (a software
+    // rasteriser pays for that maths per pixel). The pixels are those of the single quad. Off: one quad.
+    bool split_rounded = true;
 
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<UiBatch> batches;
+
+private:
+    // One quad's four vertices and six indices in the open batch.
+    void cell(const glm::mat3& m, glm::vec2 r0, glm::vec2 r1, glm::vec2 uv0, glm::vec2 uv1, const Color& c,
+              const UiQuadStyle& style, glm::vec2 full_origin, glm::vec2 full_size);
+    void cell(const glm::mat3& m, glm::vec2 r0, glm::vec2 r1, const Color& c, const UiQuadStyle& style,
+              glm::vec2 full_origin, glm::vec2 full_size);
 };
 
 }  // namespace sy

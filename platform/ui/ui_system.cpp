@@ -477,6 +477,7 @@ int UiSystem::build_draw_list() {
     layout();
     if (!draw_list_) draw_list_ = std::make_unique<UiDrawList>();
     draw_list_->clear();
+    draw_list_->split_rounded = split_rounded;
     built_uploaded_ = false;
     for (auto& c : layout_->canvases)
         for (auto& it : c.items) it.graphic->populate(*draw_list_, *this, *it.rect, it.alpha);

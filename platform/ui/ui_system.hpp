@@ -82,6 +82,8 @@ public:
     ShaderFilter shader_filter;
     // Plain quads take the short programs (see UiRenderer); off: all take the full one.
     bool short_programs = true;
+    // Flat rounded quads go in as a plain middle and a rounded border (see UiDrawList); off: one quad each.
+    bool split_rounded = true;
 
     App& app() { return app_; }
 

@@ -152,7 +152,7 @@ float AIDriver::pace_factor(float v) {
     const float gap = s - s_;  // the player's lead over this car
     const float k = std::clamp(catch_up, 0.0f, 0.15f);
     if (gap > 10.0f) f += k * std::clamp((gap - 10.0f) / 60.0f, 0.0f, 1.0f);
-    else if (gap < -20.0f) f -= 1.5f * k * std::clamp((-gap - 20.0f) / 80.0f, 0.0f, 1.0f);
+    else if (gap < -20.0f) f -= 2.5f * k * std::clamp((-gap - 20.0f) / 80.0f, 0.0f, 1.0f);
     return f;
 }
 

@@ -8,7 +8,7 @@
 // Racing: with `racingLine` it takes the bends on a racing line (in from the outside, the apex on the
 // inside, out again) instead of keeping its lane; `draft` is the extra speed it finds in the slipstream
 // of a car close ahead; `catchUp` is the mild rule that keeps a field together: up to that share faster
-// while the player is well ahead, and up to half again as much slower while it is well ahead of the player.
+// while the player is well ahead, and up to two and a half times as much slower while it is well ahead of the player.
 #include <vector>
 
 #include <glm/vec3.hpp>

@@ -1,9 +1,11 @@
 // The UI's short programs (pictures, glyphs and flat quads without rounded corners or a radial fill) draw
-// the menus exactly as the full program does, pixel for pixel, in a real window (under Xvfb).
+// the menus exactly as the full program does, pixel for pixel, in a real window (under Xvfb); flat rounded
+// quads split into a plain middle and a rounded border draw what the single quads drew.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -41,6 +43,9 @@ protected:
     // This frame's picture drawn again in whole, with or without the short programs (rows from the bottom).
     std::vector<std::uint8_t> picture(bool short_programs) {
         app().system<UiSystem>().short_programs = short_programs;
+        return picture();
+    }
+    std::vector<std::uint8_t> picture() {
         app().system<Renderer>().redraw_frame();
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &w, &h);
@@ -59,6 +64,27 @@ protected:
         EXPECT_EQ(differ, 0) << screen << ": bytes that differ from the full program's picture";
         app().system<UiSystem>().short_programs = true;
     }
+    // The same frame with the rounded quads split and whole: the split's cells interpolate their corner
+    // values over smaller triangles, so a smoothed edge pixel may round one level the other way.
+    void expect_same_split(const std::string& screen) {
+        UiSystem& ui = app().system<UiSystem>();
+        ui.split_rounded = false;
+        ui.build_draw_list();
+        const std::vector<std::uint8_t> whole = picture();
+        const int whole_quads = ui.last_quad_count();
+        ui.split_rounded = true;
+        ui.build_draw_list();
+        const std::vector<std::uint8_t> split = picture();
+        EXPECT_GT(ui.last_quad_count(), whole_quads) << screen << ": no rounded quad was split";
+        int differ = 0, worst = 0;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            const int d = std::abs(int(whole[i]) - int(split[i]));
+            differ += d != 0;
+            worst = std::max(worst, d);
+        }
+        EXPECT_LE(worst, 1) << screen;
+        EXPECT_LE(differ, static_cast<int>(whole.size() / 200)) << screen << ": bytes that differ by one level";
+    }
     std::unique_ptr<Presentation> presentation_;
 };
 
@@ -76,6 +102,21 @@ TEST_F(ShortUiPrograms, DrawTheHubItsWindowsAndTheModePanelToTheBit) {
     ASSERT_TRUE(click("Canvas/Play"));
     app().step_seconds(0.5);
     expect_same("the mode panel");
+}
+
+TEST_F(ShortUiPrograms, SplitRoundedQuadsDrawTheHubItsWindowsAndTheModePanelAsWholeOnes) {
+    open_hub();
+    app().step_frames(6);
+    expect_same_split("the hub with the welcome card popping in");
+    app().step_seconds(1.0);
+    ASSERT_TRUE(click("Canvas/WelcomePanel/Card/Claim"));
+    app().step_seconds(1.0);
+    expect_same_split("the calendar, its day card pulsing");
+    for (const char* panel : {"Canvas/DailyPanel", "Canvas/ProfileAskPanel"})
+        if (GameObject* p = obj(panel)) p->set_active(false);
+    ASSERT_TRUE(click("Canvas/Play"));
+    app().step_seconds(0.5);
+    expect_same_split("the mode panel");
 }
 
 }  // namespace

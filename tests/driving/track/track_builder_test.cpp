@@ -55,6 +55,10 @@ TEST(TrackBuilderTest, BrokenPieceListsFailWithFilePieceAndField) {
         {level(R"({"type": "straight", "length": 40, "hint": 3}, )" + fin), "l.json: piece 0: field \"hint\""},
         {level(R"({"type": "straight", "length": 40}, )" + fin, R"("spawn": {"piece": 0, "at": 4}, "par": 0,)"),
          "l.json: field \"par\": must lie between 1 and 3600"},
+        {level(R"({"type": "straight", "length": 40}, )" + fin, R"("spawn": {"piece": 0, "at": 4}, "barriers": 0.2,)"),
+         "l.json: field \"barriers\": must be 0 (none) or between 0.4 and 1.5 m high"},
+        {level(R"({"type": "straight", "length": 40}, {"type": "taper", "length": 40, "width": 2}, )" + fin),
+         "l.json: piece 1: field \"width\": must lie between 4 and 16"},
     };
     for (const Case& c : cases) {
         TrackBuild t;
@@ -101,6 +105,27 @@ TEST(TrackBuilderTest, HintsStandBeforeTheirPieces) {
     }
     EXPECT_NEAR(along, curve - 15.0f, 3.0f);
     EXPECT_GT(t.hints[1].trigger.size.x, 8.0f);  // across the whole road
+}
+
+// A taper narrows the road smoothly to its width, which the rest of the level keeps; barriers stand along
+// every road but a loop, as walls in the collider as high as asked.
+TEST(TrackBuilderTest, ATaperChangesTheWidthAndBarriersWallTheRoad) {
+    const std::string pieces = R"({"type": "straight", "length": 40}, {"type": "taper", "length": 40, "width": 9}, {"type": "curve", "radius": 40, "angle": 60}, {"type": "finish"})";
+    TrackBuild open, walled;
+    std::string error;
+    ASSERT_TRUE(build_track_text(level(pieces, R"("spawn": {"piece": 0, "at": 4}, "width": 14,)"), "l.json", open, error)) << error;
+    ASSERT_TRUE(build_track_text(level(pieces, R"("spawn": {"piece": 0, "at": 4}, "width": 14, "barriers": 1.2,)"), "l.json", walled, error)) << error;
+    float last = 14.0f, highest = -1e9f, road_top = -1e9f;
+    for (const TrackLinePoint& p : open.line) {
+        if (p.piece == 0) EXPECT_FLOAT_EQ(p.width, 14.0f);
+        if (p.piece == 1) EXPECT_LE(p.width, last + 1e-4f) << "narrows steadily";
+        if (p.piece == 2) EXPECT_FLOAT_EQ(p.width, 9.0f) << "and keeps its new width";
+        last = p.width;
+    }
+    for (const glm::vec3& v : open.road_collider.vertices) road_top = std::max(road_top, v.y);
+    for (const glm::vec3& v : walled.road_collider.vertices) highest = std::max(highest, v.y);
+    EXPECT_GT(walled.road_collider.triangle_count(), open.road_collider.triangle_count());
+    EXPECT_NEAR(highest - road_top, 1.2f, 0.05f);
 }
 
 // The stunt fields become set pieces where the car will meet them.
