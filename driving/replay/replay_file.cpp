@@ -142,10 +142,15 @@ std::string Replay::encode() const {
     w.u16(static_cast<std::uint16_t>(vehicle));
     w.u8(static_cast<std::uint8_t>(environment));
     w.f32(stepSeconds);
-    w.vec(start.position);
-    w.quat(start.rotation);
-    w.vec(start.velocity);
-    w.vec(start.spin);
+    auto state = [&w](const ReplayStart& st) {
+        w.vec(st.position);
+        w.quat(st.rotation);
+        w.vec(st.velocity);
+        w.vec(st.spin);
+    };
+    state(start);
+    w.u8(static_cast<std::uint8_t>(std::min<size_t>(others.size(), 255)));
+    for (size_t i = 0; i < others.size() && i < 255; ++i) state(others[i]);
     w.u32(static_cast<std::uint32_t>(steps.size()));
     w.u32(static_cast<std::uint32_t>(finishStep));
     // The control stream: a record where something changed, runs of unchanged steps between.
@@ -223,6 +228,16 @@ bool Replay::decode(const std::string& bytes, const std::string& label, Replay& 
     p.start.rotation = r.quat("the start rotation");
     p.start.velocity = r.vec("the start velocity");
     p.start.spin = r.vec("the start spin");
+    const int other_count = r.u8("the computer cars");
+    for (int k = 0; k < other_count && r.ok(); ++k) {
+        ReplayStart o;
+        o.position = r.vec("the computer cars");
+        o.rotation = r.quat("the computer cars");
+        o.velocity = r.vec("the computer cars");
+        o.spin = r.vec("the computer cars");
+        if (r.ok() && glm::dot(o.rotation, o.rotation) < 0.25f) return refuse("computer car " + std::to_string(k) + " has no rotation");
+        p.others.push_back(o);
+    }
     const std::uint32_t steps = r.u32("the step count");
     const auto finish = static_cast<std::int32_t>(r.u32("the finish step"));
     const std::uint32_t control_bytes = r.u32("the control stream's length");

@@ -8,7 +8,8 @@
 // step change, then the resets and the poses, then a check over all of it.
 //
 //   "SYREPLAY" u16 version, u8 mode, u16 level, u16 vehicle, u8 environment, f32 step seconds,
-//   start state (position, rotation x y z w, velocity, spin: 13 f32), u32 steps, i32 finish step (-1: none),
+//   start state (position, rotation x y z w, velocity, spin: 13 f32), u8 computer cars + a start state each,
+//   u32 steps, i32 finish step (-1: none),
 //   u32 control bytes + bytes, u32 resets + u32 step each, u32 poses + 14 bytes each, 8 bytes SHA-256 check.
 //
 // Control records: a byte with the top bit set is a run of 1..128 steps that repeat the last controls;
@@ -62,6 +63,7 @@ struct Replay {
     EnvironmentEnum environment = EnvironmentEnum::SUNNY;
     float stepSeconds = 0.02f;
     ReplayStart start;
+    std::vector<ReplayStart> others; // the computer cars at "GO!", in the order the scene holds them
     std::vector<ReplayStep> steps;   // from "GO!" on
     int finishStep = -1;             // the step the finish was reached in, -1 when the run did not finish
     std::vector<int> resets;         // steps before which the player put the car back ("Reset car")

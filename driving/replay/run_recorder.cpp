@@ -14,6 +14,7 @@
 #include "platform/device/prefs.hpp"
 #include "platform/physics3d/rigidbody.hpp"
 #include "platform/scene/app.hpp"
+#include "platform/vehicle/ai_driver.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "platform/vehicle/vehicle_settings.hpp"
 
@@ -132,20 +133,46 @@ void RunRecorder::begin(VehicleController& car) {
         app().log().warning("Replay of " + label_ + ": recorded with " + std::to_string(run_.stepSeconds) + " s steps, played with " +
                             std::to_string(app().time().fixed_delta_time) + " s; it may go another way");
     }
-    // The run and its replay start from the same state through the same calls, so they agree to the bit.
-    if (rb) {
-        rb->teleport(run_.start.position, run_.start.rotation);
-        rb->set_velocity(run_.start.velocity);
-        rb->set_angular_velocity(run_.start.spin);
+    // The computer cars too: they have stood on the grid for as long as the start took, which a replay's
+    // start does not repeat to the step.
+    std::vector<Rigidbody*> others;
+    for (AIDriver* ai : app().find_objects_of_type<AIDriver>()) {
+        if (auto* b = ai->game_object().get_component<Rigidbody>()) others.push_back(b);
+        // Released here with the player, not on the next frame's update (a step or two later, by how the
+        // frames fell), so they leave the grid in the same step in the run and in its replay.
+        if (auto* v = ai->game_object().get_component<VehicleController>(); v && car.can_control) v->SetCanControl(true);
     }
+    if (!playing_) {
+        run_.others.clear();
+        for (Rigidbody* b : others) run_.others.push_back({b->game_object().position(), b->game_object().rotation(), b->velocity(), b->angular_velocity()});
+    } else if (others.size() != run_.others.size()) {
+        app().log().warning("Replay of " + label_ + ": recorded with " + std::to_string(run_.others.size()) + " computer cars, this level has " +
+                            std::to_string(others.size()) + "; it may go another way");
+    }
+    // The run and its replay start from the same state through the same calls, so they agree to the bit.
+    auto put = [](Rigidbody& b, const ReplayStart& s) {
+        b.teleport(s.position, s.rotation);
+        b.set_velocity(s.velocity);
+        b.set_angular_velocity(s.spin);
+    };
+    if (rb) put(*rb, run_.start);
+    for (size_t k = 0; k < others.size() && k < run_.others.size(); ++k) put(*others[k], run_.others[k]);
     if (!playing_ && run_.mode == GameMode::TIME_TRIAL && GhostsOn(app())) GhostCar::Race(app(), run_.mode, run_.level);
 }
 
+// "GO!" comes in a timed sequence, after the frame's updates; here, after them, no physics step has run
+// since, so the run starts at the next step, from the same state for every car in the recording and in
+// its replay, whichever order the cars take their steps in.
+void RunRecorder::late_update() {
+    if (start_count_ >= 0 || kept_ || GameManager::Instance().GameStatus) return;
+    attach();
+    VehicleController* car = car_.get();
+    if (car && car->can_control) begin(*car);
+}
+
 void RunRecorder::control_step(VehicleController& car, DriveControls& c) {
-    if (start_count_ < 0) {
-        if (!car.can_control || GameManager::Instance().GameStatus || kept_) return;
-        begin(car);
-    }
+    (void)car;
+    if (start_count_ < 0) return;
     const long long now = app().time().fixed_step_count;
     const size_t i = static_cast<size_t>(now - start_count_);
     if (playing_) {

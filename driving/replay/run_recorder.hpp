@@ -30,6 +30,7 @@ public:
 
     void start() override;
     void update() override;
+    void late_update() override;
     void on_destroy() override;
 
     bool playing() const { return playing_; }

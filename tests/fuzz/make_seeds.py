@@ -81,6 +81,7 @@ def replay_bytes(steps, version=1, finish=None, mode=1, level=3):
     n = len(steps)
     out = b"SYREPLAY" + struct.pack("<HBHHBf", version, mode, level, 0, 1, 0.02)
     out += struct.pack("<13f", 0, 20.7, 5.9, 0, 0, 0, 1, 0, 0.1, 0, 0, 0, 0)
+    out += struct.pack("<B", 1) + struct.pack("<13f", 3.5, 20.7, -4.0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0)  # one computer car
     out += struct.pack("<Ii", n, n - 1 if finish is None else finish)
     controls, last, run = b"", (0, 0, 0, 0), 0
     for st in steps:

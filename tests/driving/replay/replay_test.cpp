@@ -109,13 +109,13 @@ TEST_P(ReplayTest, TheReplayFinishesInTheSameStepWhereTheRunDid) {
             break;
         }
     // The replay grants, times and saves nothing.
-    EXPECT_EQ(read_text(Vela_SaveLoad::GetSavePath()), save);
+    EXPECT_EQ(read_text(Vela_SaveLoad::GetSavePath()), save) << "the replay wrote the save";
     EXPECT_EQ(problems(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReplayTest,
                          ::testing::Values(Case{GameMode::MegaRamp, 1}, Case{GameMode::MegaRamp, 3}, Case{GameMode::GT_STUNTS, 1},
-                                           Case{GameMode::Challege, 1}, Case{GameMode::Hard, 1}, Case{GameMode::TIME_TRIAL, 1},
+                                           Case{GameMode::Challege, 1}, Case{GameMode::Hard, 2}, Case{GameMode::TIME_TRIAL, 1},
                                            Case{GameMode::Parking, 1}),
                          [](const auto& info) { return enum_name(info.param.mode) + "_" + std::to_string(info.param.level); });
 
