@@ -1,5 +1,6 @@
-// Replays: what the recorder costs a physics step, how large a minute's recording is, and how fast a
-// recorded run plays back headless (simulated seconds per real second).
+// Replays: what the recorder costs a physics step, how large a minute's recording is, how fast a recorded
+// run plays back headless (simulated seconds per real second), and how far a second car driven by the same
+// controls strays from the run (why the ghost is drawn from poses).
 //   cmake --build build --target bench_replay && build/bench/bench_replay
 #include <benchmark/benchmark.h>
 
@@ -13,7 +14,10 @@
 #include "core/game_manager.hpp"
 #include "driving/level/autopilot.hpp"
 #include "driving/level/vela_game_controller.hpp"
+#include "driving/car/vehicle_nitro.hpp"
 #include "driving/replay/run_recorder.hpp"
+#include "platform/physics3d/rigidbody.hpp"
+#include <glm/geometric.hpp>
 #include "platform/scene/app.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
@@ -123,6 +127,79 @@ void BM_ReplayHeadlessSpeed(benchmark::State& state) {
     state.counters["run_seconds"] = static_cast<double>(run->steps.size()) * run->stepSeconds;
 }
 BENCHMARK(BM_ReplayHeadlessSpeed)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+
+// The measurement behind the ghost's poses: the run driven a second time by the physics, on a second car
+// of the same kind (tagged as no player's, so the track's triggers, boosts and assists leave it alone, as
+// they would a ghost), from the recorded start state with the recorded controls, while the player's car is
+// put out of its way. The counters are how far it is from the recorded poses, before the finish.
+void BM_PhysicsGhostDrift(benchmark::State& state) {
+    const int track = static_cast<int>(state.range(0));
+    auto app = make_app();
+    GameManager& gm = GameManager::Instance();
+    gm.Initialized = true;
+    gm.currentGameMode = GameMode::TIME_TRIAL;
+    gm.CurrentLevel = track;
+    if (!app->scenes().load_now("GamePlay")) return state.SkipWithError("no GamePlay");
+    app->find_by_path("Autopilot")->get_component<Autopilot>()->drive = true;
+    for (int i = 0; i < 60 * 150 && !RunRecorder::LastRun(*app); ++i) app->step(1.0 / 60.0);
+    if (!RunRecorder::LastRun(*app)) return state.SkipWithError("no run");
+    const Replay run = *RunRecorder::LastRun(*app);
+    double worst = 0.0, at_finish = 0.0, at_5s = 0.0;
+    for (auto _ : state) {
+        const std::string scene = RunRecorder::Prepare(*app, run, "the bench's run", false);
+        if (!app->scenes().load_now(scene)) return state.SkipWithError("no scene");
+        GameObject* twin = nullptr;
+        long long start = -1;
+        worst = at_finish = at_5s = 0.0;
+        for (int i = 0; i < 60 * 150; ++i) {
+            app->step(1.0 / 60.0);
+            RunRecorder* r = RunRecorder::Of(*app);
+            VehicleController* me = VehicleSettings::of(*app).active_player.get();
+            auto* gc = app->find_object_of_type<Vela_GameController>();
+            if (!twin && r && r->driving() && me && gc) {
+                // "GO!" has come: the twin takes the run's start, the player's car leaves the track.
+                twin = app->instantiate(*gc->allPlayers[static_cast<size_t>(run.vehicle)].get(), run.start.position, run.start.rotation, nullptr);
+                twin->tag = "Untagged";
+                twin->set_active(true);
+                auto* car = twin->get_component<VehicleController>();
+                car->can_control = true;
+                car->StartEngine();
+                auto* body = twin->get_component<Rigidbody>();
+                body->set_constraints(0);  // the garage's cars stand frozen until the level lets them go
+                body->set_velocity(run.start.velocity);
+                body->set_angular_velocity(run.start.spin);
+                start = app->time().fixed_step_count - r->steps_done();
+                car->control_hook = [&](VehicleController&, DriveControls& c) {
+                    const size_t k = static_cast<size_t>(app->time().fixed_step_count - start);
+                    c = k < run.steps.size() ? run.steps[k].controls() : DriveControls{0.0f, 0.0f, 0.0f, true, false};
+                };
+                if (auto* n = twin->get_component<VehicleNitro>())
+                    n->nos_hook = [&](bool& nos) {
+                        const size_t k = static_cast<size_t>(app->time().fixed_step_count - start);
+                        nos = k < run.steps.size() && run.steps[k].nitro();
+                    };
+                if (auto* mine = me->game_object().get_component<Rigidbody>()) mine->set_kinematic(true);
+                me->game_object().set_position(run.start.position + glm::vec3(0.0f, -400.0f, 0.0f));
+            }
+            if (twin && r) {
+                const int k = static_cast<int>(app->time().fixed_step_count - start);
+                if (k % Replay::kPoseEvery == 0 && k <= run.finishStep && static_cast<size_t>(k / Replay::kPoseEvery) < run.poses.size()) {
+                    const double off = glm::length(twin->position() - run.poses[static_cast<size_t>(k / Replay::kPoseEvery)].position);
+                    worst = std::max(worst, off);
+                    if (k == 250) at_5s = off;
+                    at_finish = off;
+                }
+                if (k > run.finishStep) break;
+            }
+        }
+        if (twin) app->destroy(twin);
+    }
+    state.counters["metres_off_at_5s"] = at_5s;
+    state.counters["metres_off_at_finish"] = at_finish;
+    state.counters["most_metres_off"] = worst;
+}
+BENCHMARK(BM_PhysicsGhostDrift)->Arg(1)->Arg(2)->Arg(3)->Arg(5)->Arg(8)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

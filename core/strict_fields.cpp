@@ -34,8 +34,11 @@ float FieldReader::number(const std::string& key, float lo, float hi, std::optio
     const json& v = j_.at(key);
     if (!v.is_number()) fail(key, "expected a number, got " + shown(v));
     const double x = v.get<double>();
-    if (!(x >= lo && x <= hi)) fail(key, "must lie between " + shown(lo) + " and " + shown(hi) + ", got " + shown(v));
-    return static_cast<float>(x);
+    // Compared as the float it is read into: a bound such as 0.8f lies a little above 0.8, and a file that
+    // says 0.8 means the bound itself.
+    const float xf = static_cast<float>(x);
+    if (!(xf >= lo && xf <= hi)) fail(key, "must lie between " + shown(lo) + " and " + shown(hi) + ", got " + shown(v));
+    return xf;
 }
 
 int FieldReader::whole_of(const json& v, const std::string& field, int lo, int hi) const {

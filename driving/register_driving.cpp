@@ -25,6 +25,7 @@
 namespace sy {
 
 void register_driving_modes_types(TypeRegistry& types);
+void register_track_editor_types(TypeRegistry& types);
 
 void register_driving_types(TypeRegistry& types) {
     types.add<Vela_GameController>("Vela_GameController");
@@ -50,6 +51,7 @@ void register_driving_types(TypeRegistry& types) {
     types.add<CutsceneHandler>("CutsceneHandler");
     types.add<DialogSwitch>("DialogSwitch");
     register_driving_modes_types(types);
+    register_track_editor_types(types);
 }
 
 }  // namespace sy

@@ -104,6 +104,7 @@ void Vela_PlayerSelection::describe(Describe<Vela_PlayerSelection>& d) {
         .op("SelectParkingMode", &Vela_PlayerSelection::SelectParkingMode)
         .op("SelectTimeTrialMode", &Vela_PlayerSelection::SelectTimeTrialMode)
         .op("SelectFreeMode", &Vela_PlayerSelection::SelectFreeMode)
+        .op("OpenTrackBuilder", &Vela_PlayerSelection::OpenTrackBuilder)
         .op("BackBtn", &Vela_PlayerSelection::BackBtn)
         .op("RateUs", &Vela_PlayerSelection::RateUs)
         .op("OpenUrl", &Vela_PlayerSelection::OpenUrl)
@@ -343,6 +344,16 @@ void Vela_PlayerSelection::SelectParkingMode() { GameManager::Instance().current
 void Vela_PlayerSelection::SelectTimeTrialMode() {
     if (refuse_locked()) return;
     GameManager::Instance().currentGameMode = GameMode::TIME_TRIAL;
+}
+
+// The track builder drives the player's own tracks with the car on the stand, so a locked car is refused as
+// PLAY refuses it.
+void Vela_PlayerSelection::OpenTrackBuilder() {
+    if (refuse_locked() || loading_) return;
+    GameManager::Instance().CurrentPlayer = current;
+    loading_ = true;
+    start_routine(LoadScene("TrackEditor"));
+    AnalyticsLogger::Event("track_builder_selected", "track_builder_selected", "track_builder");
 }
 
 void Vela_PlayerSelection::SelectFreeMode() {

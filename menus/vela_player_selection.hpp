@@ -80,6 +80,8 @@ public:
     void SelectParkingMode();
     void SelectTimeTrialMode();
     void SelectFreeMode();
+    // Opens the track builder (scene "TrackEditor") with the car on the stand.
+    void OpenTrackBuilder();
     void BackBtn();
     void RateUs();
     void OpenUrl(const std::string& url);

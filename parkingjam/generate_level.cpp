@@ -14,13 +14,44 @@
 #include "parkingjam/tutorial.hpp"
 #include "parkingjam/waypoints.hpp"
 #include "platform/device/device.hpp"
+#include "platform/physics3d/collider3d.hpp"
 #include "platform/physics3d/physics3d.hpp"
+#include "platform/physics3d/rigidbody.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/scene/scene_loader.hpp"
 #include "platform/scene/scene_manager.hpp"
 
 namespace sy {
+
+namespace {
+
+// The walker's crossing (the pedestrian's third child) is laid along its walking line: from a cell's width
+// before the first waypoint to one past the last, kept 0.25 short of both ends, so the vehicles parked
+// around it stand clear of it and any vehicle driven onto it meets it.
+void LayCrossing(GameObject& pedestrian, const WaypointInfo& w) {
+    GameObject* crossing = pedestrian.child_count() > 2 ? pedestrian.child(2) : nullptr;
+    if (!crossing || w.waypointPOSArr.size() < 2) return;
+    const glm::vec3 a = w.waypointPOSArr.front();
+    const glm::vec3 b = w.waypointPOSArr.back();
+    const glm::vec3 along(b.x - a.x, 0.0f, b.z - a.z);
+    const float span = glm::length(along);
+    if (span < 1e-3f) return;
+    const float step = glm::length(glm::vec3(w.waypointPOSArr[1].x - a.x, 0.0f, w.waypointPOSArr[1].z - a.z));
+    const float length = span + step - 0.5f;
+    const glm::vec3 mid((a.x + b.x) * 0.5f, 0.0f, (a.z + b.z) * 0.5f);
+    crossing->set_position(mid);
+    crossing->look_at(mid + along / span);
+    if (BoxCollider* box = crossing->get_component<BoxCollider>()) {
+        box->size.z = length;
+        box->rebuild();
+    }
+    if (GameObject* stripes = crossing->child_count() > 0 ? crossing->child(0) : nullptr)
+        stripes->local_scale = {1.0f, 1.0f, length};
+}
+
+}  // namespace
+
 
 namespace {
 glm::quat from_euler(const glm::vec3& e) { return glm::quat(glm::radians(e)); }
@@ -256,6 +287,7 @@ Routine GenerateLevel::Generate() {
                 wp->set_parent(holder, true);
                 walker->waypoints.emplace_back(wp);
             }
+            LayCrossing(*c, w);
         }
         c->set_parent(people, true);
     }

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/save_data.hpp"
+#include "parkingjam/character_info.hpp"
 #include "parkingjam/hurdle.hpp"
 #include "parkingjam/parking_jam_level.hpp"
 #include "parkingjam/snapshot_camera.hpp"
@@ -374,7 +375,7 @@ void MovementScript::on_collision_enter(const Collision3D& c) {
     if (o.compare_tag("granny")) {
         const int layer = self.layer;
         if (self.compare_tag("Draggable") && (layer == app().layer("vehicles") || layer == app().layer("movingVehicle")))
-            HitGranny(o);
+            HitGranny(WalkerOf(o));
         return;
     }
     const bool hurdle = o.compare_tag("Hurdle");
@@ -441,6 +442,15 @@ void MovementScript::HitVehicle(GameObject& o) {
             a->set_trigger(t);
         }
     if (!isWaiting) ReversingAfterCollision();
+}
+
+GameObject& MovementScript::WalkerOf(GameObject& hit) {
+    // A walker's crossing belongs to it: driving onto the crossing is hitting the walker.
+    if (hit.get_component<Waypoints>() || hit.get_component_in_parent<Waypoints>()) return hit;
+    GameObject* ped = hit.parent();
+    while (ped && !ped->get_component<CharacterInfo>()) ped = ped->parent();
+    if (Waypoints* w = ped ? ped->get_component_in_children<Waypoints>(true) : nullptr) return w->game_object();
+    return hit;
 }
 
 void MovementScript::HitGranny(GameObject& walker) {

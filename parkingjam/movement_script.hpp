@@ -99,6 +99,7 @@ private:
     void CrossLotEdge();
     void HitHurdle(GameObject& hurdle);
     void HitVehicle(GameObject& other);
+    static GameObject& WalkerOf(GameObject& hit);
     void HitGranny(GameObject& walker);
     void PlayCrashEffect();
     void PlayRandom(const std::vector<Handle<GameObject>>& effects, int count);

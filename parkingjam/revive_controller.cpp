@@ -1,5 +1,6 @@
 #include "parkingjam/revive_controller.hpp"
 
+#include "parkingjam/character_info.hpp"
 #include "parkingjam/movement_script.hpp"
 #include "parkingjam/parking_jam_level.hpp"
 #include "parkingjam/swipe_manager.hpp"
@@ -90,7 +91,12 @@ void ReviveController::Revive() {
     MovementScript* ms = vehicle->get_component<MovementScript>();
     if (lvl && lvl->totalVehicles == lvl->vehiclesParked + 1) {
         if (ms) ms->ResetPos();
-        if (GameObject* w = sm->lastWalker.get()) w->set_active(false);
+        // The walker goes, and its crossing with it.
+        if (GameObject* w = sm->lastWalker.get()) {
+            GameObject* ped = w;
+            while (ped->parent() && !ped->get_component<CharacterInfo>()) ped = ped->parent();
+            (ped->get_component<CharacterInfo>() ? ped : w)->set_active(false);
+        }
     } else {
         if (lvl) {
             lvl->vehiclesParked += 1;

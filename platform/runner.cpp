@@ -10,6 +10,7 @@
 
 #include "platform/input/timeline.hpp"
 #include "platform/scene/content_dir.hpp"
+#include "platform/scene/launch_track.hpp"
 #include "platform/scene/scene_manager.hpp"
 
 namespace sy {
@@ -27,7 +28,8 @@ PresentationFactory& presentation_factory() {
 std::string usage_text() {
     return "usage: stuntyard [--headless] [--data-dir DIR] [--content-dir DIR] [--start-scene NAME] [--seconds S]\n"
            "                 [--input FILE] [--screenshot T:FILE]... [--log FILE] [--device-memory MB] [--offline]\n"
-           "                 [--window WxH] [--clock-offset S] [--fixed-step] [--seed N] [--replay FILE] [--help] [--version]\n";
+           "                 [--window WxH] [--clock-offset S] [--fixed-step] [--seed N] [--track CODE] [--replay FILE]\n"
+           "                 [--help] [--version]\n";
 }
 
 std::string help_text() {
@@ -49,6 +51,7 @@ std::string help_text() {
            "                        at a game time that do not depend on how busy the machine is)\n"
            "  --seed N              seed of the run's random picks (default: from the clock, so each launch differs;\n"
            "                        the log names it, and the same seed repeats a run)\n"
+           "  --track CODE          play the track of a share code (the track builder's SHARE) straight away\n"
            "  --replay FILE         play a recorded run (Replays/last.replay in the data folder); headless, quit at its end\n"
            "  --help                print this and exit\n"
            "  --version             print the version and exit\n";
@@ -76,6 +79,7 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
     // Each launch makes its own random picks (environments, parking surroundings, ad fills) unless a seed is named.
     out.app.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
                    static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    bool start_scene_given = false;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         auto value = [&](std::string& v) {
@@ -106,6 +110,15 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
         } else if (flag == "--start-scene") {
             if (!value(v)) return false;
             out.start_scene = v;
+            start_scene_given = true;
+        } else if (flag == "--track") {
+            // Only its size is checked here: the track builder reads the code strictly and says what is wrong.
+            if (!value(v)) return false;
+            if (v.empty() || v.size() > 16384) {
+                error = "--track needs a track code (\"SY1....\"), got " + std::to_string(v.size()) + " characters";
+                return false;
+            }
+            out.track_code = v;
         } else if (flag == "--seconds") {
             double s = 0;
             if (!value(v)) return false;
@@ -174,6 +187,8 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
             return false;
         }
     }
+    // A shared track plays in the track builder's scene, unless another first scene is named.
+    if (!out.track_code.empty() && !start_scene_given) out.start_scene = "TrackEditor";
     return true;
 }
 
@@ -221,15 +236,23 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
     // A seed taken from the clock is named, so a run that went wrong can be repeated.
     if (!opts.seed_given) app.log().log("Random seed " + std::to_string(opts.app.seed) + " (start with --seed to repeat this run)");
     if (opts.fixed_step) app.time().deterministic = true;
+    app.state<LaunchTrack>().code = opts.track_code;
     register_types(app.types());
-    if (presentation) {
+    auto open_window = [&] {
         std::string err;
         if (!presentation->open(app, err)) {
             std::fprintf(stderr, "stuntyard: %s\n", err.c_str());
-            return 1;
+            return false;
         }
         lap("window");
-    }
+        return true;
+    };
+    // A run on the clock opens its window after the first scene has loaded and run its first frame, so
+    // the scene's real-time waits (the hub's pause before its first windows) run while the window and the
+    // GL driver start instead of after them. A fixed-step run counts game time by frames: it opens the
+    // window first, so each of its frames is drawn.
+    bool window_open = !presentation || opts.fixed_step;
+    if (presentation && window_open && !open_window()) return 1;
     TimelinePlayer player(app, std::move(timeline));
     app.frame_start_hooks().push_back([&player] { player.feed(); });
 
@@ -274,7 +297,7 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
     };
     while (!app.quit_requested()) {
         if (opts.seconds && app.time().unscaled_time + 1e-9 >= *opts.seconds) break;
-        if (presentation && !presentation->pump(app)) break;
+        if (presentation && window_open && !presentation->pump(app)) break;
         double dt = 1.0 / 60.0;
         if (!app.time().deterministic) {
             const auto now = clock::now();
@@ -283,6 +306,12 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
             if (dt <= 0.0) dt = 1e-4;
         }
         app.step(dt);
+        if (!window_open) {
+            lap("first update");
+            if (!open_window()) return 1;
+            window_open = true;
+            continue;  // nothing was drawn yet: the next frame is the first on the screen
+        }
         if (first_frame) lap("first frame");
         // Every screenshot whose time has come shows this frame; a long frame may pass several at once.
         std::vector<std::string> due;

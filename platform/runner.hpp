@@ -25,6 +25,7 @@ struct RunOptions {
     bool seed_given = false;    // --seed N named the seed; otherwise it came from the clock
     bool show_help = false;     // --help: print the flags and stop
     bool show_version = false;  // --version: print the version and stop
+    std::string track_code;     // --track CODE: a shared track to play at start (platform/scene/launch_track.hpp)
 };
 
 // Parses the engine flags. On a wrong flag returns false with the reason in `error`.

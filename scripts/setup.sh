@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libglm-dev
-  libbullet-dev libbox2d-dev nlohmann-json3-dev libssl-dev libpugixml-dev libicu-dev libspdlog-dev
+  libbullet-dev libbox2d-dev nlohmann-json3-dev libssl-dev libpugixml-dev libicu-dev libspdlog-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl1 libgles2 mesa-utils
   espeak-ng sox

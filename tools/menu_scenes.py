@@ -670,7 +670,10 @@ def player_selection():
                caption_size=40, icon="steering", extra=[SAFE]),
         # The career tracks against the clock, from the level grid.
         button("TimeTrial", "TIME TRIAL", "#7950f2", (-40, -280), (380, 100), [call(ps, "SelectTimeTrialMode"), call(ps, "Play")],
-               anchor=(1, 1), pivot=(1, 1), caption_size=40, icon="play", extra=[SAFE])]
+               anchor=(1, 1), pivot=(1, 1), caption_size=40, icon="play", extra=[SAFE]),
+        # The player's own tracks: build, test-drive, prove and share them (open from the start).
+        button("TrackBuilder", "TRACK BUILDER", "#f08c00", (-40, -390), (380, 100), [call(ps, "OpenTrackBuilder")],
+               anchor=(1, 1), pivot=(1, 1), caption_size=36, icon="steering", extra=[SAFE])]
     arrows = [round_button("Prev", "back", "#339af0", (60, -35), 130, [call(ps, "Previous"), call("Turntable", "Play", "Turn", component="Animator")], anchor=(0, 0.5), pivot=(0, 0.5), extra=[SAFE]),
               round_button("Next", "back", "#339af0", (-60, -35), 130, [call(ps, "Next"), call("Turntable", "Play", "Turn", component="Animator")], anchor=(1, 0.5), pivot=(1, 0.5), extra=[SAFE])]
     arrows[1]["children"][1]["rotation"] = [0, 0, 180]

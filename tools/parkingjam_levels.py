@@ -18,7 +18,7 @@ runs) and prints the time it took.
 
 Each record also carries the level's depth figures, measured by the solver (see depth_figures); the generator
 writes them to docs/parkingjam_depth.md with a plot, and `--check` proves the stored figures are the solver's
-and prints the depth goals the records miss.
+and that the depth goals hold (it fails on a missed one).
 
 Run from the repository root: python3 tools/parkingjam_levels.py [--check | --figures]
 """
@@ -39,6 +39,7 @@ STOP_NEAR, STOP_FAR = 0.0, 0.65
 MARGIN = 0.15       # a pass this close (or an overlap this small) is too near to call
 CAR_OUT = 10        # the car-out template
 CAR_OUT_STATES = 100000   # the most states the shortest car-out search looks at
+DEAD_END_STATES = 6000    # a first move counts as a dead end only when a search of all it reaches finds no win
 BLOCKING_HURDLES = [0, 1, 2, 3]
 MANHOLE = 4
 
@@ -153,8 +154,60 @@ def initial_state(level):
     return tuple((v["pos"], v["pos"]) for v in level.vehicles)
 
 
+def guards(level, state, i):
+    """Whether vehicle i stands between another vehicle and a walker's crossing: that vehicle, driven towards i,
+    stops at i now, but would drive into the crossing once i has left. Sending i out is then a choice the
+    solver weighs, not a move it takes at once."""
+    gone = list(state)
+    gone[i] = None
+    gone = tuple(gone)
+    for j in range(len(level.vehicles)):
+        if j == i or state[j] is None:
+            continue
+        for s in (1, -1):
+            if first_hit_index(level, state, j, s) == i and first_hit(level, gone, j, s) == "walker":
+                return True
+    return False
+
+
+def first_hit_index(level, state, i, s):
+    """The index of the vehicle that vehicle i driven towards sign s surely meets first, or None."""
+    v = level.vehicles[i]
+    _, hw, hl = vehicle_dims(v["t"])
+    lo, hi = state[i]
+    lane0, lane1 = v["lane"] - hw, v["lane"] + hw
+    best = None
+    for j, other in enumerate(level.vehicles):
+        if j == i or state[j] is None:
+            continue
+        _, ohw, ohl = vehicle_dims(other["t"])
+        olo, ohi = state[j]
+        if other["axis"] == v["axis"]:
+            if abs(other["lane"] - v["lane"]) > hw + ohw - MARGIN:
+                continue
+            ax0, ax1 = olo - ohl, ohi + ohl
+        else:
+            if not (olo - ohl < lane1 - MARGIN and ohi + ohl > lane0 + MARGIN):
+                continue
+            ax0, ax1 = other["lane"] - ohw, other["lane"] + ohw
+        if s > 0 and ax0 >= hi + hl - 1e-6:
+            d = ax0 - (hi + hl)
+        elif s < 0 and ax1 <= lo - hl + 1e-6:
+            d = (lo - hl) - ax1
+        else:
+            continue
+        if best is None or d < best[0]:
+            best = (d, j)
+    if best is None:
+        return None
+    # an obstacle or a crossing nearer than that vehicle is what it meets
+    kind = first_hit(level, state, i, s)
+    return best[1] if kind == "vehicle" else None
+
+
 def exit_closure(level, state, path):
-    """Sends out every vehicle that can leave, in index order, until none can; the car-out car first."""
+    """Sends out every vehicle that can leave, in index order, until none can; the car-out car first. A vehicle
+    that guards another from a walker's crossing is left for the search to decide."""
     changed = True
     while changed:
         changed = False
@@ -166,7 +219,7 @@ def exit_closure(level, state, path):
                 continue
             for s in (1, -1) if level.vehicles[i]["sign"] > 0 else (-1, 1):
                 nxt = move(level, state, i, s)
-                if nxt is not None and nxt[i] is None:
+                if nxt is not None and nxt[i] is None and not guards(level, state, i):
                     state = nxt
                     path = path + [(i, s)]
                     changed = True
@@ -289,12 +342,18 @@ def depth_figures(level, sol):
     """The depth of a level, by the solver: the swipes of its shortest solution, how many of them move a vehicle
     without sending it out (repositioning), the dependency depth (rounds of vehicles that can leave together,
     playing the solution's repositioning moves only when no vehicle can leave), and over the first swipes a player
-    can make, the share that lead to a dead end (a state the solver cannot win from) and the share that lose at
-    once (driving into a walker's line)."""
-    start = initial_state(level)
+    can make, the share that lead to a dead end (a state from which no line of the solver's moves wins, proved by
+    searching all it reaches) and the share that lose at once (driving into a walker's crossing)."""
     reposition = sum(1 for idx in range(len(sol)) if not exits_at(level, sol, idx))
-    # Dependency depth: peel the vehicles that can leave, round by round.
-    state, rounds = start, 0
+    dead, losing = first_move_figures(level)
+    return {"shortestSwipes": len(sol), "repositioningMoves": reposition,
+            "dependencyDepth": dependency_depth(level, sol), "deadEndFirstMoves": dead, "losingFirstMoves": losing}
+
+
+def dependency_depth(level, sol):
+    """Rounds of vehicles that can leave together, peeled from the start; when none can leave, the solution's
+    next repositioning move is played."""
+    state, rounds = initial_state(level), 0
     pending = [m for idx, m in enumerate(sol) if not exits_at(level, sol, idx)]
     while not solved(level, state):
         leaving = []
@@ -303,66 +362,72 @@ def depth_figures(level, sol):
                 continue
             for sg in (1, -1):
                 nxt = move(level, state, i, sg)
-                if nxt is not None and nxt[i] is None:
+                if nxt is not None and nxt[i] is None and not guards(level, state, i):
                     leaving.append((i, sg))
                     break
         if leaving:
             rounds += 1
             for i, sg in leaving:
-                nxt = move(level, state, i, sg)
+                nxt = move(level, state, i, sg) if state[i] is not None else None
                 if nxt is not None:
                     state = nxt
                 if level.car_out and solved(level, state):
                     break
         elif pending:
             i, sg = pending.pop(0)
+            if state[i] is None:
+                continue
             nxt = move(level, state, i, sg)
             if nxt is None:
                 break
             state = nxt
         else:
             break
-    firsts = dead = losing = 0
-    for i in range(len(level.vehicles)):
-        for sg in (1, -1):
-            firsts += 1
-            nxt = move(level, start, i, sg)
-            if nxt is None:
-                if first_hit(level, start, i, sg) == "walker":
-                    losing += 1
-                continue
-            if nxt == start:
-                continue
-            if not solved(level, nxt) and solve_from(level, nxt) is None:
-                dead += 1
-    return {"shortestSwipes": len(sol), "repositioningMoves": reposition, "dependencyDepth": rounds,
-            "deadEndFirstMoves": round(dead / firsts, 3), "losingFirstMoves": round(losing / firsts, 3)}
+    return rounds
 
 
 def solve_from(level, state, max_states=4000):
     """solve() from a given state of the lot."""
+    return search_from(level, state, max_states)[0]
+
+
+def search_from(level, state, max_states=4000):
+    """Breadth-first from a given state: (moves or None, complete). complete tells that every state the solver's
+    moves reach was seen, so a None there proves the state a dead end (no winning line among the moves whose
+    outcome the game fixes)."""
+    path, complete, _ = search_stats(level, state, max_states)
+    return path, complete
+
+
+def search_stats(level, state, max_states=4000):
+    """search_from, and the fewest vehicles left in the lot over the states it saw (how near a layout the solver
+    cannot win comes to being won; the generator climbs on it)."""
     start, path = exit_closure(level, state, [])
     if solved(level, start):
-        return path
+        return path, True, 0
     seen = {start}
+    fewest = sum(1 for p in start if p is not None)
     queue = collections.deque([(start, path)])
-    while queue and len(seen) < max_states:
+    while queue:
+        if len(seen) >= max_states:
+            return None, False, fewest
         st, path = queue.popleft()
         for i in range(len(level.vehicles)):
             if st[i] is None:
                 continue
             for sg in (1, -1):
                 nxt = move(level, st, i, sg)
-                if nxt is None or nxt[i] is None:
+                if nxt is None or (nxt[i] is None and not guards(level, st, i)):
                     continue
                 nxt, p = exit_closure(level, nxt, path + [(i, sg)])
                 if nxt in seen:
                     continue
                 if solved(level, nxt):
-                    return p
+                    return p, True, 0
                 seen.add(nxt)
+                fewest = min(fewest, sum(1 for q in nxt if q is not None))
                 queue.append((nxt, p))
-    return None
+    return None, True, fewest
 
 
 # ---- generation -----------------------------------------------------------------------------------------
@@ -431,18 +496,37 @@ def template_for(rng, k):
     return rng.choice((0, 1, 2, 3, 4))
 
 
+CAR_OUT_LEVELS = (6, 12, 26)
+BOSS_LEVELS = (5, 10, 20, 30)
+# The first levels teach one idea each: 1 the direction a vehicle leaves by, 2 a vehicle blocking another,
+# 3 a walker's crossing, 4 an obstacle, 5 a boss level's move budget, 6 a car-out; 7 a first vehicle that has to
+# be moved out of the way and back.
+TEACHES = {1: "direction", 2: "blocking", 3: "walker", 4: "obstacle", 5: "boss move budget", 6: "car-out",
+           7: "repositioning"}
+
+
 def plan(k):
-    """What level k (1-based) asks for: lot, vehicles, obstacles, walkers, least moves that stop short."""
-    lot = 0 if k <= 6 else 1 if k <= 17 else 2
-    vehicles = min(20, 4 + (k * 16) // 30)
-    hurdles = 0 if k <= 2 else min(5, 1 + k // 7)
-    walkers = 0 if k < 8 else 1 if k < 16 else 2 if k < 25 else 3
-    partial = 0 if k <= 2 else min(6, 1 + k // 6)
-    return lot, vehicles, hurdles, walkers, partial
-
-
-CAR_OUT_LEVELS = (12, 26)
-BOSS_LEVELS = (10, 20, 30)
+    """What level k (1-based) asks for: lot, vehicles, obstacles, walkers, the range of repositioning moves and of
+    dependency depth its shortest solution must have, and whether a first move must lead into a dead end
+    (True), must not (False), or either (None)."""
+    if k <= 7:
+        table = {  # lot, vehicles, obstacles, walkers, repositioning, depth, dead end
+            2: (0, 5, 0, 0, (0, 0), (3, 4), False),
+            3: (0, 5, 0, 1, (0, 0), (2, 3), False),
+            4: (0, 6, 2, 0, (0, 0), (3, 4), False),
+            5: (0, 6, 0, 0, (0, 0), (3, 4), False),
+            6: (0, 7, 0, 0, (0, 1), (2, 4), False),
+            7: (1, 7, 1, 0, (1, 1), (2, 4), None),
+        }
+        return table[k]
+    lot = 1 if k <= 17 else 2
+    vehicles = min(20, 7 + ((k - 8) * 13) // 22)
+    hurdles = min(6, 3 + k // 6)
+    walkers = 1 if k < 16 else 2
+    # at least one repositioning move, more allowed as the levels go on; dependency depth from 3 to 7
+    dep = 3 + ((k - 8) * 4 + 11) // 22
+    rep = (1, 1) if k < 16 else (1, 2) if k < 22 else (2, 3)
+    return lot, vehicles, hurdles, walkers, rep, (dep, dep + 2), True
 
 
 def first_level():
@@ -457,49 +541,240 @@ def first_level():
     return lvl
 
 
-def generate(k, rng, budget_s):
-    lot, nv, nh, nw, want_partial = plan(k)
-    best, best_score = None, None
-    deadline = time.time() + budget_s
-    tries = 0
-    while time.time() < deadline or best is None:
-        tries += 1
-        lvl = Level(lot)
-        lvl.car_out = k in CAR_OUT_LEVELS
-        lvl.boss = k in BOSS_LEVELS
-        taken = set()
-        if lvl.car_out:
+def quick_figures(level, sol):
+    """The repositioning moves and the dependency depth of a solution (depth_figures without the first moves)."""
+    reposition = sum(1 for idx in range(len(sol)) if not exits_at(level, sol, idx))
+    return reposition, dependency_depth(level, sol)
+
+
+def first_move_figures(level):
+    """(share of first swipes into a dead end, share of first swipes that lose at once)."""
+    start = initial_state(level)
+    firsts = dead = losing = 0
+    for i in range(len(level.vehicles)):
+        for sg in (1, -1):
+            firsts += 1
+            nxt = move(level, start, i, sg)
+            if nxt is None:
+                if first_hit(level, start, i, sg) == "walker":
+                    losing += 1
+                continue
+            if nxt == start:
+                continue
+            if not solved(level, nxt) and search_from(level, nxt, DEAD_END_STATES) == (None, True):
+                dead += 1
+    return round(dead / firsts, 3), round(losing / firsts, 3)
+
+
+# Gadgets: small hand-made knots the generator plants in a lot (turned and mirrored at random) before it fills
+# the rest. Cells are (column, row); vehicles are lists of cells from back to front.
+# ASIDE: four vehicles that block one another in a ring, each with an obstacle on its other side; the ring
+# opens only when V is first moved out of W's way (one repositioning move).
+ASIDE = {"hurdles": [(0, 3), (3, 0), (4, 5), (6, 2)],
+         "vehicles": {"V": [(2, 3), (3, 3)], "W": [(3, 1), (3, 2)], "Y": [(4, 3), (4, 4)], "Z": [(4, 2), (5, 2)]},
+         "walkers": []}
+# GUARD: the same ring, but what V is moved against is a car (X) standing between it and a walker's crossing.
+# X is free to leave at the start; sent out first, it leaves V nothing to stop against but the crossing, and
+# the level cannot be won any more (a dead end one swipe from the start).
+GUARD = {"hurdles": [(4, 0), (5, 5), (7, 2)],
+         "vehicles": {"X": [(1, 3), (1, 4)], "V": [(3, 3), (4, 3)], "W": [(4, 1), (4, 2)], "Y": [(5, 3), (5, 4)],
+                      "Z": [(5, 2), (6, 2)]},
+         "walkers": [[(0, 3), (0, 4), (0, 5)]]}
+
+
+def plant(level, gadget, rng, taken):
+    """Places a gadget at a random turn, mirror and offset where all its cells are free; False when none fits."""
+    cells = list(gadget["hurdles"]) + [c for v in gadget["vehicles"].values() for c in v] + \
+        [c for w in gadget["walkers"] for c in w]
+    transforms = [(sw, fx, fy) for sw in (False, True) for fx in (1, -1) for fy in (1, -1)]
+    rng.shuffle(transforms)
+    for sw, fx, fy in transforms:
+        def tf(c, sw=sw, fx=fx, fy=fy):
+            x, y = (c[1], c[0]) if sw else c
+            return fx * x, fy * y
+        pts = [tf(c) for c in cells]
+        x0, y0 = min(p[0] for p in pts), min(p[1] for p in pts)
+        w, h = max(p[0] for p in pts) - x0 + 1, max(p[1] for p in pts) - y0 + 1
+        if w > level.cols or h > level.rows:
+            continue
+        offsets = [(ox, oy) for ox in range(level.cols - w + 1) for oy in range(level.rows - h + 1)]
+        rng.shuffle(offsets)
+        for ox, oy in offsets:
+            def at(c, tf=tf, ox=ox, oy=oy, x0=x0, y0=y0):
+                x, y = tf(c)
+                return x - x0 + ox, y - y0 + oy
+            if any(at(c) in taken for c in cells):
+                continue
+            for c in gadget["hurdles"]:
+                t = rng.choice((0, 1, 3))
+                level.hurdles.append({"t": t, "cell": at(c), "yaw": 0, "fixed": True})
+            for name, vc in gadget["vehicles"].items():
+                occ = sorted(at(c) for c in vc)
+                axis = "x" if occ[0][1] == occ[1][1] else "z"
+                t = rng.choice((0, 1, 2, 3, 4, 5, 6))
+                c, r = occ[0]
+                if axis == "z":
+                    lane, pos = level.cell_center(c, 0)[0], level.zb + (r + len(occ) / 2.0) * CELL
+                else:
+                    lane, pos = level.cell_center(0, r)[1], level.xl + (c + len(occ) / 2.0) * CELL
+                level.vehicles.append({"t": t, "axis": axis, "sign": rng.choice((1, -1)), "lane": lane,
+                                       "pos": round(pos, 3), "cells": occ, "fixed": True, "role": name})
+            for j, wc in enumerate(gadget["walkers"]):
+                level.walkers.append({"t": len(level.walkers) % 2, "cells": [at(c) for c in wc], "fixed": True})
+            taken.update(at(c) for c in cells)
+            return True
+    return False
+
+
+def trapped(level, i):
+    """Whether vehicle i has an obstacle or a crossing first in both directions (it could never leave)."""
+    state = initial_state(level)
+    return all(first_hit(level, state, i, s) in ("hurdle", "walker") for s in (1, -1))
+
+
+def place_free_vehicle(level, rng, t, taken):
+    """place_vehicle, refusing a place where the vehicle could never leave."""
+    for _ in range(6):
+        if not place_vehicle(level, rng, t, taken):
+            return False
+        if not trapped(level, len(level.vehicles) - 1):
+            return True
+        v = level.vehicles.pop()
+        taken.difference_update(v["cells"])
+    return False
+
+
+def random_layout(k, rng, fewer=0):
+    lot, nv, nh, nw, rep_range, _, dead_wanted = plan(k)
+    nv -= fewer
+    lvl = Level(lot)
+    lvl.car_out = k in CAR_OUT_LEVELS
+    lvl.boss = k in BOSS_LEVELS
+    taken = set()
+    planted = rep_range[0] > 0 and plant(lvl, GUARD if dead_wanted else ASIDE, rng, taken)
+    if lvl.car_out:
+        if planted:
+            # the car-out car is the knot's V: it has to be moved aside before the ring can open for it
+            next(v for v in lvl.vehicles if v.get("role") == "V")["t"] = CAR_OUT
+        else:
             place_vehicle(lvl, rng, CAR_OUT, taken)
-        for _ in range(nh):
-            free = [(c, r) for c in range(lvl.cols) for r in range(lvl.rows) if (c, r) not in taken]
-            cell = rng.choice(free)
-            t = rng.choice(BLOCKING_HURDLES)
-            lvl.hurdles.append({"t": t, "cell": cell, "yaw": rng.choice((0, 90)) if t == 2 else 0})
-            taken.add(cell)
-        for j in range(nw):
-            place_walker(lvl, rng, taken, j % 2)
-        while len(lvl.vehicles) < nv:
-            if not place_vehicle(lvl, rng, template_for(rng, k), taken):
-                break
-        if len(lvl.vehicles) < nv - 1:
-            continue
-        # A manhole or two on free cells from level 5 on: scenery that reacts to the cars.
-        if k >= 5:
-            free = [(c, r) for c in range(lvl.cols) for r in range(lvl.rows) if (c, r) not in taken]
-            if free:
-                lvl.hurdles.append({"t": MANHOLE, "cell": rng.choice(free), "yaw": 0})
-        sol = solve(lvl)
-        if sol is None:
-            continue
-        partial = sum(1 for idx, (i, s) in enumerate(sol) if not exits_at(lvl, sol, idx))
-        if lvl.car_out and partial < 1:
-            continue
-        score = (min(partial, want_partial), len(lvl.vehicles), -abs(partial - want_partial))
-        if best is None or score > best_score:
-            best, best_score = (lvl, sol), score
-        if partial >= want_partial and len(lvl.vehicles) >= nv:
+    while sum(1 for h in lvl.hurdles) < nh:
+        free = [(c, r) for c in range(lvl.cols) for r in range(lvl.rows) if (c, r) not in taken]
+        cell = rng.choice(free)
+        t = rng.choice(BLOCKING_HURDLES)
+        lvl.hurdles.append({"t": t, "cell": cell, "yaw": rng.choice((0, 90)) if t == 2 else 0})
+        taken.add(cell)
+    for j in range(len(lvl.walkers), nw):
+        place_walker(lvl, rng, taken, j % 2)
+    while len(lvl.vehicles) < nv:
+        if not place_free_vehicle(lvl, rng, template_for(rng, k), taken):
             break
-    return best
+    return lvl
+
+
+def mutate(lvl, k, rng):
+    """A copy of the layout with one vehicle, obstacle or walker placed anew."""
+    new = Level(lvl.lot)
+    new.car_out, new.boss = lvl.car_out, lvl.boss
+    new.vehicles = [dict(v) for v in lvl.vehicles]
+    new.hurdles = [dict(h) for h in lvl.hurdles]
+    new.walkers = [dict(w) for w in lvl.walkers]
+    roll = rng.random()
+    if roll < 0.7 or not (new.hurdles or new.walkers):
+        movable = [i for i, v in enumerate(new.vehicles) if v["t"] != CAR_OUT and not v.get("fixed")]
+        if not movable:
+            return new
+        i = rng.choice(movable)
+        old = new.vehicles.pop(i)
+        taken = free_cells(new)
+        t = old["t"] if rng.random() < 0.5 else (template_for(rng, k) if old["t"] != CAR_OUT else CAR_OUT)
+        if not place_free_vehicle(new, rng, t, taken):
+            new.vehicles.append(old)
+        else:
+            # keep the index order (the first vehicles are the tutorial's)
+            new.vehicles.insert(i, new.vehicles.pop())
+    elif roll < 0.9 and any(not h.get("fixed") for h in new.hurdles):
+        j = rng.choice([j for j, h in enumerate(new.hurdles) if not h.get("fixed")])
+        new.hurdles.pop(j)
+        taken = free_cells(new)
+        free = [(c, r) for c in range(new.cols) for r in range(new.rows) if (c, r) not in taken]
+        t = rng.choice(BLOCKING_HURDLES)
+        new.hurdles.insert(j, {"t": t, "cell": rng.choice(free), "yaw": rng.choice((0, 90)) if t == 2 else 0})
+    elif any(not w.get("fixed") for w in new.walkers):
+        j = rng.choice([j for j, w in enumerate(new.walkers) if not w.get("fixed")])
+        w = new.walkers.pop(j)
+        taken = free_cells(new)
+        if place_walker(new, rng, taken, w["t"]):
+            new.walkers.insert(j, new.walkers.pop())
+        else:
+            new.walkers.insert(j, w)
+    return new
+
+
+def miss(value, rng_):
+    lo, hi = rng_
+    return lo - value if value < lo else value - hi if value > hi else 0
+
+
+def score(lvl, k):
+    """How far a layout is from what level k asks for (0: all of it), with its solution (None while unsolved)."""
+    _, nv, _, nw, rep_range, dep_range, dead_wanted = plan(k)
+    sol, _, fewest = search_stats(lvl, initial_state(lvl))
+    if sol is None:
+        # Not won: as near as the solver came, when a goal needs a vehicle moved out of the way first
+        return (30 + 3 * fewest, None) if rep_range[0] > 0 else None
+    if lvl.car_out:
+        sol = shortest(lvl, len(sol), max_states=20000)[0] or sol
+    rep, dep = quick_figures(lvl, sol)
+    bad = 10 * miss(rep, rep_range) + 3 * miss(dep, dep_range) + 5 * max(0, nv - len(lvl.vehicles))
+    if bad == 0:
+        figs = first_move_figures(lvl)
+        if dead_wanted is True and figs[0] <= 0:
+            bad += 4
+        if dead_wanted is False and figs[0] > 0:
+            bad += 4
+        if nw and figs[1] <= 0:
+            bad += 2   # a walker whose crossing no first swipe meets teaches nothing
+        if k == 4 and not any(first_hit(lvl, initial_state(lvl), i, sg) == "hurdle"
+                              for i in range(len(lvl.vehicles)) for sg in (1, -1)):
+            bad += 2   # the obstacle level: an obstacle closes a way out
+    else:
+        bad += 4
+    return bad, sol
+
+
+def generate(k, rng, budget_s):
+    """Climbs from random layouts towards what plan(k) asks for: a mutation that brings the layout no further
+    from the goal is kept; after many that do not help, a fresh layout. Returns the best (level, solution)."""
+    deadline = time.time() + budget_s
+    best = None
+    fewer = 0
+    while time.time() < deadline or best is None:
+        if best is None and time.time() > deadline:
+            fewer = 1 + int((time.time() - deadline) / 15)   # nothing won yet: one vehicle fewer every 15 s
+        cur = random_layout(k, rng, fewer)
+        got = score(cur, k)
+        if got is None:
+            continue
+        stale = 0
+        while stale < 150 and time.time() < deadline:
+            cand = mutate(cur, k, rng)
+            res = score(cand, k)
+            if res is None:
+                stale += 1
+                continue
+            if res[0] <= got[0]:
+                stale = 0 if res[0] < got[0] else stale + 1
+                cur, got = cand, res
+                if got[0] == 0:
+                    break
+            else:
+                stale += 1
+        if got[1] is not None and (best is None or got[0] < best[0]):
+            best = (got[0], cur, got[1])
+        if best is not None and best[0] == 0:
+            break
+    return best[1], best[2]
 
 
 def exits_at(level, sol, idx):
@@ -575,7 +850,14 @@ def level_from_record(rec):
         axis = "z" if yaw in (0, 180) else "x"
         sign = 1 if yaw in (0, 90) else -1
         lane, pos = (p[0], p[2]) if axis == "z" else (p[2], p[0])
-        lvl.vehicles.append({"t": t, "axis": axis, "sign": sign, "lane": lane, "pos": pos, "cells": []})
+        n = vehicle_dims(t)[0]
+        if axis == "z":
+            c, r0 = int(round((lane - lvl.xl) / CELL - 0.5)), int(round((pos - lvl.zb) / CELL - n / 2.0))
+            cells = [(c, r0 + j) for j in range(n)]
+        else:
+            r, c0 = int(round((lane - lvl.zb) / CELL - 0.5)), int(round((pos - lvl.xl) / CELL - n / 2.0))
+            cells = [(c0 + j, r) for j in range(n)]
+        lvl.vehicles.append({"t": t, "axis": axis, "sign": sign, "lane": lane, "pos": pos, "cells": cells})
     for t, p, r in zip(rec["hurdlePrefabIndexArr"], rec["hurdlePOSArr"], rec["hurdleROTArr"]):
         c = int(round((p[0] - lvl.xl) / CELL - 0.5))
         rr = int(round((p[2] - lvl.zb) / CELL - 0.5))
@@ -635,22 +917,70 @@ def check(folder):
                                                                        len(sol) if sol else "none"), "" if good else "FAILED")
         ok = ok and good
     print("proved 30 levels in %.2f s" % (time.time() - t0))
-    for m in depth_goals_missed(all_figures, folder):
-        print("goal missed:", m)
-    return ok
+    missed = depth_goals_missed(all_figures, folder)
+    for m in missed:
+        print("goal missed:", m, "FAILED")
+    if not missed:
+        print("all depth goals met")
+    return ok and not missed
 
 
 def depth_goals_missed(figures, folder):
-    """The depth goals the records miss (reported, not yet enforced)."""
+    """The depth goals the records miss: from level 8 on every level but a car-out needs a repositioning move and
+    has a first move into a dead end; dependency depth and repositioning rise (over the levels that are not
+    car-outs, their means over levels 1-10, 11-20 and 21-30 never fall and the last is above the first); levels
+    1-7 teach one idea each."""
     out = []
+    recs = {}
     for k in sorted(figures):
         with open(os.path.join(folder, "level_%02d.json" % k)) as f:
-            car_out = json.load(f)["isCarOutLevel"]
+            recs[k] = json.load(f)
+    for k in sorted(figures):
+        car_out = recs[k]["isCarOutLevel"]
         d = figures[k]
         if k >= 8 and not car_out and d["repositioningMoves"] < 1:
             out.append("level %d needs no repositioning move" % k)
         if k >= 8 and not car_out and d["deadEndFirstMoves"] <= 0:
             out.append("level %d has no first move into a dead end" % k)
+    if len(figures) == 30:
+        for key, name in (("dependencyDepth", "dependency depth"), ("repositioningMoves", "repositioning")):
+            means = []
+            for lo in (1, 11, 21):
+                vals = [figures[k][key] for k in range(lo, lo + 10) if not recs[k]["isCarOutLevel"]]
+                means.append(sum(vals) / len(vals))
+            # rises: no third below the one before, the last above the first
+            if not (means[0] <= means[1] <= means[2] and means[0] < means[2]):
+                out.append("%s does not rise: means %s over levels 1-10, 11-20, 21-30" % (
+                    name, ", ".join("%.2f" % m for m in means)))
+        out += teaching_missed(recs, figures)
+    return out
+
+
+def teaching_missed(recs, figures):
+    """Levels 1-6 teach one idea each (see TEACHES)."""
+    out = []
+
+    def kinds(r):
+        return (len(r["hurdlePrefabIndexArr"]) - sum(1 for t in r["hurdlePrefabIndexArr"] if t == MANHOLE),
+                len(r["characterPrefabIndexArr"]), r["isBossLevel"], r["isCarOutLevel"])
+    want = {1: (0, 0, False, False), 2: (0, 0, False, False), 3: (0, 1, False, False), 4: (None, 0, False, False),
+            5: (0, 0, True, False), 6: (0, 0, False, True)}
+    for k, (h, w, boss, car_out) in want.items():
+        got = kinds(recs[k])
+        if (h is not None and got[0] != h) or (h is None and got[0] < 1) or got[1:] != (w, boss, car_out):
+            out.append("level %d does not teach %s alone (obstacles, walkers, boss, car-out: %s)" % (k, TEACHES[k], got))
+    d = figures
+    if d[1]["dependencyDepth"] != 1:
+        out.append("level 1 (direction) has vehicles waiting for others")
+    if d[2]["dependencyDepth"] < 2:
+        out.append("level 2 (blocking) has no vehicle blocked by another")
+    if d[3]["losingFirstMoves"] <= 0:
+        out.append("level 3 (walker) has no first swipe onto the walker's crossing")
+    for k in range(1, 7):
+        if d[k]["repositioningMoves"] and not recs[k]["isCarOutLevel"]:
+            out.append("level %d needs a repositioning move before level 7 teaches it" % k)
+    if d[7]["repositioningMoves"] < 1:
+        out.append("level 7 (repositioning) needs no repositioning move")
     return out
 
 
@@ -665,7 +995,9 @@ def write_depth_docs(root, folder):
              "Written by `tools/parkingjam_levels.py` (or `--figures` from the stored records); the same figures are in",
              "each record's `depth`. *Repositioning*: swipes of the shortest solution that move a vehicle without sending",
              "it out. *Depth*: rounds of vehicles that can leave together. *Dead-end* and *losing first moves*: the share",
-             "of the first swipes after which the level cannot be won, or that drive into a walker's line.", "",
+             "of the first swipes after which the level cannot be won (proved by searching every state they lead to), or",
+             "that drive onto a walker's crossing. Levels 1-7 teach: " + ", ".join(
+                 "%d %s" % (k, TEACHES[k]) for k in sorted(TEACHES)) + ".", "",
              "![depth per level](parkingjam_depth.svg)", "",
              "| level | kind | vehicles | shortest | repositioning | depth | dead-end first moves | losing first moves |",
              "|---:|---|---:|---:|---:|---:|---:|---:|"]
@@ -709,6 +1041,37 @@ def write_depth_docs(root, folder):
     print("wrote docs/parkingjam_depth.md and docs/parkingjam_depth.svg")
 
 
+def add_manhole(lvl, k, rng):
+    """From level 5 on a manhole on a free cell: scenery that reacts to the cars (it blocks nothing)."""
+    if k < 5 or any(h["t"] == MANHOLE for h in lvl.hurdles):
+        return
+    taken = free_cells(lvl)
+    free = [(c, r) for c in range(lvl.cols) for r in range(lvl.rows) if (c, r) not in taken]
+    if free:
+        lvl.hurdles.append({"t": MANHOLE, "cell": rng.choice(free), "yaw": 0})
+
+
+def build(k):
+    """Level k's layout and solution, from its own seed."""
+    rng = random.Random(1000 + k)
+    if k == 1:
+        lvl = first_level()
+        sol = solve(lvl)
+    else:
+        lvl, sol = generate(k, rng, BUDGET_S)
+    if lvl.car_out:
+        # Only the car-out car has to leave: store the fewest swipes that send it out.
+        short, _ = shortest(lvl, len(sol), max_states=CAR_OUT_STATES)
+        sol = short or sol
+    add_manhole(lvl, k, rng)
+    cells = [c for v in lvl.vehicles for c in v["cells"]]
+    assert len(cells) == len(set(cells)), "level %d: vehicles overlap" % k
+    return k, record(lvl, sol, k), (lvl.lot, len(lvl.vehicles), len(lvl.hurdles), len(lvl.walkers))
+
+
+BUDGET_S = 45.0   # the most seconds the climb spends on one level
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     folder = os.path.join(root, "content", "levels", "parkingjam")
@@ -717,28 +1080,20 @@ def main():
     if "--figures" in sys.argv:
         write_depth_docs(root, folder)
         return
+    only = [int(a) for a in sys.argv[1:] if a.isdigit()] or list(range(1, 31))
     os.makedirs(folder, exist_ok=True)
-    for k in range(1, 31):
-        rng = random.Random(1000 + k)
-        if k == 1:
-            lvl = first_level()
-            sol = solve(lvl)
-        else:
-            lvl, sol = generate(k, rng, 1.5)
-        if lvl.car_out:
-            # Only the car-out car has to leave: store the fewest swipes that send it out.
-            short, _ = shortest(lvl, len(sol), max_states=CAR_OUT_STATES)
-            sol = short or sol
-        cells = [c for v in lvl.vehicles for c in v["cells"]]
-        assert len(cells) == len(set(cells)), "level %d: vehicles overlap" % k
-        rec = record(lvl, sol, k)
-        with open(os.path.join(folder, "level_%02d.json" % k), "w") as f:
-            json.dump(rec, f, indent=1)
-            f.write("\n")
-        partial = sum(1 for idx in range(len(sol)) if not exits_at(lvl, sol, idx))
-        print("level %2d: lot %d, %2d vehicles, %d obstacles, %d walkers, %2d swipes (%d stop short)%s%s" % (
-            k, lvl.lot, len(lvl.vehicles), len(lvl.hurdles), len(lvl.walkers), len(sol), partial,
-            " car-out" if lvl.car_out else "", " boss" if lvl.boss else ""))
+    import multiprocessing
+    with multiprocessing.Pool(4) as pool:
+        for k, rec, (lot, nv, nh, nw) in pool.imap_unordered(build, only):
+            with open(os.path.join(folder, "level_%02d.json" % k), "w") as f:
+                json.dump(rec, f, indent=1)
+                f.write("\n")
+            d = rec["depth"]
+            print("level %2d: lot %d, %2d vehicles, %d obstacles, %d walkers, %2d swipes, %d repositioning, depth %d, "
+                  "dead-end %.2f, losing %.2f%s%s" % (
+                      k, lot, nv, nh, nw, d["shortestSwipes"], d["repositioningMoves"], d["dependencyDepth"],
+                      d["deadEndFirstMoves"], d["losingFirstMoves"], " car-out" if rec["isCarOutLevel"] else "",
+                      " boss" if rec["isBossLevel"] else ""), flush=True)
     write_depth_docs(root, folder)
 
 

@@ -255,7 +255,18 @@ def character_prefab(index, entry):
          "rayDistance": 0.1},
         {"type": "SnapshotCamera", "snapCam": name + "/Walker/SnapCam"}],
         children=[model, obj("RayPoint", (0, 0.9, 0.45)), cam])
-    return obj(name, components=[{"type": "CharacterInfo", "prefabIndex": index}], children=[walker_obj, obj("WPHolder")])
+    # The walker's crossing: its walking line painted on the lot, and the line's own collider. The walker owns the
+    # whole crossing for as long as it walks it, so a vehicle driven onto it hits the walker wherever along the
+    # line the walker happens to be. GenerateLevel lays it along the record's waypoints (length in z).
+    stripes = [box_mesh("Stripe%d" % i, (0, 0.03, -0.5 + (i + 0.5) / 10), (1.7, 0.02, 0.05), "#f8fafc")
+               for i in range(10)]
+    crossing = obj("Crossing", tag="granny", layer="Ignore Raycast", components=[
+        {"type": "BoxCollider", "size": [2.0, 0.6, 1.0], "center": [0, 0.3, 0]}],
+        children=[obj("Stripes", children=stripes + [
+            box_mesh("EdgeL", (-0.92, 0.025, 0), (0.08, 0.02, 1.0), shirt),
+            box_mesh("EdgeR", (0.92, 0.025, 0), (0.08, 0.02, 1.0), shirt)])])
+    return obj(name, components=[{"type": "CharacterInfo", "prefabIndex": index}],
+               children=[walker_obj, obj("WPHolder"), crossing])
 
 
 def hand_prefab():

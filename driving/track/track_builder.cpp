@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/strict_fields.hpp"
+#include "driving/track/track_pieces.hpp"
 #include "platform/render/mesh_builder.hpp"
 
 namespace sy {
@@ -98,6 +99,7 @@ public:
         barrier_ = top.number("barriers", 0.0f, 1.5f, 0.0f);
         if (barrier_ > 0.0f && barrier_ < 0.4f) top.fail("barriers", "must be 0 (none) or between 0.4 and 1.5 m high");
         out_.assist = top.number("assist", 0.0f, 1.0f, 0.0f);
+        out_.steer_assist = top.number("steerAssist", 0.0f, 1.0f, 0.0f);
         if (top.has("start")) {
             if (!root.at("start").is_object()) top.fail("start", "expected an object");
             Fields st(root.at("start"), out_.file + ": start");
@@ -158,22 +160,32 @@ private:
     }
     glm::vec3 right_h() const { return {std::cos(yaw_), 0.0f, -std::sin(yaw_)}; }
 
+    // One of the current piece type's own fields, with the range and the default of track_piece_types().
+    float field(Fields& f, const char* name, std::optional<float> fallback = std::nullopt) {
+        const TrackPieceField* pf = track_piece_field(*type_info_, name);
+        if (!pf) throw FieldFault{f.where() + ": field \"" + name + "\": not in the list of " + type_ + " fields"};
+        if (pf->required) return f.number(name, pf->min, pf->max);
+        return f.number(name, pf->min, pf->max, fallback ? *fallback : pf->start);
+    }
+
     void piece(Fields& f, bool last) {
         const std::string type = f.text("type", "");
         if (type.empty()) f.fail("type", "missing");
         if (have_finish_) f.fail("type", "nothing may follow the finish");
         if (pending_kicker_ && type != "gap") f.fail("type", "a kicker must be followed by a gap, not a " + type);
         type_ = type;
+        type_info_ = track_piece_type(type);
+        if (!type_info_) f.fail("type", "unknown piece \"" + type + "\"");
         const float w = width_;
         float speed = 26.0f;
         const size_t line_start = out_.line.size();
         std::vector<Frame> frames;
         if (type == "straight") {
-            const float len = f.number("length", 2.0f, 400.0f);
+            const float len = field(f, "length");
             frames = straight(len, w);
         } else if (type == "taper") {
-            const float len = f.number("length", 10.0f, 200.0f);
-            const float to = f.number("width", 4.0f, 16.0f);
+            const float len = field(f, "length");
+            const float to = field(f, "width");
             frames = straight(len, w);
             for (size_t k = 0; k < frames.size(); ++k) {
                 const float t = static_cast<float>(k) / static_cast<float>(std::max<size_t>(1, frames.size() - 1));
@@ -182,8 +194,8 @@ private:
             }
             width_ = to;  // the rest of the level keeps the new width
         } else if (type == "ramp") {
-            const float len = f.number("length", 10.0f, 300.0f);
-            const float rise = f.number("rise", -60.0f, 60.0f);
+            const float len = field(f, "length");
+            const float rise = field(f, "rise");
             if (std::abs(rise) > 1e-3f && 2.0f * len * len / (std::abs(rise) * kPi * kPi) < 20.0f)
                 f.fail("rise", "too steep for its length: the transitions would be tighter than 20 m");
             Profile pr;
@@ -195,15 +207,15 @@ private:
             frames = from_profile(pr, w);
             speed = 24.0f;
         } else if (type == "curve" || type == "bank") {
-            const float radius = f.number("radius", 20.0f, 300.0f);
-            const float angle = f.number("angle", -180.0f, 180.0f);
+            const float radius = field(f, "radius");
+            const float angle = field(f, "angle");
             if (std::abs(angle) < 1.0f) f.fail("angle", "must turn at least 1 degree");
-            const float bank = type == "bank" ? f.number("bank", 5.0f, 45.0f) : 0.0f;
+            const float bank = type == "bank" ? field(f, "bank") : 0.0f;
             frames = curve(radius, glm::radians(angle), glm::radians(bank), w);
             speed = std::min(26.0f, std::sqrt((type == "bank" ? 11.0f : 8.0f) * radius));
         } else if (type == "kicker") {
-            const float len = f.number("length", 3.0f, 40.0f);
-            const float angle = glm::radians(f.number("angle", 5.0f, 40.0f));
+            const float len = field(f, "length");
+            const float angle = glm::radians(field(f, "angle"));
             Profile pr;
             arc_profile(pr, {0, 0}, 0.0f, angle, len / std::sin(angle));
             frames = from_profile(pr, w);
@@ -212,15 +224,15 @@ private:
             speed = 0.0f;  // set by the gap that follows
         } else if (type == "gap") {
             if (piece_ == 0) f.fail("type", "a level cannot start with a gap");
-            const float len = f.number("length", 3.0f, 80.0f);
-            speed = f.number("speed", 10.0f, 60.0f);
+            const float len = field(f, "length");
+            speed = field(f, "speed");
             lip_ = pos_;
             lip_pitch_ = pitch_;
             gap_reach_ = len + 6.0f;
             frames = gap(f, len, speed, w);
         } else if (type == "megaramp") {
-            const float drop = f.number("drop", 10.0f, 80.0f);
-            const float slope = glm::radians(f.number("slope", 15.0f, 50.0f, 35.0f));
+            const float drop = field(f, "drop");
+            const float slope = glm::radians(field(f, "slope"));
             const float curve_drop = 2.8f * kTransition * (1.0f - std::cos(slope));
             if (drop < curve_drop) f.fail("drop", "too small for the slope: at least " + std::to_string(static_cast<int>(std::ceil(curve_drop))));
             Profile pr;
@@ -233,36 +245,36 @@ private:
             frames = from_profile(pr, w);
             speed = 30.0f;
         } else if (type == "loop") {
-            const float radius = f.number("radius", 8.0f, 12.0f);
-            const float shift = f.number("shift", 0.0f, 30.0f, w + 1.0f);
+            const float radius = field(f, "radius");
+            const float shift = field(f, "shift", w + 1.0f);
             frames = loop(radius, shift, w);
             speed = 24.0f;
         } else if (type == "bridge") {
-            const float len = f.number("length", 5.0f, 300.0f);
-            const float bw = f.number("width", 3.0f, 12.0f, 5.0f);
+            const float len = field(f, "length");
+            const float bw = field(f, "width");
             frames = straight(len, bw);
             speed = 20.0f;
         } else if (type == "beam") {
-            const float len = f.number("length", 5.0f, 200.0f);
-            const float bw = f.number("width", 2.0f, 6.0f, 2.6f);
+            const float len = field(f, "length");
+            const float bw = field(f, "width");
             frames = straight(len, bw);
             speed = 13.0f;
         } else if (type == "platform") {
             if (piece_ == 0) f.fail("type", "a level cannot start with a platform");
-            const float len = f.number("length", 6.0f, 40.0f);
-            const float rise = f.number("rise", -10.0f, 10.0f, 0.0f);
-            const float ride = f.number("ride", 1.5f, 12.0f, std::max(1.5f, len / 4.0f));
+            const float len = field(f, "length");
+            const float rise = field(f, "rise");
+            const float ride = field(f, "ride", std::max(1.5f, len / 4.0f));
             frames = platform(len, rise, ride, w);
             speed = 6.0f;
         } else if (type == "timedgap") {
             if (piece_ == 0) f.fail("type", "a level cannot start with a timed gap");
-            const float len = f.number("length", 3.0f, 12.0f);
-            const float away = f.number("away", 0.8f, 4.0f, 1.5f);
-            const float bridged = f.number("bridged", 1.0f, 6.0f, 2.5f);
+            const float len = field(f, "length");
+            const float away = field(f, "away");
+            const float bridged = field(f, "bridged");
             frames = shuttle(len, away, bridged, w);
             speed = 12.0f;
         } else if (type == "finish") {
-            const float len = f.number("length", 16.0f, 60.0f, 30.0f);
+            const float len = field(f, "length");
             frames = straight(len, w + 4.0f);
             speed = 20.0f;
             have_finish_ = true;
@@ -814,8 +826,8 @@ private:
     }
 
     void items(Fields& f, const std::string& type, size_t line_start) {
-        const float offset = f.number("offset", -8.0f, 8.0f, 0.0f);
-        const int coins = f.whole("coins", 0, 40, 0);
+        const float offset = f.number("offset", -TrackPieceItems::kMaxOffset, TrackPieceItems::kMaxOffset, 0.0f);
+        const int coins = f.whole("coins", 0, TrackPieceItems::kMaxCoins, 0);
         const bool star = f.flag("star", false), nitro = f.flag("nitro", false), boost = f.flag("boost", false),
                    checkpoint = f.flag("checkpoint", false);
         if (type == "finish") out_.instruction = f.text("instruction", "Reach the finish!");
@@ -928,6 +940,7 @@ private:
     float width_ = 8.0f;
     int piece_ = 0;
     std::string type_;
+    const TrackPieceType* type_info_ = nullptr;
     bool pending_kicker_ = false;
     bool have_finish_ = false;
     std::vector<std::string> piece_types_;

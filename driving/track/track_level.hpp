@@ -31,6 +31,9 @@ public:
     static void describe(Describe<TrackLevel>& d) { d.field("file", &TrackLevel::file); }
 
     void awake() override;
+    // Shows a track built elsewhere (the track editor's) instead of reading `file`: call it while the object
+    // is still switched off, once.
+    void use_build(TrackBuild build);
     bool built() const { return built_; }
     // The scene's built level, kept in `cache` once found: it stays for the scene's life, so the search over
     // the scene runs only until there is one.

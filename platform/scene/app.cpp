@@ -13,7 +13,9 @@
 namespace sy {
 
 namespace {
-App* g_current = nullptr;  // the App of this run; class-wide game state hangs off it
+// The App of this run; class-wide game state hangs off it. One per thread: a worker thread may run an App of
+// its own (the track builder's headless proof run) while the game's App goes on in the main thread.
+thread_local App* g_current = nullptr;
 }
 
 App& App::current() { return *g_current; }

@@ -308,6 +308,60 @@ def cross_promotion_seeds():
     write("cross_promotion", "utf16.xml", ("\ufeff<games>%s</games>" % (game % ("Wide", "com.wide", "1"))).encode("utf-16-le"))
 
 
+def track_code_dictionary():
+    """The share code's preset dictionary, read from its C++ source so the seeds pack as the game does."""
+    import re
+    with open(os.path.join(ROOT, "driving", "editor", "track_code.cpp"), encoding="utf-8") as f:
+        src = f.read()
+    body = src[src.index("kDictionaryV1 ="):]
+    body = body[:body.index(";")]
+    return "".join(s.replace('\\"', '"') for s in re.findall(r'"((?:[^"\\]|\\.)*)"', body)).encode()
+
+
+def track_code(level_text):
+    import base64
+    import zlib
+    z = zlib.compressobj(9, zlib.DEFLATED, -15, 9, zlib.Z_DEFAULT_STRATEGY, zdict=track_code_dictionary())
+    raw = z.compress(level_text.encode()) + z.flush() + zlib.crc32(level_text.encode()).to_bytes(4, "big")
+    return "SY1." + base64.urlsafe_b64encode(raw).decode().rstrip("=")
+
+
+PLAYER_LEVEL = {"name": "Loop and gap", "spawn": {"piece": 0, "at": 2},
+                "pieces": [{"type": "straight", "length": 40, "coins": 3}, {"type": "loop", "radius": 10},
+                           {"type": "straight", "length": 40, "star": True}, {"type": "kicker", "length": 10, "angle": 15},
+                           {"type": "gap", "length": 20, "speed": 26}, {"type": "straight", "length": 40}, {"type": "finish"}]}
+
+
+def track_code_seeds():
+    text = json.dumps(PLAYER_LEVEL, separators=(",", ":"))
+    code = track_code(text)
+    write("track_code", "good.txt", code)
+    write("track_code", "wrapped.txt", code[:30] + "\n" + code[30:] + "\n")
+    write("track_code", "cut.txt", code[: len(code) // 2])
+    write("track_code", "newer.txt", "SY2." + code[4:])
+    write("track_code", "foreign.txt", "https://example.com/?t=" + code)
+    write("track_code", "level.json", text)
+    bad = copy.deepcopy(PLAYER_LEVEL)
+    bad["pieces"][1]["radius"] = 40
+    write("track_code", "out_of_range.txt", track_code(json.dumps(bad)))
+    many = copy.deepcopy(PLAYER_LEVEL)
+    many["pieces"] = [{"type": "straight", "length": 10}] * 300 + [{"type": "finish"}]
+    write("track_code", "too_many.txt", track_code(json.dumps(many)))
+
+
+def player_track_seeds():
+    def sealed(record):
+        body = json.dumps(record, separators=(",", ":"), ensure_ascii=False)
+        record = dict(record, hash=hashlib.sha256(body.encode()).hexdigest())
+        return json.dumps(record, indent=1, ensure_ascii=False) + "\n"
+    record = {"format": "StuntyardTrack", "version": 1, "id": 1, "name": "Loop and gap", "finishable": True, "par": 24.5,
+              "level": PLAYER_LEVEL}
+    write("player_track", "good.json", sealed(record))
+    write("player_track", "hand_made.json", json.dumps(dict(record, hash="0" * 64)))
+    write("player_track", "newer.json", sealed(dict(record, version=9)))
+    write("player_track", "cut.json", sealed(record)[:200])
+
+
 if __name__ == "__main__":
     shutil.rmtree(OUT, ignore_errors=True)
     save_seeds()
@@ -325,5 +379,7 @@ if __name__ == "__main__":
     replay_seeds()
     parkingjam_level_seeds()
     cross_promotion_seeds()
+    track_code_seeds()
+    player_track_seeds()
     for t in sorted(os.listdir(OUT)):
         print(t, len(os.listdir(os.path.join(OUT, t))))

@@ -63,7 +63,7 @@ TEST_P(LastVehicleInTheLot, TheLevelIsNotCompleteWhileAVehicleIsStillInTheLot) {
     EXPECT_EQ(SaveData::Instance().ParkingJamLevel, number + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LastVehicleInTheLot, ::testing::Values(1, 6));
+INSTANTIATE_TEST_SUITE_P(Levels, LastVehicleInTheLot, ::testing::Values(1, 4));
 
 // The first vehicle out is driven through the barrier arm again and again, more often than the lot has
 // vehicles: it stays one on the counter, the level goes on, and the completion pays the level once.

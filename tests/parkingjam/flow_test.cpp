@@ -78,7 +78,7 @@ protected:
 
 TEST_F(ParkingJamFlow, APedestrianHitFailsAndAPaidReviveBringsTheLevelBack) {
     start_ads();
-    start_level(8);
+    start_level(3);
     if (HasFatalFailure()) return;
     GameObject* car = vehicle_with_room_ahead();
     ASSERT_NE(car, nullptr);
@@ -86,7 +86,7 @@ TEST_F(ParkingJamFlow, APedestrianHitFailsAndAPaidReviveBringsTheLevelBack) {
     GameObject* walker = walker_in_front_of(*car);
     ASSERT_NE(walker, nullptr);
     step(2);
-    const LevelData rec = record(8);
+    const LevelData rec = record(3);
     MovementScript* m = car->get_component<MovementScript>();
     swipe(*car, m->along_z() ? (m->forwardAlongPositiveZ ? "up" : "down") : (m->forwardAlongPositiveX ? "right" : "left"));
     ASSERT_TRUE(step_until([&] { return panel_shown("Canvas/FailPanel"); }, 4.0)) << "the hit did not fail the level";
