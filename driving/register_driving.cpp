@@ -1,3 +1,4 @@
+#include "driving/car/car_rumble.hpp"
 #include "driving/replay/ghost_car.hpp"
 #include "driving/replay/replay_viewer.hpp"
 #include "driving/replay/run_recorder.hpp"
@@ -29,6 +30,7 @@ void register_track_editor_types(TypeRegistry& types);
 
 void register_driving_types(TypeRegistry& types) {
     types.add<Vela_GameController>("Vela_GameController");
+    types.add<CarRumble>("CarRumble");
     types.add<RaceStartCountDown>("RaceStartCountDown");
     types.add<TrackLevel>("TrackLevel");
     types.add<Target>("Target");
