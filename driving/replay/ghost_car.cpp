@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "core/best_times.hpp"
 #include "driving/replay/run_recorder.hpp"
 #include "platform/physics3d/bt_convert.hpp"
 #include "platform/render/material.hpp"
@@ -39,7 +40,7 @@ GhostCar* GhostCar::Race(App& app, GameMode mode, int level) {
     ghost->start_count_ = app.time().fixed_step_count;
     ghost->dress(car->game_object());
     ghost->late_update();
-    app.log().log("Ghost of the best run (" + std::to_string(ghost->run_.finish_seconds()) + " s) on the track");
+    app.log().log("Ghost of the best run (" + BestTimes::ClockText(ghost->run_.finish_seconds()) + ") on the track");
     return ghost;
 }
 

@@ -108,7 +108,8 @@ void ReplayViewer::build_ui() {
     rt->anchorMax = {1, 1};
     rt->sizeDelta = {0, 0};
     ui_ = Handle<GameObject>(root);
-    GameObject& strip = element(a, *root, "Strip", {0.5f, 1.0f}, {0, -70}, {1180, 110});
+    // Along the bottom, where the driving controls were: the HUD's own lines stay readable above.
+    GameObject& strip = element(a, *root, "Strip", {0.5f, 0.0f}, {0, 80}, {1180, 110});
     auto* back = strip.add_component<Image>();
     back->color = Color(0.04f, 0.06f, 0.12f, 0.72f);
     back->cornerRadius = 30.0f;
