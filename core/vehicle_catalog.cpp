@@ -56,10 +56,30 @@ VehicleSpec read_entry(const json& e, const std::string& where) {
 
 const char* const kSteeringKeys[] = {"rampUp", "rampDown", "lockGrip", "minLock"};
 
+// The keys' lock at speed: 1 to 16 [speed m/s, pull m/s²] points, speeds rising.
+std::vector<glm::vec2> read_key_grip(FieldReader& f) {
+    const json& list = f.list("keyGrip");
+    if (list.empty() || list.size() > 16) f.fail("keyGrip", "needs 1 to 16 [speed, pull] points, has " + std::to_string(list.size()));
+    std::vector<glm::vec2> out;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& p = list[i];
+        const std::string field = "keyGrip[" + std::to_string(i) + "]";
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+            f.fail(field, "expected [speed m/s, pull m/s²], got " + FieldReader::shown(p));
+        const double speed = p[0].get<double>(), pull = p[1].get<double>();
+        if (!(speed >= 0.0 && speed <= 100.0)) f.fail(field, "the speed must lie between 0 and 100, got " + FieldReader::shown(p[0]));
+        if (!(pull >= 0.5 && pull <= 40.0)) f.fail(field, "the pull must lie between 0.5 and 40, got " + FieldReader::shown(p[1]));
+        if (!out.empty() && !(static_cast<float>(speed) > out.back().x)) f.fail(field, "the speeds must rise from point to point");
+        out.emplace_back(static_cast<float>(speed), static_cast<float>(pull));
+    }
+    return out;
+}
+
 SteeringTuning read_steering(const json& e, const std::string& where) {
     if (!e.is_object()) throw FieldFault{where + ": expected an object"};
     FieldReader f(e, where);
     for (const char* k : kSteeringKeys) f.has(k);
+    const bool has_key_grip = f.has("keyGrip");
     f.check_unknown();
     for (const char* k : kSteeringKeys)
         if (!e.contains(k)) f.fail(k, "missing");
@@ -68,6 +88,7 @@ SteeringTuning read_steering(const json& e, const std::string& where) {
     t.rampDown = f.number("rampDown", 0.02f, 1.0f);
     t.lockGrip = f.number("lockGrip", 2.0f, 40.0f);
     t.minLock = f.number("minLock", 0.0f, 30.0f);
+    if (has_key_grip) t.keyGrip = read_key_grip(f);
     return t;
 }
 

@@ -17,9 +17,10 @@
 //   "price"         coins, 0 for the free starter; >= 0
 //   "unlockLevel"   career level that unlocks it for free, 0 for none
 //   "testDrive"     true on exactly one entry, the last
-// Beside the list, an optional "steering" object holds the steering filter every car shares (all four keys,
+// Beside the list, an optional "steering" object holds the steering filter every car shares (four keys always,
 // platform/vehicle/steering_filter.hpp): "rampUp" and "rampDown" seconds (0.02..1), "lockGrip" m/s² (2..40),
-// "minLock" degrees (0..30); without it the filter's own defaults hold.
+// "minLock" degrees (0..30), and optionally "keyGrip", the keys' lock at speed: 1 to 16 [speed m/s (0..100,
+// rising), pull m/s² (0.5..40)] points; without the block the filter's own defaults hold.
 // A wrong file fails whole with one message naming the file, the entry index and the field, so a typo never
 // ships as a silently odd car. The first entry must be free; there must be at least 8 player vehicles.
 #include <string>

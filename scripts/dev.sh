@@ -16,8 +16,15 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DSY_DEBUG_INFO=${SY_DEBUG_INFO:-ON} -DSY_PCH=OFF)
 fi
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" \
+  -DSY_UNITY_TESTS=ON >/dev/null
+if ! cmake --build "$BUILD_DIR" -j"$(nproc)"; then
+  # The suites compile in batches of files; two test files of one suite that give a helper of their unnamed
+  # namespace the same name break their batch (rename one). A compile error elsewhere fails again below.
+  echo "dev.sh: the build failed; trying once more with the test files one by one (slower)" >&2
+  cmake -S . -B "$BUILD_DIR" -DSY_UNITY_TESTS=OFF >/dev/null
+  cmake --build "$BUILD_DIR" -j"$(nproc)"
+fi
 case "$what" in
   play)
     exec "$BUILD_DIR/app/stuntyard" "$@" ;;

@@ -29,10 +29,10 @@ for d in tests/*/; do
 done
 if ! cmake --build "$BUILD_DIR" -j"$(nproc)" --target "${targets[@]}"; then
   # Two engine files of one batch that define the same name in an unnamed namespace break the batch
-  # (rename one of them); a compile error elsewhere fails again below. Code must build with clang 14 too:
+  # (rename one of them), as do two test files of one suite's batch; a compile error elsewhere fails again below. Code must build with clang 14 too:
   # it cannot capture a structured binding in a lambda, for one.
-  echo "sanitize: the build failed; trying once more with the engine file by file (slower)" >&2
-  cmake -S . -B "$BUILD_DIR" -DSY_UNITY_PLATFORM=OFF >/dev/null
+  echo "sanitize: the build failed; trying once more with the engine and the suites file by file (slower)" >&2
+  cmake -S . -B "$BUILD_DIR" -DSY_UNITY_PLATFORM=OFF -DSY_UNITY_TESTS=OFF >/dev/null
   cmake --build "$BUILD_DIR" -j"$(nproc)" --target "${targets[@]}"
 fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1}"

@@ -12,6 +12,7 @@ the HUD as the car comes near it). Each level is proven by a test that lets
 the autopilot drive it through the keys. Run from the repository root: python3 tools/megaramp_levels.py
 """
 import json
+import math
 import os
 
 from level_par import par_of
@@ -64,11 +65,11 @@ def F(instruction="Drive through the finish gate!", **kw):
 
 
 LEVELS = [
-    ("Warm Up", 100, 20, [S(50, coins=4), R(60, 4, star=True), S(30, coins=3), C(90, 50, coins=3, hint="Steer right!"),
+    ("Warm Up", 100, 20, [S(50, coins=4), R(60, 4, star=True), S(30, coins=3), C(90, 50, speed=25, coins=3, hint="Steer right!"),
                           S(40, nitro=True, hint="Hold NOS!"),
                           F("Drive to the finish line!")]),
-    ("Easy Rider", 120, 20, [S(40, coins=3), C(90, -60, coins=4, hint="Steer left!"), R(60, 5), S(20, star=True), R(60, -5), B(90, 80, 12, coins=4, hint="Steer right!"),
-                             S(40, coins=3), F()]),
+    ("Easy Rider", 120, 20, [S(40, coins=3), R(60, 5), S(20, star=True), R(60, -5), C(110, -45, speed=25, coins=4, hint="Steer left!"), S(60),
+                             B(110, 45, 14, speed=25, coins=4, hint="Steer right!"), S(40, coins=3), F()]),
     ("First Flight", 150, 20, [S(70, coins=4), K(10, 12, hint="Let go of the gas to land"), G(12, 22, coins=4), S(30, star=True), C(65, 50), S(30, coins=3), F()]),
     ("Drop In", 180, 32, [S(30), M(16, 25, coins=3), S(40, coins=3), K(10, 14), G(14, 25, coins=4), S(30, star=True), C(40, -60),
                           S(30, nitro=True), F()]),
@@ -101,6 +102,13 @@ LEVELS = [
 
 # The first levels are for learning: a wider road, so a new player's wobbles stay on it.
 WIDTH = {1: 14, 2: 13, 3: 12}
+# How much of the keys' lock the assist of those levels steers with between the player's presses: enough to
+# settle a car a hold turned too far or taps turned too little, not enough to take a bend on its own.
+STEER_ASSIST = 0.65
+
+
+# The sideways pull (m/s²) a bend's speed asks of the tyres, where a level does not name the speed itself.
+BEND_PULL = {"curve": 6.0, "bank": 6.5}
 
 
 # The order they are played in: the first three and the finale stay; between them the levels go by how often
@@ -117,11 +125,17 @@ def main():
     for i, key in enumerate(ORDER):
         name, _, height, pieces = by_name[key]
         reward = REWARDS[i]
+        for p in pieces:
+            # Bends are built for a speed a player on the keys holds through them (the track's own default asks
+            # 8 m/s² of the tyres, nearly all a held key gives at that speed).
+            if p["type"] in ("curve", "bank") and "speed" not in p:
+                p["speed"] = round(math.sqrt(BEND_PULL[p["type"]] * p["radius"]), 1)
         level = {"name": name, "coinsReward": reward, "giveReward": True, "start": {"height": height},
                  "spawn": {"piece": 0, "at": 6}, "par": par_of("MegaRamp", i + 1), "pieces": pieces}
         if i + 1 in WIDTH:
             level["width"] = WIDTH[i + 1]
             level["assist"] = 1  # the cornering assist eases the gas before a bend taken too fast
+            level["steerAssist"] = STEER_ASSIST  # and steers along the road while neither Left nor Right is held
         path = os.path.join(out_dir, "level_%02d.json" % (i + 1))
         with open(path, "w") as f:
             f.write("{\n")

@@ -18,7 +18,7 @@ import math
 
 from level_par import par_of
 
-CH_NAMES = ["Plank Walk", "Thin Ice", "Bridge Line", "Beam Hop", "Narrow Way", "Gap and Plank", "Long Beam", "Cliff Bridge",
+CH_NAMES = ["Plank Walk", "First Hop", "Bridge Line", "Beam Hop", "Narrow Way", "Gap and Plank", "Long Beam", "Cliff Bridge",
             "Steady Hands", "Hop Scotch", "Needle", "Beam Chain", "Rail Runner", "Tightrope", "Master Line"]
 HARD_NAMES = ["Speedway", "Twin Bends", "Banked Bend", "Coast Road", "Figure Run", "Canyon Race", "River Bend", "Hill Climb",
               "Long Sweep", "Serpent", "Night Sprint", "Ridge Road", "Grand Prix", "Endurance", "Final Race"]
@@ -27,6 +27,9 @@ HARD_NAMES = ["Speedway", "Twin Bends", "Banked Bend", "Coast Road", "Figure Run
 def straight(length, **kw): return dict(type="straight", length=length, **kw)
 def curve(radius, angle, **kw): return dict(type="curve", radius=radius, angle=angle, **kw)
 def bank(radius, angle, b, **kw): return dict(type="bank", radius=radius, angle=angle, bank=b, **kw)
+def gt_bank(radius, angle, b):
+    """A stunt course's banked turn, taken at a speed a player on the keys holds through it."""
+    return bank(radius, angle, b, speed=round(math.sqrt(6.5 * radius), 1))
 def ramp(length, rise, **kw): return dict(type="ramp", length=length, rise=rise, **kw)
 def jump(angle, gap, speed, fix=False):
     """A kicker and the gap after it; the gap is at least long enough for the car to pass the top of its flight.
@@ -91,16 +94,16 @@ GT_LEVELS = [
     ("Sky Hop", None, [straight(40, coins=4)] + platform_crossing(18, 4) + run_up_jump(12, 12, 21, fix=True) + [straight(40, checkpoint=True)]
      + platform_crossing(20) + [straight(30, star=True)]),
     ("Twin Rolls", None, [straight(40, coins=4)] + roll_jump(2, False) + [straight(30, checkpoint=True)] + roll_jump(2, True)
-     + [bank(45, 90, 15), straight(30)]),
+     + [gt_bank(45, 90, 15), straight(30)]),
     ("Mega Line", None, [straight(30), megaramp(30, 30, coins=4), straight(60, coins=3)] + loop_run(coins=3) + [straight(40, checkpoint=True)]
      + run_up_jump(12, 12, 21, fix=True) + [straight(30, star=True)]),
-    ("Loop Valley", None, [straight(40, coins=4)] + loop_run() + [bank(45, -90, 15, coins=4), straight(40, checkpoint=True)] + loop_run()
-     + [bank(45, 90, 15), straight(40)] + loop_run(coins=3)),
+    ("Loop Valley", None, [straight(40, coins=4)] + loop_run() + [gt_bank(45, -90, 15) | dict(coins=4), straight(40, checkpoint=True)] + loop_run()
+     + [gt_bank(45, 90, 15), straight(40)] + loop_run(coins=3)),
     ("Air Show", None, [straight(40, coins=4)] + roll_jump(3, True) + [straight(40, checkpoint=True)] + run_up_jump(12, 12, 21, fix=True)
      + [straight(30)] + platform_crossing(22, 4) + roll_jump(2, False)),
     ("Grand Stunt", None, [straight(30), megaramp(30, 30, coins=4), straight(60)] + roll_jump(3, True) + [straight(40, checkpoint=True)]
      + loop_run(coins=3) + [curve(45, 60), straight(30, checkpoint=True)] + platform_crossing(25) + run_up_jump(12, 12, 21, fix=True)
-     + [straight(40, checkpoint=True), bank(45, -90, 15, coins=4), straight(40)] + loop_run()),
+     + [straight(40, checkpoint=True), gt_bank(45, -90, 15) | dict(coins=4), straight(40)] + loop_run()),
 ]
 
 
@@ -111,21 +114,29 @@ GT_ORDER = ["First Jump", "Barrel Roll", "Drop In", "Gap Runner", "Platform Ride
 GT_WIDTH = {1: 14, 2: 13, 3: 12}
 
 
+# How much of the keys' lock the cornering assist of the first levels steers with while neither Left nor Right is
+# held (the races keep only its throttle help).
+STEER_ASSIST = 0.65
+
+
 def gt_level(n):
     """One stunt idea per level, from a first jump and a first roll to chains of rolls, drops, loops and platforms."""
     name = GT_ORDER[n - 1]
     pieces = next(p for nm, _, p in GT_LEVELS if nm == name)
-    width = GT_WIDTH.get(n)
+    width = GT_WIDTH.get(n, round(11.5 - 0.2 * n, 1))  # then narrowing level by level, to 8.5 m for the last
     lv = {"name": name, "coinsReward": 150 + 25 * n, "giveReward": True, "spawn": {"piece": 0, "at": 6},
           "pieces": pieces + [finish("Pull off the stunts and reach the finish!")]}
     if width:
         lv["width"] = width
     if n <= 3:
         lv["assist"] = 1  # the cornering assist eases the gas before a bend taken too fast
+        lv["steerAssist"] = STEER_ASSIST  # and steers along the road between the player's presses
     return lv
 
 
 CH_START = {5: 4, 8: 0, 14: 15}
+# The challenge levels' own last set pieces (ch_level).
+CH_EXTRA = {8: ["bank"], 9: [], 10: ["fix"], 11: ["bank"], 12: ["bank", "fix"], 13: ["fix"], 14: ["bank", "nitro"], 15: ["bank", "fix"]}
 
 
 # The first three levels of a mode are for learning: a wider road (and in the challenge, wider beams and bridges).
@@ -136,9 +147,9 @@ EARLY_BRIDGE = {1: 7.0, 2: 6.5, 3: 6.0}
 
 def ch_level(n):
     """Precision: bridges and beams that get longer and narrower, with turns and jumps between them."""
-    beam_w = EARLY_BEAM.get(n, round(max(2.8, 3.6 - n * 0.05), 2))
-    bridge_w = EARLY_BRIDGE.get(n, round(max(3.6, 5.4 - n * 0.1), 2))
-    crates = 0 if n < 3 else min(2 + n // 3, 6)
+    beam_w = EARLY_BEAM.get(n, round(4.6 - n * 0.07, 2))
+    bridge_w = EARLY_BRIDGE.get(n, round(6.0 - n * 0.08, 2))
+    crates = 0 if n < 3 else min(1 + n // 4, 4)
     def beam(length, **kw):
         b = dict(type="beam", length=length, width=beam_w, **kw)
         if crates:
@@ -153,7 +164,7 @@ def ch_level(n):
     ]
     p = [straight(40, coins=3, grip={"linear": 0.5, "angular": 1})]
     start = CH_START.get(n, n)
-    count = 2 + n // 2
+    count = 2 + n // 3
     for k in range(count):
         p += modules[(k + start) % len(modules)](k + n)
         if k == count // 2 and n >= 5:
@@ -168,7 +179,17 @@ def ch_level(n):
             # Hammers swing across the road: one, two from level 12, swinging faster level by level.
             p += [straight(30), straight(60, hammers=1 + (n >= 12), swing=round(max(3.0, 5.0 - (n - 8) * 0.25), 2)), straight(20)]
     if n >= 7 and n % 2:
-        p += [ramp(60, 5), straight(30), ramp(60, -5), straight(20)]  # a hill to end on, so no two levels share a mix
+        p += [ramp(60, 5), straight(30), ramp(60, -5), straight(20)]  # a hill to end on
+    # From level 8 each level has last set pieces of its own, so no two share a mix of pieces: a banked turn, a
+    # jump that turns the car for its landing, a nitro straight, or two of them.
+    if n >= 8:
+        extra = CH_EXTRA[n]
+        if "bank" in extra:
+            p += [bank(55, 60 if n % 2 else -60, 14, speed=17), straight(30)]
+        if "nitro" in extra:
+            p += [straight(60, nitro=True)]
+        if "fix" in extra:
+            p += run_up_jump(12, 12, 21, fix=True) + [straight(30)]
     if n == 1:  # the first beam of the mode
         next(piece for piece in p if piece["type"] == "beam")["hint"] = "Easy on the keys: small taps!"
     p += [finish("Keep to the beams and reach the finish!")]
@@ -177,6 +198,7 @@ def ch_level(n):
     if n in EARLY_WIDTH:
         lv["width"] = EARLY_WIDTH[n]
         lv["assist"] = 1
+        lv["steerAssist"] = STEER_ASSIST
     return lv
 
 
@@ -198,9 +220,10 @@ def chicane(radius=45, angle=35, sign=1):
     """Left-right (or right-left) in quick succession: the line straightens it out."""
     return [race_curve(radius, sign * angle), straight(12, speed=22), race_curve(radius, -sign * angle * 2), straight(12, speed=22),
             race_curve(radius, sign * angle)]
-def narrows(width, length=90, back=14):
+def narrows(width, length=90, back=None):
     """The road narrows to `width` for `length` metres (a single file where passing is hard), then widens again."""
-    return [dict(type="taper", length=40, width=width, speed=28), straight(length, speed=28), dict(type="taper", length=40, width=back, speed=30)]
+    return [dict(type="taper", length=40, width=width, speed=28), straight(length, speed=28),
+            dict(type="taper", length=40, width=back or 14, speed=30)]
 
 
 # Each race has one idea of its own (its signature), no two the same mix of pieces; the first three are wide,
@@ -211,7 +234,7 @@ def hard_pieces(n):
     if n == 2:  # Twin Bends: one bend each way
         return [fast(80), race_curve(70, 45, coins=2), fast(70), race_curve(70, -50), fast(90)]
     if n == 3:  # Banked Bend: a big banked turn to sweep round
-        return [fast(80), race_curve(70, -35), fast(60), race_bank(60, 120, 15, coins=2), fast(100)]
+        return [fast(80), race_curve(80, -30), fast(60), race_bank(75, 110, 14, coins=2), fast(100)]
     if n == 4:  # Coast Road: a chicane on the shore
         return [fast(80), race_curve(60, 45), fast(60)] + chicane(50, 30) + [fast(70), race_curve(60, -60), fast(80)]
     if n == 5:  # Figure Run: a banked turn each way, a crest between them
@@ -243,10 +266,10 @@ def hard_pieces(n):
                 fast(60, nitro=True), race_curve(50, 60), fast(40), race_bank(55, -90, 14), fast(90)])
     if n == 14:  # Endurance: long, with every kind of bend twice
         return ([fast(90), race_curve(70, 50), fast(50)] + chicane(45, 30) + [fast(50), race_bank(60, -110, 15), fast(40)] + hill(8)
-                + [race_curve(55, 70), fast(50)] + narrows(12, 60) + [race_bank(55, 100, 16, coins=2), fast(60, nitro=True)]
+                + [race_curve(55, 70), fast(50)] + narrows(12, 60, 16) + [race_bank(55, 100, 16, coins=2), fast(60, nitro=True)]
                 + [race_curve(60, -60), fast(90)])
     # Final Race: the hardest of everything: narrows, the highest crests, the tightest chicanes and banks
-    return ([fast(90), race_bank(50, 110, 16), fast(40)] + narrows(12, 70) + chicane(45, 30) + [fast(50)] + hill(12, 80)
+    return ([fast(90), race_bank(50, 110, 16), fast(40)] + narrows(12, 70, 16) + chicane(45, 30) + [fast(50)] + hill(12, 80)
             + [race_curve(45, -80, coins=2), fast(60, nitro=True), race_bank(45, 120, 18), fast(40)] + hill(9)
             + [race_curve(50, 70), fast(100)])
 
@@ -273,7 +296,7 @@ def hard_level(n):
         first = next(piece for piece in p if piece["type"] == "curve")
         first["hint"] = "Steer right!" if first["angle"] > 0 else "Steer left!"
     p += [finish("Finish first!")]
-    return {"name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 16 if n <= 3 else 14,
+    return {"name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 16 if n <= 3 or n >= 14 else 14,
             "barriers": 1.0, **({"assist": 1} if n <= 3 else {}), "spawn": {"piece": 0, "at": 22}, "pieces": p}
 
 

@@ -39,13 +39,26 @@ def child(obj, name):
 OPPONENTS = [("OpponentCar", 0.92, 1), ("OpponentCar2", 0.97, 2), ("OpponentCar3", 1.0, 3)]
 
 
-# Races whose opponents fall further behind the expert than the rest (the race bench's margins) push a little harder.
-RACE_PACE_BUMP = {13: 0.02}
+# Races whose opponents fall further behind the expert than the rest (the race bench's margins) push a little harder;
+# the long Endurance eases off a little, for the novice.
+RACE_PACE_BUMP = {14: -0.03, 15: 0.01}
 
 
 def race_pace(n):
     """How hard a race's opponents push: gently in the first races, close to the racing line's speeds in the last."""
+    if n <= 3:  # the first races are for learning: the opponents are beaten by a clean drive
+        return 0.8
     return round(0.84 + 0.0095 * (n - 1) + RACE_PACE_BUMP.get(n, 0.0), 4)
+
+
+def race_catch_up(n):
+    """The first races barely push a field that the player leads (a clean drive wins them); later ones keep it close."""
+    return 0.02 if n <= 3 else 0.08
+
+
+def race_top_speed(n, k):
+    """km/h: the opponents' cars get quicker through the set, the last of the three the quickest."""
+    return 120 + 3 * n + 5 * k
 
 
 def paint(vehicle):
@@ -63,7 +76,7 @@ def opponent_template(name, skill, vehicle):
          "wheelPositions": [[-0.85, 0, 1.35], [0.85, 0, 1.35], [-0.85, 0, -1.3], [0.85, 0, -1.3]],
          "suspensionStiffness": 200, "suspensionCompression": 8.5, "suspensionDamping": 14.1, "maxSuspensionForce": 300000,
          "wheelFriction": 2.0, "rollInfluence": 0.1, "airAutoLevel": True, "brakeForce": 150},
-        {"type": "AIDriver", "targetSpeed": 150, "reachRadius": 10, "skill": skill, "racingLine": 0.7, "draft": 0.04, "catchUp": 0.06},
+        {"type": "AIDriver", "targetSpeed": 150, "reachRadius": 10, "skill": skill, "racingLine": 0.7, "draft": 0.04, "catchUp": 0.08},
         {"type": "VehicleStats", "randomizeRacerName": True, "colour": paint(vehicle)},
         {"type": "VehicleModelBuilder", "vehicleIndex": vehicle}]}
 
@@ -77,8 +90,9 @@ def track_levels(folder, parent, race):
         if race:
             base = "Levels/%s/%s" % (parent, name)
             comps += [{"type": "TrackRacePath", "racePath": base + "/RacePath", "grid": base + "/Grid", "pace": race_pace(i + 1)},
-                      {"type": "AiCarsSpawner", "ObjectsSpawnInfo": [
-                          {"objectToSpawn": o[0], "spawnPoint": base + "/Grid/Slot%d" % (k + 1)} for k, o in enumerate(OPPONENTS)]},
+                      {"type": "AiCarsSpawner", "catchUp": race_catch_up(i + 1), "ObjectsSpawnInfo": [
+                          {"objectToSpawn": o[0], "spawnPoint": base + "/Grid/Slot%d" % (k + 1), "skill": o[1], "topSpeed": race_top_speed(i + 1, k)}
+                          for k, o in enumerate(OPPONENTS)]},
                       {"type": "OpponentsStart"}]
             children += [{"name": "RacePath", "components": [{"type": "WaypointPath"}]},
                          {"name": "Grid", "children": [{"name": "Slot%d" % k} for k in (1, 2, 3)]}]

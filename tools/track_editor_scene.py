@@ -80,10 +80,10 @@ def track_list():
 # ------------------------------------------------------------------------------------------------ the editor
 def slider_row(k):
     path = "Canvas/Edit/Inspector/Field%d" % k
-    return ui("Field%d" % k, [rt((0, 135 - k * 78), (480, 74))], [
-        ui("Label", [rt((-150, 14), (170, 40)), text("", 28, "#dee2e6", align="MiddleLeft")]),
-        ui("Value", [rt((150, 14), (170, 40)), text("", 28, "#ffe066", align="MiddleRight")]),
-        ui("Slider", [rt((0, -18), (440, 44)), image("#00000000", raycast=True),
+    return ui("Field%d" % k, [rt((0, 116 - k * 72), (480, 70))], [
+        ui("Label", [rt((-130, 20), (210, 36)), text("", 28, "#dee2e6", align="MiddleLeft")]),
+        ui("Value", [rt((130, 20), (210, 36)), text("", 28, "#ffe066", align="MiddleRight")]),
+        ui("Slider", [rt((0, -20), (440, 44)), image("#00000000", raycast=True),
                       {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0, "fillRect": path + "/Slider/Track/Fill",
                        "handleRect": path + "/Slider/Handle"}], [
             ui("Track", [rt((0, 0), (440, 18)), image("#495057", 9)], [
@@ -128,7 +128,7 @@ def editor():
         toggle_button("Star", "STAR", "#f59f00", (55, 0), "ToggleStar"),
         toggle_button("Nitro", "NITRO", "#1c7ed6", (190, 0), "ToggleNitro")])
     inspector = ui("Inspector", [rt((-40, 190), (520, 850), (1, 0), (1, 0)), image(PANEL, 30), safe(True)], actions + [
-        ui("Title", [rt((0, 180), (480, 50)), text("", 32, "#ffffff", bestFit=True, maxSize=32, minSize=16)])] +
+        ui("Title", [rt((0, 186), (480, 48)), text("", 32, "#ffffff", bestFit=True, maxSize=32, minSize=16)])] +
         [slider_row(k) for k in range(FIELD_SLOTS)] + [items])
     tool_buttons = [("Prev", "\u25c0 PIECE", "CursorPrevious", "#339af0"), ("Next", "PIECE \u25b6", "CursorNext", "#339af0"),
                   ("Append", "APPEND", "Append", "#40c057"), ("Insert", "INSERT", "Insert", "#37b24d"),
@@ -222,6 +222,12 @@ def build():
                 {"type": "ChaseCamera", "distance": 7.5, "height": 2.8, "positionDamping": 7, "rotationDamping": 5}],
              "children": [{"name": "Camera", "tag": "MainCamera", "components": [
                  {"type": "Camera", "fieldOfView": 62, "farClipPlane": 900}, {"type": "AudioListener"}]}]},
+            # Stands over the cursor's piece in the editor's view.
+            {"name": "CursorMarker", "components": [{"type": "ProceduralMesh", "shape": "Cylinder", "radius": 0.9, "height": 5, "segments": 12},
+                                                    {"type": "MeshRenderer", "material": {"color": "#ffd43b", "emissionColor": "#7a5c00", "keywords": ["_EMISSION"]}}],
+             "children": [{"name": "Ring", "position": [0, -2.2, 0], "components": [
+                 {"type": "ProceduralMesh", "shape": "Cylinder", "radius": 2.4, "height": 0.4, "segments": 24},
+                 {"type": "MeshRenderer", "material": {"color": "#ff922b", "emissionColor": "#6b3000", "keywords": ["_EMISSION"]}}]}]},
             {"name": "Players", "children": [gameplay_scene.car_template(i, v) for i, v in enumerate(vehicles)]},
             {"name": "Nitro", "components": [{"type": "NitroManager", "nitroFillBar": "Canvas/Drive/Hud/NitroBar/Fill",
                                               "nitroFillBarFlare": "Canvas/Drive/Hud/NitroBar/Flare", "nitroTriggerBtn": "Canvas/Drive/Controls/Nitro"}]},
@@ -229,7 +235,7 @@ def build():
             {"name": "TrackRun", "tag": "GameController", "components": [
                 {"type": "TrackRun", "vehicles": ["Players/Player %d" % i for i in range(len(vehicles))], "chaseCamera": "VehicleCamera"}]},
             {"name": ED, "components": [
-                {"type": "TrackEditor", "editorCamera": "EditorCamera", "run": "TrackRun", "backScene": "PlayerSelection"},
+                {"type": "TrackEditor", "editorCamera": "EditorCamera", "cursorMarker": "CursorMarker", "run": "TrackRun", "backScene": "PlayerSelection"},
                 {"type": "BackKey", "onBack": [ed("Back")]}]},
             canvas,
         ]}

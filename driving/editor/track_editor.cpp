@@ -1,6 +1,7 @@
 #include "driving/editor/track_editor.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -51,6 +52,7 @@ TrackEditor::~TrackEditor() = default;
 void TrackEditor::describe(Describe<TrackEditor>& d) {
     d.field("canvas", &TrackEditor::canvas)
         .field("editorCamera", &TrackEditor::editorCamera)
+        .field("cursorMarker", &TrackEditor::cursorMarker)
         .field("run", &TrackEditor::run)
         .field("backScene", &TrackEditor::backScene)
         .op("NewTrack", &TrackEditor::NewTrack)
@@ -185,6 +187,7 @@ void TrackEditor::show_screen(Screen s) {
     show("Edit", s == Screen::Edit);
     show("Drive", s == Screen::Drive);
     if (GameObject* cam = editorCamera.get()) cam->set_active(s != Screen::Drive);
+    if (GameObject* m = cursorMarker.get()) m->set_active(s == Screen::Edit);
     if (GameObject* t = shown_.get()) t->set_active(s == Screen::Edit);
     if (s == Screen::List) refresh_list();
     if (s == Screen::Edit) refresh_editor();
@@ -376,7 +379,9 @@ void TrackEditor::refresh_editor() {
         if (!used) continue;
         const TrackPieceField& f = t->fields[static_cast<size_t>(k)];
         const float v = draft_.FieldOf(cursor_, f.name);
-        set_text(row + "/Label", f.name);
+        std::string label = f.name;
+        if (!label.empty()) label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+        set_text(row + "/Label", label);
         set_text(row + "/Value", fixed1(v) + " " + f.unit);
         if (GameObject* g = ui(row + "/Slider"))
             if (auto* s = g->get_component<Slider>()) {
@@ -642,7 +647,11 @@ void TrackEditor::Share() {
         message("The code could not be made", error);
         return;
     }
-    set_text("ShareCard/Card/Code/Text", code_);
+    // Shown in lines (a code has no spaces to break at); the clipboard gets it whole, and a reader drops the
+    // line breaks again.
+    std::string shown;
+    for (size_t i = 0; i < code_.size(); i += 56) shown += (i ? "\n" : "") + code_.substr(i, 56);
+    set_text("ShareCard/Card/Code/Text", shown);
     const bool copied = Clipboard::SetText(app(), code_);
     set_text("ShareCard/Card/Note", copied ? "Copied to the clipboard. Paste it to a friend: PASTE CODE in their track builder."
                                            : "Copy the code by hand: the clipboard did not take it.");
@@ -753,6 +762,7 @@ void TrackEditor::aim_camera(bool snap) {
         if (p.piece == cursor_) sum += p.position, ++n;
     if (n == 0 && !line.empty()) sum = line.back().position, n = 1;
     if (n > 0) target_ = sum / static_cast<float>(n);
+    if (GameObject* m = cursorMarker.get()) m->set_position(target_ + glm::vec3(0.0f, 7.0f, 0.0f));
     if (snap) pan_ = glm::vec3(0.0f);
     // Look along the track at the cursor, from behind it.
     if (snap)

@@ -43,6 +43,7 @@ public:
 
     std::string canvas = "Canvas";
     Handle<GameObject> editorCamera;
+    Handle<GameObject> cursorMarker;  // optional: stands over the cursor's piece while the editor is open
     Handle<TrackRun> run;
     std::string backScene = "PlayerSelection";
 

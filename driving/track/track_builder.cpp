@@ -99,6 +99,7 @@ public:
         barrier_ = top.number("barriers", 0.0f, 1.5f, 0.0f);
         if (barrier_ > 0.0f && barrier_ < 0.4f) top.fail("barriers", "must be 0 (none) or between 0.4 and 1.5 m high");
         out_.assist = top.number("assist", 0.0f, 1.0f, 0.0f);
+        out_.steer_assist = top.number("steerAssist", 0.0f, 1.0f, 0.0f);
         if (top.has("start")) {
             if (!root.at("start").is_object()) top.fail("start", "expected an object");
             Fields st(root.at("start"), out_.file + ": start");

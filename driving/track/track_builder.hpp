@@ -18,6 +18,8 @@
 //    "par": 21.5,                                      // optional: the gold time (s) of the level grid's medal
 //    "assist": 1,                                      // optional, 0..1: the cornering assist eases the gas
 //                                                      // before bends taken too fast (cornering_assist.hpp)
+//    "steerAssist": 0.5,                               // optional, 0..1: with neither steering key held, the
+//                                                      // car is steered along the road, up to this much lock
 //    "spawn": {"piece": 0, "at": 4},                   // required: metres into that piece
 //    "pieces": [ {"type": "straight", "length": 40, "coins": 5}, ... ]}
 //
@@ -173,6 +175,7 @@ struct TrackBuild {
     std::string name;
     int coinsReward = 0;
     float assist = 0.0f;  // the cornering assist's strength, 0 = none
+    float steer_assist = 0.0f;  // how much of the keys' lock the assist may steer with, 0 = none
     bool giveReward = true;
     float par = 0.0f;  // the gold time in seconds, 0 when the level has none
     std::string instruction;  // the finish objective's text

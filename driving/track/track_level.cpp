@@ -274,7 +274,11 @@ void TrackLevel::make_objects() {
     }
 
     make_stunts();
-    if (build_.assist > 0.0f) game_object().add_component<CorneringAssist>()->strength = build_.assist;
+    if (build_.assist > 0.0f || build_.steer_assist > 0.0f) {
+        auto* assist = game_object().add_component<CorneringAssist>();
+        assist->strength = build_.assist;
+        assist->steer = build_.steer_assist;
+    }
     place(*child(a, self, "SpawnPoint"), build_.spawn);
 
     GameObject* finish = child(a, self, "Finish");

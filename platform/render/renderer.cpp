@@ -197,6 +197,16 @@ std::shared_ptr<Texture> Renderer::texture(const std::string& path) {
     return t;
 }
 
+void Renderer::reload_texture(Texture& t) {
+    std::string error;
+    const std::string full = std::filesystem::path(t.path).is_absolute() ? t.path : app_.content_path(t.path);
+    if (!read_png(full, t.image, error)) {
+        app_.log().warning("Texture \"" + t.path + "\" could not be loaded again (" + error + "); drawing it magenta");
+        t.image.width = t.image.height = 2;
+        t.image.rgba = {255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255};
+    }
+}
+
 std::shared_ptr<RenderTexture> Renderer::render_texture(const std::string& name) {
     auto& t = render_textures_[name];
     if (!t) t = std::make_shared<RenderTexture>();
@@ -269,6 +279,7 @@ int Renderer::programs_waiting() const { return gl_ ? gl_->programs_waiting() : 
 
 void Renderer::render() {
     stats_ = FrameStats{};
+    ++renders_;
     // The keeper goes by the real time between frames; frames at a fixed step (tests, screenshots) and
     // windowless runs keep the full picture, so they stay the same on any machine.
     const auto now = std::chrono::steady_clock::now();
@@ -313,7 +324,9 @@ void Renderer::render() {
         if (frame_drawn_) {
             // The picture is kept off-screen only while the cameras' part stands still: a moving 3D picture is
             // drawn straight into the window, as it would gain nothing from the copy.
-            gl_->set_kept_picture(on_demand_frames && part_redraws && same_scene());
+            // Not in the first frames after the start: making that picture and the first copy to the window
+            // (a program of the driver's own) would hold up the start-up's first screens.
+            gl_->set_kept_picture(on_demand_frames && part_redraws && same_scene() && renders_ > kProgramWarmUpFrame);
             draw_frame(parts ? &*parts : nullptr);
             redrawn_areas_ = parts;
             if (parts && presents_parts_ && part_presents) presented_areas_ = parts;

@@ -24,6 +24,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/safe_area.hpp"
 #include "platform/ui/texture_cache.hpp"
+#include "platform/ui/ui_focus.hpp"
 #include "platform/ui/ui_draw.hpp"
 #include "platform/ui/ui_renderer.hpp"
 
@@ -292,6 +293,13 @@ std::vector<Graphic*> UiSystem::hits(glm::vec2 p) const {
     return out;
 }
 
+Graphic* UiSystem::top_hit(glm::vec2 p) const {
+    for (auto c = layout_->canvases.rbegin(); c != layout_->canvases.rend(); ++c)
+        for (auto it = c->items.rbegin(); it != c->items.rend(); ++it)
+            if (it->raycastable && it->rect->contains_screen_point(p)) return it->graphic;
+    return nullptr;
+}
+
 Graphic* UiSystem::raycast(glm::vec2 p) {
     auto all = raycast_all(p);
     return all.empty() ? nullptr : all.front();
@@ -481,6 +489,7 @@ int UiSystem::build_draw_list() {
     built_uploaded_ = false;
     for (auto& c : layout_->canvases)
         for (auto& it : c.items) it.graphic->populate(*draw_list_, *this, *it.rect, it.alpha);
+    if (UiFocus* focus = app_.find_system<UiFocus>()) focus->populate(*draw_list_);
     quads_ = draw_list_->quad_count();
     return quads_;
 }
@@ -500,11 +509,14 @@ void UiSystem::record_frame(FrameRecord& r) {
     }
 }
 
+int UiSystem::last_programs() const { return renderer_ ? renderer_->last_programs() : 0; }
+
 void UiSystem::draw_built(const OverlayPass* pass) {
     if (!draw_list_) return;
     if (!renderer_) renderer_ = std::make_unique<UiRenderer>(textures(), &app_.log(), shader_filter);
     const glm::vec2 screen{static_cast<float>(app_.device().screen_width()), static_cast<float>(app_.device().screen_height())};
     renderer_->short_programs = short_programs;
+    renderer_->short_programs_after = short_programs_after;
     draw_calls_ = renderer_->draw(*draw_list_, screen, pass ? pass->framebuffer : 0u, pass && pass->clipped ? &pass->clip : nullptr,
                                   !built_uploaded_);
     if (built_uploaded_) return;  // another part of the same frame: the list was kept already

@@ -54,6 +54,8 @@ public:
     void remove_canvas(Canvas* c);
     // The topmost raycast target at a screen point (pixels, bottom-left origin), or nullptr.
     Graphic* raycast(glm::vec2 screen_point);
+    // The topmost raycast target at a point as the last layout placed things (no layout of its own).
+    Graphic* top_hit(glm::vec2 screen_point) const;
     // All raycast targets under a point, topmost first.
     std::vector<Graphic*> raycast_all(glm::vec2 screen_point);
     // Whether any pointer is over a UI element this frame (or the given finger, when >= 0).
@@ -72,6 +74,8 @@ public:
     // Drawing. Counters of the last drawn frame.
     int last_draw_calls() const { return draw_calls_; }
     int last_quad_count() const { return quads_; }
+    // How many different GL programs the last drawn frame's UI used.
+    int last_programs() const;
     FontCache& fonts();
     TextureCache& textures();
     // Builds the draw list of every canvas without drawing (headless figures, tests).
@@ -82,6 +86,8 @@ public:
     ShaderFilter shader_filter;
     // Plain quads take the short programs (see UiRenderer); off: all take the full one.
     bool short_programs = true;
+    // From how many drawn frames on they are used (see UiRenderer).
+    int short_programs_after = 30;
     // Flat rounded quads go in as a plain middle and a rounded border (see UiDrawList); off: one quad each.
     bool split_rounded = true;
 

@@ -33,13 +33,32 @@ float SteeringFilter::step(float input, float dt, const SteeringTuning& tuning) 
     return value_;
 }
 
-float steering_lock(const SteeringTuning& tuning, float lock_degrees, float wheelbase, float speed) {
+float key_grip(const std::vector<glm::vec2>& c, float fallback, float speed) {
+    if (c.empty()) return fallback;
+    if (speed <= c.front().x) return c.front().y;
+    for (size_t i = 1; i < c.size(); ++i)
+        if (speed <= c[i].x) {
+            const float span = c[i].x - c[i - 1].x;
+            const float k = span > 1e-6f ? (speed - c[i - 1].x) / span : 1.0f;
+            return c[i - 1].y + (c[i].y - c[i - 1].y) * k;
+        }
+    return c.back().y;
+}
+
+float grip_lock(float pull, float lock_degrees, float wheelbase, float speed) {
     const float low = lock_degrees * kDegree;
     const float v2 = speed * speed;
     if (v2 < 1e-3f) return low;
     // A wheel angle a turns a car of wheelbase L on a circle of radius L / tan(a): v² tan(a) / L of pull.
-    const float grip = std::atan(tuning.lockGrip * std::max(0.5f, wheelbase) / v2);
-    return std::clamp(grip, std::min(low, tuning.minLock * kDegree), low);
+    return std::min(low, std::atan(std::max(0.0f, pull) * std::max(0.5f, wheelbase) / v2));
+}
+
+float steering_lock(const SteeringTuning& tuning, float lock_degrees, float wheelbase, float speed, bool digital) {
+    // A held key follows its own curve all the way: minLock keeps an analogue driver's small corrections at
+    // top speed, but a held key's floor would be far more than any bend needs there.
+    if (digital && !tuning.keyGrip.empty()) return grip_lock(key_grip(tuning.keyGrip, tuning.lockGrip, speed), lock_degrees, wheelbase, speed);
+    const float low = lock_degrees * kDegree;
+    return std::clamp(grip_lock(tuning.lockGrip, lock_degrees, wheelbase, speed), std::min(low, tuning.minLock * kDegree), low);
 }
 
 }  // namespace sy

@@ -1,8 +1,12 @@
 #pragma once
 // The player's (or a computer driver's) car: a raycast vehicle on the Rigidbody of the same object.
-// Inputs come from the keyboard (arrows or WASD; Left Shift is the handbrake), the horizontal axis and the
+// Inputs come from the player's controls (platform/input/bindings.hpp: arrows or WASD, Left Shift for the
+// handbrake; a pad's triggers, left stick and d-pad, B for the handbrake), the horizontal axis and the
 // on-screen virtual buttons "Gas", "Brake", "Left", "Right", "Handbrake" and, with manual gears, "Gear"
 // (or R), or from code through set_inputs() (a computer driver, or the game taking over at the finish).
+//
+// A trigger's or a stick's travel reaches the car as it is; keys and buttons, all or nothing, go through the
+// steering filter.
 //
 // Stunt helpers, both off unless switched on in the car's fields:
 //  - airAutoLevel: while no more than two wheels touch, a PD torque (gains airLevelGain / airLevelDamping, on pitch and
@@ -15,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/scene/behaviour.hpp"
@@ -44,8 +49,10 @@ public:
             .field("steerRampDown", &VehicleController::steer_ramp_down)
             .field("steerLockGrip", &VehicleController::steer_lock_grip)
             .field("steerMinLock", &VehicleController::steer_min_lock)
+            .field("steerKeyGrip", &VehicleController::steer_key_grip)
             .field("throttleLimit", &VehicleController::throttle_limit)
             .field("assistBrake", &VehicleController::assist_brake)
+            .field("assistSteer", &VehicleController::assist_steer)
             .field("wheelPositions", &VehicleController::wheel_positions)
             .field("wheelRadius", &VehicleController::wheel_radius)
             .field("suspensionRest", &VehicleController::suspension_rest)
@@ -84,13 +91,17 @@ public:
     float steer_ramp_down = SteeringTuning{}.rampDown;
     float steer_lock_grip = SteeringTuning{}.lockGrip;
     float steer_min_lock = SteeringTuning{}.minLock;
+    std::vector<glm::vec2> steer_key_grip;  // the keys' lock at speed: (m/s, m/s²) points; empty: steerLockGrip
     void set_steering(const SteeringTuning& t) {
         steer_ramp_up = t.rampUp, steer_ramp_down = t.rampDown, steer_lock_grip = t.lockGrip, steer_min_lock = t.minLock;
+        steer_key_grip = t.keyGrip;
     }
     // 0..1: the most of the player's gas that reaches the wheels (a driving assist sets it each physics step).
     float throttle_limit = 1.0f;
     float assist_brake = 0.0f;  // 0..1: the least brake on the player's car (a driving assist slowing it)
-    SteeringTuning steering() const { return {steer_ramp_up, steer_ramp_down, steer_lock_grip, steer_min_lock}; }
+    // -1..1 of the lock: a driving assist's steering, added while the player holds neither Left nor Right.
+    float assist_steer = 0.0f;
+    SteeringTuning steering() const { return {steer_ramp_up, steer_ramp_down, steer_lock_grip, steer_min_lock, steer_key_grip}; }
     // Front two first (they steer), then the rear ones (driven). Local to the car, at the axle.
     std::vector<glm::vec3> wheel_positions{{-0.8f, 0.3f, 1.3f}, {0.8f, 0.3f, 1.3f}, {-0.8f, 0.3f, -1.3f}, {0.8f, 0.3f, -1.3f}};
     float wheel_radius = 0.35f;
@@ -138,8 +149,10 @@ public:
     float steer_input() const { return steer_; }  // after the steering filter, for the player's input
     float brake_input() const { return brake_; }
     float steer_angle_now() const { return steer_now_; }  // front wheels, radians, + right
-    // The steering lock at the current speed, radians.
+    // The steering lock at the current speed, radians: the keys' own while the player steers with keys or
+    // buttons (digital_input()), else the analogue one.
     float steer_lock_now() const;
+    bool digital_input() const { return is_player && digital_ && !external_; }
     float wheelbase() const;  // metres between the front and the rear axle
     bool on_track_gravity() const { return track_gravity_left_ > 0.0f; }
     glm::vec3 gravity_now() const { return gravity_now_; }
@@ -165,6 +178,8 @@ private:
     float throttle_ = 0.0f, brake_ = 0.0f, steer_ = 0.0f;
     bool handbrake_ = false;
     bool external_ = false;
+    bool digital_ = true;  // the player's last steering came from keys or buttons, not an analogue axis
+    bool steering_held_ = false;  // a steering key or button is down, or the axis is off centre
     bool reversing_ = false;
     bool muted_ = false;
     float steer_now_ = 0.0f;

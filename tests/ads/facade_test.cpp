@@ -9,7 +9,7 @@
 namespace sy::test {
 namespace {
 
-const nlohmann::json kQuick = {{"latency", 0.3}, {"init_latency", 0.2}, {"duration", 1.0}, {"Admob", {{"app_open", {{"fill", 0.0}}}}}};
+const nlohmann::json kQuickInFacade = {{"latency", 0.3}, {"init_latency", 0.2}, {"duration", 1.0}, {"Admob", {{"app_open", {{"fill", 0.0}}}}}};
 
 nlohmann::json remote_switches(const nlohmann::json& changes) {
     nlohmann::json j = {{"BannerShow", true},       {"HideAllAds", false}, {"MainMenu", true},   {"LevelSelection", true},
@@ -27,7 +27,7 @@ class FacadeTest : public AdsTest {
 protected:
     void SetUp() override {
         AdsTest::SetUp();
-        sandbox(kQuick);
+        sandbox(kQuickInFacade);
     }
     // The manager and the remote switches fetched from `remote`.
     // The same switches are stored from an earlier run, so they hold from the stored read on whenever the

@@ -6,7 +6,7 @@ namespace sy::test {
 namespace {
 
 // Quick networks, no app-open ad in the way unless a test wants one.
-const nlohmann::json kQuick = {{"latency", 0.3},
+const nlohmann::json kQuickInMediation = {{"latency", 0.3},
                                {"init_latency", 0.2},
                                {"duration", 1.0},
                                {"Admob", {{"app_open", {{"fill", 0.0}}}}}};
@@ -28,7 +28,7 @@ class MediationTest : public AdsTest {
 protected:
     void SetUp() override {
         AdsTest::SetUp();
-        sandbox(kQuick);
+        sandbox(kQuickInMediation);
     }
     // Start-up done and the first loads answered (about 9 s of real time).
     void settle() { step_seconds(10.0); }
@@ -53,7 +53,7 @@ TEST_F(MediationTest, MemoryTiersDecideWhatIsLoaded) {
     for (const Case c : {Case{2048, false, false}, Case{3000, true, false}, Case{4096, true, true}}) {
         SCOPED_TRACE(c.mb);
         set_memory(c.mb);
-        sandbox(kQuick);
+        sandbox(kQuickInMediation);
         load_manager();
         settle();
         const auto& s = MyAdsManager::statics();
@@ -73,14 +73,14 @@ TEST_F(MediationTest, MemoryTiersDecideWhatIsLoaded) {
 
 TEST_F(MediationTest, LowMemoryLiveDevicesUseTheLowerUnits) {
     set_memory(2048);
-    sandbox(kQuick);
+    sandbox(kQuickInMediation);
     load_manager({{"adType", "LiveAds"}, {"admobInterstitalId", "hi"}, {"admobInterstitalIdLowerDevices", "lo"},
                   {"admobBannerId", "bhi"}, {"admobBannerIdLowerDevices", "blo"}});
     EXPECT_EQ(mgr().admobInterstitalId, "lo");
     EXPECT_EQ(mgr().admobBannerId, "blo");
     // Test ads take the SDK's published sample units from the configuration.
     set_memory(4096);
-    sandbox(kQuick);
+    sandbox(kQuickInMediation);
     load_manager({{"adType", "TestAds"}});
     EXPECT_EQ(mgr().admobInterstitalId, "ca-app-pub-3940256099942544/1033173712");
 }
@@ -88,7 +88,7 @@ TEST_F(MediationTest, LowMemoryLiveDevicesUseTheLowerUnits) {
 TEST_F(MediationTest, WithoutInternetNothingIsInitialised) {
     offline_ = true;
     restart_app();
-    sandbox(kQuick);
+    sandbox(kQuickInMediation);
     load_manager();
     settle();
     EXPECT_FALSE(log_has("Initialized"));
@@ -270,7 +270,7 @@ TEST_F(MediationTest, VideoNetRewardedCompletedPaysAndReloads) {
 
 TEST_F(MediationTest, ThreeGigabyteDeviceSendsRewardedShowsToTheUninitialisedVideoNet) {
     set_memory(3000);
-    sandbox(kQuick);
+    sandbox(kQuickInMediation);
     load_manager();
     settle();
     Vela_AdsManager::ShowRewardedVideo();

@@ -19,7 +19,7 @@ public:
     int hits = 0;
 };
 
-const nlohmann::json kQuick = {{"latency", 0.3}, {"init_latency", 0.2}, {"duration", 1.0}, {"Admob", {{"app_open", {{"fill", 0.0}}}}}};
+const nlohmann::json kQuickInOfferPanel = {{"latency", 0.3}, {"init_latency", 0.2}, {"duration", 1.0}, {"Admob", {{"app_open", {{"fill", 0.0}}}}}};
 
 nlohmann::json panel_objects() {
     using nlohmann::json;
@@ -58,7 +58,7 @@ class OfferPanelTest : public AdsTest {
 protected:
     void SetUp() override {
         AdsTest::SetUp();
-        sandbox(kQuick);
+        sandbox(kQuickInOfferPanel);
     }
     void start(bool rewarded_interstitial_on = true) {
         app().types().add<Counter>("Counter");
@@ -193,7 +193,7 @@ TEST_F(OfferPanelTest, ParkingJamFallbackUsesAdmobOnly) {
 
 TEST_F(OfferPanelTest, LowMemoryDevicesNeverOfferTheRewardedInterstitial) {
     set_memory(2048);
-    sandbox(kQuick);
+    sandbox(kQuickInOfferPanel);
     start();
     EXPECT_EQ(nets().count("Admob rewarded_interstitial load "), 0);
     EXPECT_FALSE(mgr().isRewardedInterstitialAdReady());

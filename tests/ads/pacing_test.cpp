@@ -11,13 +11,13 @@
 namespace sy::test {
 namespace {
 
-const nlohmann::json kQuick = {{"latency", 0.3}, {"init_latency", 0.2}, {"duration", 1.0}, {"Admob", {{"app_open", {{"fill", 0.0}}}}}};
+const nlohmann::json kQuickInPacing = {{"latency", 0.3}, {"init_latency", 0.2}, {"duration", 1.0}, {"Admob", {{"app_open", {{"fill", 0.0}}}}}};
 
 class PacingTest : public AdsTest {
 protected:
     void SetUp() override {
         AdsTest::SetUp();
-        sandbox(kQuick);
+        sandbox(kQuickInPacing);
         // A new player with the shipped pacing.
         SaveData::Instance().megarampModeLevel = 1;
         app().prefs().delete_key("InterstitialGapSeconds");

@@ -97,11 +97,25 @@ TEST_F(VehicleCatalogTest, BrokenFilesFailWithFileEntryAndField) {
     ASSERT_TRUE(VehicleCatalog::parse("{" + steering + list, "vehicles.json", ok, error)) << error;
     EXPECT_FLOAT_EQ(ok.steering.rampUp, 0.25f);
     EXPECT_FLOAT_EQ(ok.steering.minLock, 3.0f);
+    EXPECT_TRUE(ok.steering.keyGrip.empty());
+    const std::string keys = R"("steering": {"rampUp": 0.25, "rampDown": 0.1, "lockGrip": 20, "minLock": 3, "keyGrip": [[8, 18], [26, 8.5]]}, )";
+    ASSERT_TRUE(VehicleCatalog::parse("{" + keys + list, "vehicles.json", ok, error)) << error;
+    ASSERT_EQ(ok.steering.keyGrip.size(), 2u);
+    EXPECT_FLOAT_EQ(ok.steering.keyGrip[1].x, 26.0f);
+    EXPECT_FLOAT_EQ(ok.steering.keyGrip[1].y, 8.5f);
     const Case steering_cases[] = {
         {R"("steering": {"rampUp": 0.25, "rampDown": 0.1, "lockGrip": 20}, )", "vehicles.json: steering: field \"minLock\": missing"},
         {R"("steering": {"rampUp": 5, "rampDown": 0.1, "lockGrip": 20, "minLock": 3}, )", "vehicles.json: steering: field \"rampUp\": must lie between"},
         {R"("steering": {"rampUp": 0.2, "rampDown": 0.1, "lockGrip": 20, "minLock": 3, "gain": 1}, )", "vehicles.json: steering: field \"gain\": unknown field"},
         {R"("steering": [1], )", "vehicles.json: steering: expected an object"},
+        {R"("steering": {"rampUp": 0.2, "rampDown": 0.1, "lockGrip": 20, "minLock": 3, "keyGrip": [[8, 18], [8, 10]]}, )",
+         "vehicles.json: steering: field \"keyGrip[1]\": the speeds must rise"},
+        {R"("steering": {"rampUp": 0.2, "rampDown": 0.1, "lockGrip": 20, "minLock": 3, "keyGrip": [[8, 18, 1]]}, )",
+         "vehicles.json: steering: field \"keyGrip[0]\": expected [speed m/s, pull m/s²]"},
+        {R"("steering": {"rampUp": 0.2, "rampDown": 0.1, "lockGrip": 20, "minLock": 3, "keyGrip": [[8, 0.1]]}, )",
+         "vehicles.json: steering: field \"keyGrip[0]\": the pull must lie between"},
+        {R"("steering": {"rampUp": 0.2, "rampDown": 0.1, "lockGrip": 20, "minLock": 3, "keyGrip": []}, )",
+         "vehicles.json: steering: field \"keyGrip\": needs 1 to 16"},
     };
     for (const Case& c : steering_cases) {
         EXPECT_FALSE(VehicleCatalog::parse("{" + c.second + list, "vehicles.json", ok, error)) << c.expect;

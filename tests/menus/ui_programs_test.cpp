@@ -14,6 +14,7 @@
 #include "platform/render/gl_api.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/sdl_presentation.hpp"
+#include "platform/ui/texture_cache.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "tests/menus/menu_support.hpp"
 
@@ -35,6 +36,7 @@ protected:
         presentation_ = make_sdl_presentation();
         std::string err;
         ASSERT_TRUE(presentation_->open(app(), err)) << err;
+        app().system<UiSystem>().short_programs_after = 0;  // from the first frame, to compare them
     }
     void TearDown() override {
         app_.reset();
@@ -117,6 +119,36 @@ TEST_F(ShortUiPrograms, SplitRoundedQuadsDrawTheHubItsWindowsAndTheModePanelAsWh
     ASSERT_TRUE(click("Canvas/Play"));
     app().step_seconds(0.5);
     expect_same_split("the mode panel");
+}
+
+TEST_F(ShortUiPrograms, PicturesLetGoOfTheirPixelsOnceUploadedAndAreReadAgainForANewTexture) {
+    open_hub();
+    app().step_seconds(1.0);
+    const std::vector<std::uint8_t> before = picture();
+    TextureCache& textures = app().system<UiSystem>().textures();
+    const int id = textures.picture("textures/ui/coin.png");
+    ASSERT_NE(textures.get(id), nullptr);
+    ASSERT_FALSE(textures.get(id)->failed);
+    EXPECT_NE(textures.get(id)->gl_name, 0u) << "the hub draws the coin";
+    EXPECT_TRUE(textures.get(id)->pixels.empty()) << "the driver holds the pixels; no second copy";
+    // The GL textures go (as with a lost context) and are made again from the files.
+    textures.release_gl();
+    EXPECT_EQ(picture(), before);
+    EXPECT_TRUE(textures.get(id)->pixels.empty());
+    EXPECT_FALSE(log_has("cannot be loaded again"));
+}
+
+TEST_F(ShortUiPrograms, TheFirstFramesWaitForOneProgramAndTheShortOnesComeLater) {
+    // A software driver compiles a program when it first draws with it: the start-up frames use one.
+    UiSystem& ui = app().system<UiSystem>();
+    ui.short_programs_after = 30;
+    open_hub();
+    app().step_frames(2);
+    EXPECT_EQ(ui.last_programs(), 1);
+    app().system<Renderer>().on_demand_frames = false;
+    app().step_frames(40);
+    EXPECT_GT(ui.last_programs(), 1) << "the short programs are in use";
+    EXPECT_EQ(log().count_level(LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "app/register_all.hpp"
 #include "platform/runner.hpp"
+#include "platform/scene/game_object.hpp"
+#include "platform/scene/scene_manager.hpp"
 #include "tests/support/app_fixture.hpp"
 
 namespace sy {
@@ -65,6 +67,61 @@ TEST(Runner, FramesArePacedToTheTargetRateWhenTheSwapDoesNotWait) {
     // At most the limit of a little over 60 a second; a busy machine only makes fewer.
     EXPECT_GT(frames, 0);
     EXPECT_LE(frames, 34);
+}
+
+// A window that takes as long to open as a busy machine's window and GL driver, and notes what the game
+// had done by then and what its first shown frame held.
+class SlowWindow : public Presentation {
+public:
+    std::string scene_at_open;
+    bool welcome_in_first_frame = false;
+    int frames = 0;
+    bool open(App& app, std::string&) override {
+        scene_at_open = app.scenes().active_name();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return true;
+    }
+    bool pump(App&) override { return true; }
+    void present(App& app, const std::string&) override {
+        if (frames++ == 0)
+            if (GameObject* w = app.find_by_path("Canvas/WelcomePanel", true)) welcome_in_first_frame = w->active_in_hierarchy();
+    }
+};
+
+TEST(Runner, ARunOnTheClockStartsItsFirstSceneWhileTheWindowOpens) {
+    for (const bool fixed_step : {false, true}) {
+        test::TempDir tmp;
+        RunOptions o;
+        o.app.headless = false;
+        o.app.data_dir = tmp.path();
+        o.app.log_to_stderr = false;
+        o.start_scene = "MainMenu";
+        o.seconds = 0.3;
+        o.fixed_step = fixed_step;
+        std::string scene_at_open;
+        bool welcome = false;
+        presentation_factory() = [&] {
+            struct Noting : SlowWindow {
+                std::string* scene;
+                bool* welcome;
+                ~Noting() override { *scene = scene_at_open, *welcome = welcome_in_first_frame; }
+            };
+            auto w = std::make_unique<Noting>();
+            w->scene = &scene_at_open;
+            w->welcome = &welcome;
+            return w;
+        };
+        ASSERT_EQ(run(o, register_all_types), 0);
+        presentation_factory() = nullptr;
+        if (!fixed_step) {
+            // The hub's 0.1 s real-time pause before a new player's welcome card ran while the window opened.
+            EXPECT_EQ(scene_at_open, "MainMenu");
+            EXPECT_TRUE(welcome) << "the welcome card is up in the first frame shown";
+        } else {
+            EXPECT_EQ(scene_at_open, "") << "a fixed-step run opens its window first and draws every frame";
+            EXPECT_FALSE(welcome);
+        }
+    }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 // Two canvases; "Low" (order 0) holds a big button under a smaller one; "High" (order 5) an overlay
 // panel on the right half. A recorder object takes the calls.
-const char* kScene = R"({"objects": [
+const char* kSceneInTestEvents = R"({"objects": [
   {"name": "Rec", "components": [{"type": "CallRecorder"}]},
   {"name": "High", "components": [{"type": "Canvas", "sortingOrder": 5}], "children": [
     {"name": "Overlay", "components": [
@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         set_screen(1920, 1080);
-        ASSERT_TRUE(load_scene_json(kScene));
+        ASSERT_TRUE(load_scene_json(kSceneInTestEvents));
         step();
         rec = &comp<CallRecorder>("Rec");
     }

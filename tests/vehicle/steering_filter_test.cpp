@@ -7,6 +7,7 @@
 
 #include "core/vehicle_catalog.hpp"
 #include "platform/vehicle/steering_filter.hpp"
+#include "platform/physics3d/rigidbody.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "tests/support/app_fixture.hpp"
 
@@ -67,6 +68,26 @@ TEST(SteeringFilter, TheLockShrinksWithSpeedDownToItsFloor) {
     EXPECT_NEAR(steering_lock(t, low, wheelbase, 40.0f), t.minLock * rad, 1e-5f);
 }
 
+TEST(SteeringFilter, AHeldKeysLockFollowsItsOwnCurveAndAnAnalogueInputKeepsTheGripLock) {
+    SteeringTuning t;
+    t.keyGrip = {{8.0f, 18.0f}, {16.0f, 12.0f}, {26.0f, 8.0f}};
+    const float low = 34.0f, wheelbase = 2.65f;
+    const float rad = 3.14159265f / 180.0f;
+    // The curve between and beyond its points.
+    const struct { float speed, pull; } cases[] = {{0.0f, 18.0f}, {8.0f, 18.0f}, {12.0f, 15.0f}, {21.0f, 10.0f}, {26.0f, 8.0f}, {40.0f, 8.0f}};
+    for (const auto& c : cases) EXPECT_NEAR(key_grip(t.keyGrip, t.lockGrip, c.speed), c.pull, 1e-4f) << c.speed;
+    EXPECT_FLOAT_EQ(key_grip({}, t.lockGrip, 20.0f), t.lockGrip);
+    EXPECT_NEAR(steering_lock(t, low, wheelbase, 3.0f, true), low * rad, 1e-5f);  // walking pace: the whole lock
+    for (float v = 10.0f; v <= 34.0f; v += 4.0f) {
+        const float key = steering_lock(t, low, wheelbase, v, true), analogue = steering_lock(t, low, wheelbase, v);
+        // A held key asks the tyres for the curve's pull and no more, with no floor: at 30 m/s that is under
+        // half the analogue floor of minLock degrees, a lane change rather than a spin.
+        EXPECT_NEAR(v * v * std::tan(key) / wheelbase, key_grip(t.keyGrip, t.lockGrip, v), 0.05f) << v;
+        EXPECT_LT(key, analogue) << v;
+    }
+    EXPECT_LT(steering_lock(t, low, wheelbase, 30.0f, true), 0.5f * t.minLock * rad);
+}
+
 class SteeringCarTest : public AppTest {};
 
 // The player's car on the keys: the wheels follow the filter's curve, the garage's cars take the filter's
@@ -104,6 +125,46 @@ TEST_F(SteeringCarTest, TheRightKeyTurnsTheWheelsOverTheRampAndTheCatalogSetsIt)
     car->set_inputs(0.0f, 0.0f, 1.0f);
     step_seconds(0.3);
     EXPECT_NEAR(car->steer_input(), 1.0f, 1e-6f);
+}
+
+// At speed a held key gets the keys' gentler lock from the shipped curve; the analogue axis, and a computer
+// driver, keep the grip lock.
+TEST_F(SteeringCarTest, AtSpeedTheKeysGetTheirOwnGentlerLockAndTheAxisTheGripLock) {
+    ASSERT_TRUE(load_scene_json(R"({"objects": [
+        {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [4000, 1, 4000]}]},
+        {"name": "Car", "tag": "Player", "position": [0, 1.0, 0], "components": [
+            {"type": "Rigidbody", "mass": 1200, "centerOfMass": [0, 0.3, 0]},
+            {"type": "BoxCollider", "size": [1.8, 0.8, 4.0], "center": [0, 0.7, 0]},
+            {"type": "VehicleController"}, {"type": "VehicleModelBuilder", "vehicleIndex": 0}]}]})"))
+        << app().scenes().last_error();
+    auto* car = obj("Car")->get_component<VehicleController>();
+    const SteeringTuning shipped = VehicleCatalog::shipped(app()).steering;
+    ASSERT_FALSE(shipped.keyGrip.empty()) << "vehicles.json gives the keys no curve of their own";
+    step_seconds(1.0);
+    auto* body = obj("Car")->get_component<Rigidbody>();
+    auto lock_at = [&](float speed) {
+        body->set_velocity(obj("Car")->forward() * speed);
+        return car->steer_lock_now();
+    };
+    app().input().key("Right", true);
+    app().step(kDt);
+    ASSERT_TRUE(car->digital_input());
+    const float key = lock_at(26.0f);
+    // The pull of a held key at 26 m/s: what a wide bend at that speed asks and a little over, not the tyres' limit.
+    const float pull = 26.0f * 26.0f * std::tan(key) / car->wheelbase();
+    EXPECT_NEAR(pull, key_grip(shipped.keyGrip, shipped.lockGrip, 26.0f), 0.05f);
+    EXPECT_LT(pull, 0.6f * shipped.lockGrip);
+    app().input().key("Right", false);
+    app().input().set_virtual_axis("Horizontal", 0.5f);
+    app().step(kDt);
+    EXPECT_FALSE(car->digital_input());
+    EXPECT_GT(lock_at(26.0f), key * 1.5f);
+    app().input().set_virtual_axis("Horizontal", 0.0f);
+    app().input().key("Left", true);
+    app().step(kDt);
+    EXPECT_TRUE(car->digital_input());
+    car->set_inputs(0.0f, 0.0f, 0.3f);
+    EXPECT_FALSE(car->digital_input());
 }
 
 }  // namespace

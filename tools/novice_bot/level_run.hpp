@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,12 +106,16 @@ public:
                     o = -o;
                     ++overtakes;
                     if (!a->game_object().compare_tag("Player") && !b->game_object().compare_tag("Player")) ++among_opponents;
+                    else ++overtakes_with_player;
+                    const bool a_ahead = d > 0.0f;
+                    last_pass = (a_ahead ? a : b)->racerName + " passes " + (a_ahead ? b : a)->racerName;
                     if (std::getenv("RACE_TRACE"))
                         std::fprintf(stderr, "t %.2f pass %s/%s at %.0f m, %.1f m\n", app.time().time, a->racerName.c_str(), b->racerName.c_str(), cars_[i].at, d);
                 }
             }
     }
-    int overtakes = 0, among_opponents = 0;
+    int overtakes = 0, among_opponents = 0, overtakes_with_player = 0;
+    std::string last_pass;
 
 private:
     struct Car {
@@ -136,11 +142,9 @@ private:
     double started_ = -1.0;
 };
 
-// Plays level `level` of `mode`; `seed` 0 is the expert autopilot, any other the novice with that seed. With
-// `race` in a race, the bot's drive is watched (passes) and the race runs on after the player's finish until
-// every racer has crossed the line (at most 30 s), for their times.
-inline LevelRun play_level(App& app, const DrivingMode& mode, int level, int seed, double limit = 300.0, RaceStats* race = nullptr) {
-    LevelRun r;
+// Opens level `level` of `mode` in the GamePlay scene as the level grid does, at its first frame; the level's
+// track, or null with the reason in `r.outcome`.
+inline const TrackLevel* open_level(App& app, const DrivingMode& mode, int level, LevelRun& r) {
     SaveData& save = SaveData::Instance();
     if (mode.mode == GameMode::MegaRamp) save.megarampModeLevel = level;
     if (mode.mode == GameMode::GT_STUNTS) save.GtStuntsModeLevel = level;
@@ -154,26 +158,27 @@ inline LevelRun play_level(App& app, const DrivingMode& mode, int level, int see
     gm.CurrentPlayer = 0;
     if (!app.scenes().load_now("GamePlay")) {
         r.outcome = "no scene: " + app.scenes().last_error();
-        return r;
+        return nullptr;
     }
     app.step_frame();
-    GameObject* holder = app.find_by_path("Autopilot");
     GameObject* level_object = app.find_by_path(std::string("Levels/") + mode.parent + "/Level " + std::to_string(level));
     const TrackLevel* track = level_object ? level_object->get_component<TrackLevel>() : nullptr;
-    if (!holder || !track) {
+    if (!app.find_by_path("Autopilot") || !track) {
         r.outcome = "no level";
-        return r;
+        return nullptr;
     }
-    NoviceBot* novice = nullptr;
-    Autopilot* expert = nullptr;
-    if (seed == 0) {
-        expert = holder->get_component<Autopilot>();
-        expert->drive = true;
-    } else {
-        novice = holder->add_component<NoviceBot>();
-        novice->seed = seed;
-        novice->drive = true;
-    }
+    return track;
+}
+
+// Steps an opened level until its outcome (or `limit` seconds, or 25 s without headway): the cut-scene, the
+// countdown and the drive. `index()` says where the driver is on the track's driving line; `before_step`, when
+// given, runs before each frame with the seconds driven so far (-1 before control). In a race the opponent
+// panel's Next is tapped as a player does, and the race counts as won only in first place; with `race` the
+// drive is watched (passes) and runs on after the player's finish until every racer has crossed the line (at
+// most 30 s), for their times.
+inline void run_level(App& app, const DrivingMode& mode, const TrackLevel& track, LevelRun& r, const std::function<int()>& index,
+                      const std::function<void(double driving)>& before_step = {}, double limit = 300.0, RaceStats* race = nullptr) {
+    GameManager& gm = GameManager::Instance();
     const double dt = 1.0 / 60.0;
     double t = 0.0, driving_from = -1.0, progress_at = 0.0;
     float best = -1.0f;
@@ -186,14 +191,15 @@ inline LevelRun play_level(App& app, const DrivingMode& mode, int level, int see
             if (panel && next && panel->active_self() && next->get_component<Button>() && next->get_component<Button>()->interactable)
                 tapped = click_object(app, "Canvas/OpponentPanel/Card/Next");
         }
+        if (before_step) before_step(driving_from < 0.0 ? -1.0 : t - driving_from);
         app.step(dt);
         t += dt;
         VehicleController* car = VehicleSettings::of(app).active_player.get();
         if (car && car->can_control && driving_from < 0.0) driving_from = progress_at = t;
         if (driving_from < 0.0) continue;
-        if (race && mode.mode == GameMode::Hard) watch.step(app, track->build());
-        const int at = novice ? novice->line_index() : expert->line_index();
-        const auto& line = track->build().line;
+        if (race && mode.mode == GameMode::Hard) watch.step(app, track.build());
+        const int at = index();
+        const auto& line = track.build().line;
         if (at >= 0 && at < static_cast<int>(line.size())) {
             r.piece = line[static_cast<size_t>(at)].piece;
             if (std::getenv("NOVICE_TRACE") && static_cast<int>(t * 60.0) % 6 == 0 && car) {
@@ -222,7 +228,7 @@ inline LevelRun play_level(App& app, const DrivingMode& mode, int level, int see
         };
         for (double extra = 0.0; extra < 30.0 && !all_in(); extra += 1.0 / 60.0) {
             app.step(1.0 / 60.0);
-            watch.step(app, track->build());
+            watch.step(app, track.build());
         }
         race->overtakes = watch.overtakes;
         race->among_opponents = watch.among_opponents;
@@ -250,30 +256,64 @@ inline LevelRun play_level(App& app, const DrivingMode& mode, int level, int see
     } else if (r.outcome.empty()) {
         r.outcome = "timeout";
     }
+}
+
+// Plays level `level` of `mode`; `seed` 0 is the expert autopilot, any other the novice with that seed. With
+// `race`, a race's drive is watched as run_level says.
+inline LevelRun play_level(App& app, const DrivingMode& mode, int level, int seed, double limit = 300.0, RaceStats* race = nullptr) {
+    LevelRun r;
+    const TrackLevel* track = open_level(app, mode, level, r);
+    if (!track) return r;
+    GameObject* holder = app.find_by_path("Autopilot");
+    NoviceBot* novice = nullptr;
+    Autopilot* expert = nullptr;
+    if (seed == 0) {
+        expert = holder->get_component<Autopilot>();
+        expert->drive = true;
+    } else {
+        novice = holder->add_component<NoviceBot>();
+        novice->seed = seed;
+        novice->drive = true;
+    }
+    run_level(app, mode, *track, r, [&] { return novice ? novice->line_index() : expert->line_index(); }, {}, limit, race);
     return r;
 }
 
-// The same in an App of its own (headless, a fresh data folder, the game's random draws seeded from the level
-// and the seed), so a run depends on nothing but its level and seed. `content` empty: the build's content.
-inline LevelRun play_level_fresh(const DrivingMode& mode, int level, int seed, const std::string& content = {}, RaceStats* race = nullptr) {
-    const auto data = std::filesystem::temp_directory_path() /
-                      ("novice-bot-" + std::to_string(::getpid()) + "-" + mode.name + "-" + std::to_string(level) + "-" + std::to_string(seed));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    AppOptions o;
-    o.headless = true;
-    o.data_dir = data.string();
-    o.content_dir = content;
-    o.log_to_stderr = false;
-    o.seed = static_cast<std::uint64_t>(seed) + 1000u * static_cast<std::uint64_t>(level);
-    LevelRun r;
-    {
-        App app(o);
-        register_all_types(app.types());
-        r = play_level(app, mode, level, seed, 300.0, race);
+// A fresh App for one run: headless, an empty data folder of its own (removed with the App), the game's random
+// draws seeded by `seed`, so a run depends on nothing but what it is given. `content` empty: the build's content.
+class FreshRun {
+public:
+    FreshRun(const std::string& label, std::uint64_t seed, const std::string& content = {})
+        : data_(std::filesystem::temp_directory_path() / ("novice-bot-" + std::to_string(::getpid()) + "-" + label)) {
+        std::filesystem::remove_all(data_);
+        std::filesystem::create_directories(data_);
+        AppOptions o;
+        o.headless = true;
+        o.data_dir = data_.string();
+        o.content_dir = content;
+        o.log_to_stderr = false;
+        o.seed = seed;
+        app_ = std::make_unique<App>(o);
+        register_all_types(app_->types());
     }
-    std::filesystem::remove_all(data);
-    return r;
+    ~FreshRun() {
+        app_.reset();
+        std::filesystem::remove_all(data_);
+    }
+    FreshRun(const FreshRun&) = delete;
+    FreshRun& operator=(const FreshRun&) = delete;
+    App& app() { return *app_; }
+
+private:
+    std::filesystem::path data_;
+    std::unique_ptr<App> app_;
+};
+
+// The same in an App of its own (see FreshRun), its random draws seeded from the level and the seed.
+inline LevelRun play_level_fresh(const DrivingMode& mode, int level, int seed, const std::string& content = {}, RaceStats* race = nullptr) {
+    FreshRun run(std::string(mode.name) + "-" + std::to_string(level) + "-" + std::to_string(seed),
+                 static_cast<std::uint64_t>(seed) + 1000u * static_cast<std::uint64_t>(level), content);
+    return play_level(run.app(), mode, level, seed, 300.0, race);
 }
 
 }  // namespace sy::bot

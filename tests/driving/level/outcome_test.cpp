@@ -37,8 +37,8 @@ struct ModeCase {
 
 const ModeCase kMegaRamp{GameMode::MegaRamp, "GamePlay", "MegaRamp", "megarampModeLevel", "MegaRmapModeLevels", 15};
 const ModeCase kGtStunts{GameMode::GT_STUNTS, "GamePlay", "GtStunts", "GtStuntsModeLevel", "gtStuntModeLevels", 15};
-const ModeCase kHard{GameMode::Hard, "GamePlay", "Hard", "HardModeLevel", "hardModeLevels", 15};
-const ModeCase kParking{GameMode::Parking, "ParkingMode", "Parking", "parkingModeLevel", "parkingModeLevels", 20};
+const ModeCase kHardInOutcome{GameMode::Hard, "GamePlay", "Hard", "HardModeLevel", "hardModeLevels", 15};
+const ModeCase kParkingInOutcome{GameMode::Parking, "ParkingMode", "Parking", "parkingModeLevel", "parkingModeLevels", 20};
 
 class OutcomeTest : public ModesTest {
 protected:
@@ -131,7 +131,7 @@ TEST_F(OutcomeTest, AFinishAfterAFallLeavesTheLevelLost) {
 // Winning the last level of a mode records it as passed (the saved level goes one past it, so the grid
 // shows every tile passed), and the final dialog counts the real reward: the level's coins, three stars.
 TEST_F(OutcomeTest, TheLastLevelOfEachModeIsRecordedAsPassedWithItsRealReward) {
-    for (const ModeCase& m : {kMegaRamp, kGtStunts, kHard, kParking}) {
+    for (const ModeCase& m : {kMegaRamp, kGtStunts, kHardInOutcome, kParkingInOutcome}) {
         SCOPED_TRACE(m.levels);
         restart_app();
         start(m, m.last);
@@ -203,7 +203,7 @@ TEST_F(OutcomeTest, ACarOutsideTheLevelsAreaFailsAtOnce) {
 // Every level of every mode is switched on with its area, and its start lies inside it.
 TEST_F(OutcomeTest, EveryLevelHasAKillFloorUnderItsWholeExtent) {
     const ModeCase kChallenge{GameMode::Challege, "GamePlay", "Challenge", "", "", 15};
-    for (const ModeCase& m : {kMegaRamp, kGtStunts, kChallenge, kHard, kParking}) {
+    for (const ModeCase& m : {kMegaRamp, kGtStunts, kChallenge, kHardInOutcome, kParkingInOutcome}) {
         SCOPED_TRACE(m.levels);
         restart_app();
         start(m, 1);

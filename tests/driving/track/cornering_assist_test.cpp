@@ -1,5 +1,8 @@
 // The cornering assist: a car held on full gas down a long straight into a tight bend comes into it at
-// about the bend's speed on a level that asks for the assist, and much faster on one that does not.
+// about the bend's speed on a level that asks for the assist, and much faster on one that does not; with
+// "steerAssist" it steers along the bend while no steering key is held, within its share of the lock.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -58,6 +61,42 @@ TEST_F(CorneringAssistTest, TheAssistEasesTheGasBeforeABendTakenTooFast) {
     EXPECT_LT(with, design + 4.0f) << "with the assist";
     const float without = entry_speed(false);
     EXPECT_GT(without, with + 4.0f) << "without the assist";
+}
+
+TEST_F(CorneringAssistTest, TheSteeringHelpActsOnlyBetweenThePlayersPressesAndWithinItsShare) {
+    write_text(data_.file("bend.json"), R"({"name": "Bend", "assist": 1, "steerAssist": 0.65, "width": 14,
+        "spawn": {"piece": 0, "at": 4}, "pieces": [{"type": "straight", "length": 120},
+        {"type": "curve", "radius": 90, "angle": 60}, {"type": "straight", "length": 60}, {"type": "finish"}]})");
+    ASSERT_TRUE(load_scene_json(R"({"objects": [
+        {"name": "Level", "components": [{"type": "TrackLevel", "file": ")" + data_.file("bend.json") + R"("}]},
+        )" + car_json() + "]}"))
+        << app().scenes().last_error();
+    auto* assist = obj("Level")->get_component<CorneringAssist>();
+    ASSERT_NE(assist, nullptr);
+    GameObject* car = obj("Car");
+    auto* controller = car->get_component<VehicleController>();
+    car->set_position(obj("Level/SpawnPoint")->position());
+    car->set_rotation(obj("Level/SpawnPoint")->rotation());
+    step(30);
+    controller->SetCanControl(true);
+    app().input().key("Up", true);
+    // Gas only: down the straight it holds the car's line; in the bend it steers right, never past its share.
+    float most = 0.0f;
+    const bool in_bend = step_until([&] {
+        most = std::max(most, std::abs(assist->steering()));
+        EXPECT_LE(std::abs(controller->steer_input()), 0.65f + 1e-4f);
+        return assist->steering() > 0.3f;
+    }, 20.0);
+    ASSERT_TRUE(in_bend) << "the assist never steered into the bend; most " << most;
+    // A held key is the player's alone: full lock either way, nothing added or taken by the assist.
+    app().input().key("Left", true);
+    step_seconds(0.5);
+    EXPECT_FLOAT_EQ(controller->steer_input(), -1.0f);
+    app().input().key("Left", false);
+    app().input().key("Right", true);
+    step_seconds(0.5);
+    EXPECT_FLOAT_EQ(controller->steer_input(), 1.0f);
+    app().input().key("Right", false);
 }
 
 }  // namespace
