@@ -1,6 +1,8 @@
 #pragma once
 // The player binary's engine flags and its frame loop.
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +56,51 @@ ReplayStarter& replay_starter();
 // Set by the presentation module when it is linked in.
 using PresentationFactory = std::function<std::unique_ptr<Presentation>()>;
 PresentationFactory& presentation_factory();
+
+class TimelinePlayer;
+
+// One run of the game, a frame at a time: the desktop loop below calls `frame` and `pace` until the run
+// ends; a browser calls `frame` from its animation frames instead, and never sleeps.
+class RunLoop {
+public:
+    RunLoop();
+    ~RunLoop();
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+
+    // Opens the window and loads the first scene: 0 when the run can begin, else the exit code `run` gives.
+    int start(const RunOptions& options, const std::function<void(TypeRegistry&)>& register_types);
+    // Reads input, steps, draws and shows one frame; false once the run is over (quit, --seconds, the
+    // window closed).
+    bool frame();
+    // Sleeps out the rest of the frame where the display does not pace the swaps.
+    void pace();
+    // Ends the run (the App's shutdown: saves and services).
+    void finish();
+    // After `frame` said the run is over: 0, or 1 when the window could not open.
+    int exit_code() const { return exit_code_; }
+    App& app() { return *app_; }
+
+private:
+    using clock = std::chrono::steady_clock;
+    bool open_window();
+    void lap(const char* what);  // one step of the start-up split
+
+    std::unique_ptr<Presentation> presentation_;
+    std::unique_ptr<App> app_;
+    std::unique_ptr<TimelinePlayer> player_;
+    std::vector<Screenshot> shots_;
+    std::optional<double> seconds_;
+    clock::time_point started_;
+    clock::time_point mark_;
+    std::string split_;
+    clock::time_point last_;
+    clock::time_point deadline_;
+    bool window_open_ = false;
+    bool first_frame_ = true;
+    bool skip_pace_ = false;
+    int exit_code_ = 0;
+};
 
 // Runs the game: 0 on a normal end, 1 when there is no content folder, the first scene cannot be loaded
 // or the window cannot open.
