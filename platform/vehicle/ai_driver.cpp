@@ -285,7 +285,9 @@ void AIDriver::fixed_update() {
     const float ahead = std::clamp(v * 0.5f, 6.0f, 18.0f);
     // On its racing line it aims where the line will be at the aim point, not where it is now.
     const float aim_lane = on_line_ ? lane_now_ + racing_offset(s_ + ahead) - racing_offset(s_) : lane_now_;
-    const glm::vec3 aim = point_at(s_ + ahead, &dir) + right_of(dir) * aim_lane;
+    // Two statements: within one sum the compiler may read `dir` before point_at has set it.
+    const glm::vec3 on_line = point_at(s_ + ahead, &dir);
+    const glm::vec3 aim = on_line + right_of(dir) * aim_lane;
     const glm::vec3 local = me.inverse_transform_point(aim);
     float steer;
     if (local.z < 1.0f) {
