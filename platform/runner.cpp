@@ -16,6 +16,11 @@
 
 namespace sy {
 
+ReplayStarter& replay_starter() {
+    static ReplayStarter starter;
+    return starter;
+}
+
 PresentationFactory& presentation_factory() {
     static PresentationFactory factory;  // set once by the presentation module at start-up
     return factory;
@@ -24,7 +29,8 @@ PresentationFactory& presentation_factory() {
 std::string usage_text() {
     return "usage: stuntyard [--headless] [--data-dir DIR] [--content-dir DIR] [--start-scene NAME] [--seconds S]\n"
            "                 [--input FILE] [--screenshot T:FILE]... [--log FILE] [--device-memory MB] [--offline]\n"
-           "                 [--window WxH] [--clock-offset S] [--fixed-step] [--seed N] [--track CODE] [--help] [--version]\n";
+           "                 [--window WxH] [--clock-offset S] [--fixed-step] [--seed N] [--track CODE] [--replay FILE]\n"
+           "                 [--help] [--version]\n";
 }
 
 std::string help_text() {
@@ -47,6 +53,7 @@ std::string help_text() {
            "  --seed N              seed of the run's random picks (default: from the clock, so each launch differs;\n"
            "                        the log names it, and the same seed repeats a run)\n"
            "  --track CODE          play the track of a share code (the track builder's SHARE) straight away\n"
+           "  --replay FILE         play a recorded run (Replays/last.replay in the data folder); headless, quit at its end\n"
            "  --help                print this and exit\n"
            "  --version             print the version and exit\n";
 }
@@ -121,6 +128,9 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
                 return false;
             }
             out.seconds = s;
+        } else if (flag == "--replay") {
+            if (!value(v)) return false;
+            out.replay_file = v;
         } else if (flag == "--input") {
             if (!value(v)) return false;
             out.input_file = v;
@@ -252,6 +262,16 @@ int RunLoop::start(const RunOptions& options, const std::function<void(TypeRegis
     player_ = std::make_unique<TimelinePlayer>(app, std::move(timeline));
     app.frame_start_hooks().push_back([player = player_.get()] { player->feed(); });
 
+    if (!opts.replay_file.empty()) {
+        // A file that is not a replay this build can play ends the run before any scene (or the save) is touched.
+        std::string scene, err;
+        if (!replay_starter()) err = opts.replay_file + ": this build plays no replays";
+        else if (replay_starter()(app, opts.replay_file, opts.app.headless, scene, err)) opts.start_scene = scene;
+        if (!err.empty()) {
+            std::fprintf(stderr, "stuntyard: replay refused: %s\n", err.c_str());
+            return 1;
+        }
+    }
     if (!app.scenes().exists(opts.start_scene)) {
         std::fprintf(stderr, "stuntyard: no scene named \"%s\" (%s)\n", opts.start_scene.c_str(),
                      app.scenes().scene_path(opts.start_scene).c_str());

@@ -21,6 +21,7 @@ struct RunOptions {
     std::string start_scene = "Consent";
     std::optional<double> seconds;
     std::string input_file;
+    std::string replay_file;    // --replay FILE: plays a recorded run (headless: then quits)
     std::vector<Screenshot> screenshots;
     bool fixed_step = false;    // --fixed-step: in a window too, every frame lasts 1/60 s and none waits for the clock
     bool seed_given = false;    // --seed N named the seed; otherwise it came from the clock
@@ -46,6 +47,11 @@ struct Presentation {
     // Shows the frame just rendered; writes a screenshot when asked.
     virtual void present(App& app, const std::string& screenshot_file) = 0;
 };
+
+// Set by the game: reads the replay file `file` and readies its level (quitting when it is over with
+// `quit_at_end`); gives the scene to start, or false with one line naming the file and the fault in `error`.
+using ReplayStarter = std::function<bool(App& app, const std::string& file, bool quit_at_end, std::string& scene, std::string& error)>;
+ReplayStarter& replay_starter();
 
 // Set by the presentation module when it is linked in.
 using PresentationFactory = std::function<std::unique_ptr<Presentation>()>;

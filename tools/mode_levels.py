@@ -220,6 +220,12 @@ def chicane(radius=45, angle=35, sign=1):
     """Left-right (or right-left) in quick succession: the line straightens it out."""
     return [race_curve(radius, sign * angle), straight(12, speed=22), race_curve(radius, -sign * angle * 2), straight(12, speed=22),
             race_curve(radius, sign * angle)]
+def race_jump():
+    """A low kicker over a short gap whose landing is long enough that a car at 70 % of the design speed still
+    lands on it (the field does not all arrive at full speed)."""
+    return [fast(60), dict(type="kicker", length=10, angle=5), dict(type="gap", length=11.2, speed=24, coins=2), fast(50)]
+
+
 def narrows(width, length=90, back=None):
     """The road narrows to `width` for `length` metres (a single file where passing is hard), then widens again."""
     return [dict(type="taper", length=40, width=width, speed=28), straight(length, speed=28),
@@ -242,8 +248,8 @@ def hard_pieces(n):
     if n == 6:  # Canyon Race: the road narrows between the canyon walls
         return ([fast(70), race_curve(60, 50), fast(50)] + narrows(11) + [fast(40), race_curve(55, -70, coins=2), fast(60),
                  race_curve(60, 45), fast(80)])
-    if n == 7:  # River Bend: a long bend along the river, then a bank back
-        return ([fast(80), race_curve(90, -110, coins=2), fast(60)] + chicane(45, 30, -1) + [fast(60, nitro=True),
+    if n == 7:  # River Bend: a jump over the river, a long bend along it, then a bank back
+        return ([fast(80)] + race_jump() + [race_curve(90, -110, coins=2), fast(60)] + chicane(45, 30, -1) + [fast(60, nitro=True),
                  race_bank(50, 120, 16), fast(50), race_curve(60, -40), fast(80)])
     if n == 8:  # Hill Climb: three crests, each higher
         return ([fast(70)] + hill(5) + [race_curve(60, 45), fast(40)] + hill(8) + [race_curve(55, -60, coins=2), fast(40)]

@@ -126,6 +126,8 @@ def opponent_panel():
     p = "Canvas/OpponentPanel"
     race_button = gs.button("Next", "RACE", "#2b8a3e", (260, -260), (360, 120), [gs.call(p, "Next")])
     race_button["components"][2]["interactable"] = False  # until both racers are shown
+    # Keys and pads land on RACE as soon as it can be pressed.
+    race_button["components"][2]["mainAction"] = True
     racer = lambda side, x: [gs.ui(side + "Avatar", [gs.rt((x, 60), (220, 220)), gs.image("#ffffff", raycast=False)]),
                              gs.ui(side + "Name", [gs.rt((x, -100), (520, 70)), gs.text("", 42, "#14263f")])]
     return gs.ui("OpponentPanel", [gs.rt(stretch=True), gs.image("#000000a0"),
@@ -145,15 +147,18 @@ def opponent_panel():
 def time_trial_dialog():
     """The time trial's result: the time, and home, retry and the track list. It pays and saves nothing."""
     path = "Canvas/Dialogs/TimeTrialComplete/Card"
-    return gs.ui("TimeTrialComplete", [gs.rt(stretch=True), {"type": "BackKey", "onBack": [gs.gc_call("MainMenu")]}], [gs.dim(), gs.card((820, 640), [
-        gs.title("Time Trial", "#1971c2", 220, 90),
+    return gs.ui("TimeTrialComplete", [gs.rt(stretch=True), {"type": "BackKey", "onBack": [gs.gc_call("MainMenu")]}], [gs.dim(), gs.card((820, 800), [
+        gs.title("Time Trial", "#1971c2", 250, 90),
         gs.ui("Caption", [gs.rt((0, 90), (700, 60)), gs.text("Your time", 40, "#495057", bold=False)]),
         gs.ui("Time", [gs.rt((0, 10), (700, 120)), gs.text("00:00.00", 96, "#e67700")]),
         gs.ui("Best", [gs.rt((0, -80), (760, 60)), gs.text("", 40, "#2f9e44")]),
-        gs.ui("Buttons", [gs.rt((0, -200), (760, 120))], [
+        # The run again, and whether the track's best run races along as a ghost (a setting kept between runs).
+        gs.button("WatchReplay", "Watch replay", "#7950f2", (-190, -180), (340, 90), [gs.gc_call("WatchReplay")], 40),
+        gs.button("Ghost", "Ghost: on", "#495057", (190, -180), (340, 90), [gs.gc_call("ToggleGhosts")], 40),
+        gs.ui("Buttons", [gs.rt((0, -305), (760, 120))], [
             gs.button("Home", "Home", "#339af0", (-250, 0), (220, 110), [gs.gc_call("MainMenu")], 44),
             gs.button("Retry", "Retry", "#fd7e14", (0, 0), (220, 110), [gs.gc_call("RetryLevel")], 44),
-            gs.button("Next", "Tracks", "#40c057", (250, 0), (220, 110), [gs.gc_call("NextLevel")], 44)])])], active=False)
+            gs.main_action(gs.button("Next", "Tracks", "#40c057", (250, 0), (220, 110), [gs.gc_call("NextLevel")], 44))])])], active=False)
 
 
 def race_results(racers=4):

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/physics3d/physics3d.hpp"
 #include "platform/physics3d/rigidbody.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
@@ -284,7 +285,9 @@ void AIDriver::fixed_update() {
     const float ahead = std::clamp(v * 0.5f, 6.0f, 18.0f);
     // On its racing line it aims where the line will be at the aim point, not where it is now.
     const float aim_lane = on_line_ ? lane_now_ + racing_offset(s_ + ahead) - racing_offset(s_) : lane_now_;
-    const glm::vec3 aim = point_at(s_ + ahead, &dir) + right_of(dir) * aim_lane;
+    // Two statements: within one sum the compiler may read `dir` before point_at has set it.
+    const glm::vec3 on_line = point_at(s_ + ahead, &dir);
+    const glm::vec3 aim = on_line + right_of(dir) * aim_lane;
     const glm::vec3 local = me.inverse_transform_point(aim);
     float steer;
     if (local.z < 1.0f) {
@@ -389,8 +392,16 @@ void AIDriver::recover(float dt, float v) {
 }
 
 void AIDriver::put_back(const char* why) {
-    const float s = std::max(0.0f, s_ - 4.0f);
+    float s = std::max(0.0f, s_ - 4.0f);
     glm::vec3 dir;
+    // Never over a void (a jump's gap, which the path crosses through the air): back along the path to
+    // where there is road under the spot.
+    if (Physics3D* world = app().find_system<Physics3D>())
+        for (int tries = 0; tries < 30 && s > 0.0f; ++tries) {
+            RaycastHit hit;
+            if (world->raycast(point_at(s) + glm::vec3(0.0f, 3.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f), 6.0f, hit)) break;
+            s = std::max(0.0f, s - 4.0f);
+        }
     const glm::vec3 base = point_at(s, &dir);
     const glm::vec3 right = right_of(dir);
     const float limit = std::max(0.0f, half_width_ - kKerb);
