@@ -126,6 +126,8 @@ def opponent_panel():
     p = "Canvas/OpponentPanel"
     race_button = gs.button("Next", "RACE", "#2b8a3e", (260, -260), (360, 120), [gs.call(p, "Next")])
     race_button["components"][2]["interactable"] = False  # until both racers are shown
+    # Keys and pads land on RACE as soon as it can be pressed.
+    race_button["components"][2]["mainAction"] = True
     racer = lambda side, x: [gs.ui(side + "Avatar", [gs.rt((x, 60), (220, 220)), gs.image("#ffffff", raycast=False)]),
                              gs.ui(side + "Name", [gs.rt((x, -100), (520, 70)), gs.text("", 42, "#14263f")])]
     return gs.ui("OpponentPanel", [gs.rt(stretch=True), gs.image("#000000a0"),
@@ -156,7 +158,7 @@ def time_trial_dialog():
         gs.ui("Buttons", [gs.rt((0, -318), (760, 120))], [
             gs.button("Home", "Home", "#339af0", (-250, 0), (220, 110), [gs.gc_call("MainMenu")], 44),
             gs.button("Retry", "Retry", "#fd7e14", (0, 0), (220, 110), [gs.gc_call("RetryLevel")], 44),
-            gs.button("Next", "Tracks", "#40c057", (250, 0), (220, 110), [gs.gc_call("NextLevel")], 44)])])], active=False)
+            gs.main_action(gs.button("Next", "Tracks", "#40c057", (250, 0), (220, 110), [gs.gc_call("NextLevel")], 44))])])], active=False)
 
 
 def race_results(racers=4):
