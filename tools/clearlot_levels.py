@@ -5,7 +5,8 @@ template (content/prefabs/CrashBurst.json).
 Every level is a parking lot seen from above and behind: the queue of cars waits in the lot, the gate
 sits in the middle of the lot's far edge (z = 0), the road runs past the gate at z = ROAD_Z, and an exit
 road leads from the gate straight away from the camera. The road is either open (traffic drives left
-to right and jumps back to the far left, off screen) or a loop round the whole lot. Difficulty rises
+to right and jumps back to its start, off screen; from level 5 it may bend, have two lanes with traffic
+both ways, or hide behind a parked bus) or a loop round the whole lot. Difficulty rises
 through the set: more cars, more and faster traffic, smaller gaps, queues laid out in a row and
 numbered from the middle outwards.
 
@@ -70,24 +71,24 @@ LEVELS = [
     dict(cars=6, layout="file", road="loop", traffic=[(4.0, 0.0), (4.0, 0.5)], lot=(10, 8), theme="winter", gate=0.0),
     dict(cars=4, layout="row", road="open", traffic=[(4.0, 0.0), (5.0, 20.0)], lot=(12, 8), theme="desert", gate=0.0),
     dict(cars=5, layout="file", road="loop", traffic=[(4.5, 0.0), (4.5, 0.35), (4.5, 0.7)], lot=(11, 9), theme="harbour", gate=1.5),
-    dict(cars=5, layout="row", road="open", traffic=[(4.5, 0.0), (5.5, 17.0), (4.5, 32.0)], lot=(14, 8), theme="park", gate=0.0),
+    dict(cars=5, layout="row", road="open", traffic=[(4.5, 0.0), (5.5, 17.0), (4.5, 32.0)], lot=(14, 8), theme="park", gate=0.0, shape="straight", bus=True),
     dict(cars=6, layout="file", road="loop", traffic=[(5.0, 0.0), (5.0, 0.3), (5.0, 0.62)], lot=(10, 10), theme="city", gate=-2.0),
-    dict(cars=6, layout="row", road="open", traffic=[(5.0, 0.0), (6.0, 15.0), (5.0, 30.0)], lot=(15, 8), theme="beach", gate=0.0),
+    dict(cars=6, layout="row", road="open", traffic=[(5.0, 0.0), (6.0, 15.0), (5.0, 30.0)], lot=(15, 8), theme="beach", gate=0.0, shape="twoway"),
     dict(cars=7, layout="file", road="loop", traffic=[(5.0, 0.0), (5.0, 0.25), (5.0, 0.5), (5.0, 0.75)], lot=(12, 9), theme="winter", gate=0.0),
-    dict(cars=7, layout="row", road="open", traffic=[(5.5, 0.0), (6.5, 14.0), (5.5, 27.0), (6.0, 40.0)], lot=(16, 8), theme="desert", gate=0.0),
+    dict(cars=7, layout="row", road="open", traffic=[(5.5, 0.0), (6.5, 14.0), (5.5, 27.0), (6.0, 40.0)], lot=(16, 8), theme="desert", gate=0.0, shape="bend_out"),
     dict(cars=8, layout="file", road="loop", traffic=[(5.5, 0.0), (5.5, 0.22), (5.5, 0.5), (5.5, 0.7)], lot=(12, 10), theme="harbour", gate=2.0),
-    dict(cars=8, layout="file", road="open", traffic=[(6.0, 0.0), (7.0, 13.0), (6.0, 26.0), (7.0, 40.0)], lot=(11, 10), theme="park", gate=-1.0),
+    dict(cars=8, layout="file", road="open", traffic=[(6.0, 0.0), (7.0, 13.0), (6.0, 26.0), (7.0, 40.0)], lot=(11, 10), theme="park", gate=-1.0, shape="bend_in", bus=True),
     dict(cars=9, layout="file", road="loop", traffic=[(6.0, 0.0), (6.0, 0.2), (6.0, 0.45), (6.0, 0.7)], lot=(13, 10), theme="city", gate=0.0),
     dict(cars=7, layout="row", road="loop", traffic=[(6.0, 0.0), (6.0, 0.3), (6.0, 0.6)], lot=(16, 9), theme="beach", gate=0.0),
-    dict(cars=9, layout="file", road="open", traffic=[(6.5, 0.0), (7.5, 12.0), (6.5, 24.0), (7.0, 36.0)], lot=(12, 10), theme="winter", gate=1.0),
+    dict(cars=9, layout="file", road="open", traffic=[(6.5, 0.0), (7.5, 12.0), (6.5, 24.0), (7.0, 36.0)], lot=(12, 10), theme="winter", gate=1.0, shape="twoway", bus=True),
     dict(cars=10, layout="file", road="loop", traffic=[(6.5, 0.0), (6.5, 0.18), (6.5, 0.4), (6.5, 0.62), (6.5, 0.8)], lot=(13, 10), theme="desert", gate=-1.5),
-    dict(cars=7, layout="row", road="open", traffic=[(7.0, 0.0), (8.0, 12.0), (7.0, 23.0), (7.5, 35.0)], lot=(16, 8), theme="harbour", gate=0.0),
-    dict(cars=10, layout="file", road="open", traffic=[(7.0, 0.0), (7.5, 11.0), (7.0, 22.0), (7.5, 33.0), (7.0, 44.0)], lot=(12, 10), theme="park", gate=0.0),
+    dict(cars=7, layout="row", road="open", traffic=[(7.0, 0.0), (8.0, 12.0), (7.0, 23.0), (7.5, 35.0)], lot=(16, 8), theme="harbour", gate=0.0, shape="bend_out", bus=True),
+    dict(cars=10, layout="file", road="open", traffic=[(7.0, 0.0), (7.5, 11.0), (7.0, 22.0), (7.5, 33.0), (7.0, 44.0)], lot=(12, 10), theme="park", gate=0.0, shape="twoway"),
     dict(cars=11, layout="file", road="loop", traffic=[(7.0, 0.0), (7.0, 0.17), (7.0, 0.36), (7.0, 0.55), (7.0, 0.76)], lot=(14, 10), theme="city", gate=1.5),
     dict(cars=7, layout="row", road="loop", traffic=[(7.5, 0.0), (7.5, 0.22), (7.5, 0.47), (7.5, 0.7)], lot=(16, 9), theme="beach", gate=0.0),
-    dict(cars=11, layout="file", road="open", traffic=[(7.5, 0.0), (8.0, 10.0), (7.5, 20.0), (8.0, 31.0), (7.5, 42.0)], lot=(12, 10), theme="winter", gate=-1.0),
+    dict(cars=11, layout="file", road="open", traffic=[(7.5, 0.0), (8.0, 10.0), (7.5, 20.0), (8.0, 31.0), (7.5, 42.0)], lot=(12, 10), theme="winter", gate=-1.0, shape="bend_in", bus=True),
     dict(cars=12, layout="file", road="loop", traffic=[(8.0, 0.0), (8.0, 0.16), (8.0, 0.33), (8.0, 0.5), (8.0, 0.68), (8.0, 0.84)], lot=(14, 10), theme="desert", gate=0.0),
-    dict(cars=12, layout="file", road="open", traffic=[(8.0, 0.0), (8.5, 10.0), (8.0, 19.0), (8.5, 29.0), (8.0, 39.0), (8.5, 48.0)], lot=(13, 10), theme="harbour", gate=0.0),
+    dict(cars=12, layout="file", road="open", traffic=[(8.0, 0.0), (8.5, 10.0), (8.0, 19.0), (8.5, 29.0), (8.0, 39.0), (8.5, 48.0)], lot=(13, 10), theme="harbour", gate=0.0, shape="twoway", bus=True),
 ]
 
 def paced(levels, scales=None):
@@ -111,6 +112,11 @@ def paced(levels, scales=None):
                 # a headway near the blind tap's beat would let blind taps stay in the gaps: slower traffic
                 headway = BLIND_TAP_EVERY + 0.3
                 speed = round(reach / (headway - gap), 2)
+            if lv.get("shape") == "twoway":
+                # each car passes the gate twice, once in each lane: every lane gets twice the headway, and the
+                # road turns round where the far lane's cars come by halfway between two of the near lane's
+                lv["turn_x"] = twoway_turn(normalise(lv), speed, headway)
+                headway *= 2
             length = path_length(road_points(normalise(lv)), lv["road"] == "loop")
             count = max(2, int(round(length / (speed * headway))))
             if lv["road"] == "loop":
@@ -118,6 +124,9 @@ def paced(levels, scales=None):
                 speed = round(length / (count * headway), 2)
                 lv["traffic"] = [(speed, round(k / count, 4)) for k in range(count)]
             else:
+                if lv.get("shape") == "twoway":
+                    # as on a loop, the speed makes each lane's headway exact
+                    speed = round(length / (count * headway), 2)
                 lv["traffic"] = [(speed, round(k * length / count, 3)) for k in range(count)]
         out.append(lv)
     return out
@@ -128,9 +137,9 @@ SPEED_FIRST, SPEED_LAST = 5.5, 8.0
 GAP_PER_CAR = 0.27
 # Per level, the scale of its gap that --tune found: the widest that no single hold and (after level 8) no
 # blind tap wins while the cautious bot does, picked so that the safe share falls across the set.
-GAP_SCALE = {5: 0.88, 6: 0.77, 7: 0.77, 8: 1.0, 9: 0.67, 10: 1.0, 11: 0.67, 12: 0.88, 13: 0.77, 14: 0.77, 15: 0.67,
-             16: 0.67, 17: 0.88, 18: 0.67, 19: 0.67, 20: 0.58, 21: 0.58, 22: 0.58, 23: 0.58, 24: 0.58}
-TUNE_SCALES = [1.0, 0.88, 0.77, 0.67, 0.58, 0.5]
+GAP_SCALE = {5: 0.88, 6: 0.77, 7: 0.77, 8: 0.67, 9: 0.58, 10: 0.88, 11: 0.67, 12: 0.67, 13: 0.88, 14: 0.88, 15: 0.67,
+             16: 0.67, 17: 0.58, 18: 0.67, 19: 0.5, 20: 0.58, 21: 0.5, 22: 0.58, 23: 0.58, 24: 0.5}
+TUNE_SCALES = [1.0, 0.88, 0.77, 0.67, 0.58, 0.5, 0.42]
 
 
 HINTS = {
@@ -174,12 +183,84 @@ def loop_path(design):
     return pts
 
 
-def open_path():
-    return [(-OPEN_ROAD_BACK + 8.0 * k, ROAD_Z) for k in range(int((OPEN_ROAD_BACK + OPEN_ROAD_X) / 8.0) + 1)]
+# Open roads come in shapes: "straight" past the gate; "bend_in", coming down from the far side on the left and
+# turning in front of the lot; "bend_out", turning away to the far side on the right after the gate; "twoway",
+# two lanes, the near one left to right and the far one back (the road turns round off screen on the right, and
+# its cars jump back to the far left at the end). `bus` parks a bus at the near edge on the left of the gate,
+# hiding the traffic that comes from that side until it is close.
+BEND_X, BEND_R, BEND_FAR = 12.0, 3.0, 40.0   # the bend's straight runs at x = -/+BEND_X, up to z = BEND_FAR
+LANE_OFF = 0.6                               # a two-lane road's lanes lie this far either side of ROAD_Z
+
+
+def bend_arc(cx, cz, a0, a1, n=6):
+    return [(cx + BEND_R * math.cos(math.radians(a0 + (a1 - a0) * k / n)),
+             cz + BEND_R * math.sin(math.radians(a0 + (a1 - a0) * k / n))) for k in range(n + 1)]
+
+
+def open_path(design=None):
+    shape = (design or {}).get("shape", "straight")
+    if shape == "straight":
+        return [(-OPEN_ROAD_BACK + 8.0 * k, ROAD_Z) for k in range(int((OPEN_ROAD_BACK + OPEN_ROAD_X) / 8.0) + 1)]
+    if shape == "bend_in":
+        x = -BEND_X
+        down = [(x, BEND_FAR - 8.0 * k) for k in range(5)]                  # down to z = 8
+        arc = bend_arc(x + BEND_R, ROAD_Z + BEND_R, 180, 270)               # ends heading right on the road
+        along = [(x + BEND_R + 4.0 * k, ROAD_Z) for k in range(1, 8)] + [(OPEN_ROAD_X, ROAD_Z)]
+        return down + arc + along
+    if shape == "bend_out":
+        x = BEND_X
+        along = [(-OPEN_ROAD_BACK + 8.0 * k, ROAD_Z) for k in range(int((OPEN_ROAD_BACK + x - BEND_R) / 8.0) + 1)]
+        along.append((x - BEND_R, ROAD_Z))
+        arc = bend_arc(x - BEND_R, ROAD_Z + BEND_R, 270, 360)[1:]          # turns away from the camera
+        up = [(x, ROAD_Z + BEND_R + 6.0 * k) for k in range(1, 7)] + [(x, BEND_FAR)]
+        return along + arc + up
+    if shape == "twoway":
+        near, far = ROAD_Z - LANE_OFF, ROAD_Z + LANE_OFF
+        back, tx = 30.0, design.get("turn_x", OPEN_ROAD_X)
+        go = [(-back + 6.0 * k, near) for k in range(int((back + tx) / 6.0) + 1)] + [(tx, near)]
+        turn = [(tx + LANE_OFF * math.sin(math.radians(a)), ROAD_Z - LANE_OFF * math.cos(math.radians(a)))
+                for a in (45, 90, 135)]
+        ret = [(tx, far)] + [(tx - 6.0 * k, far) for k in range(1, int((back + tx) / 6.0) + 1)]
+        return go + turn + ret + [(-back, far)]
+    sys.exit("unknown road shape %r" % shape)
 
 
 def road_points(design):
-    return loop_path(design) if design["road"] == "loop" else open_path()
+    return loop_path(design) if design["road"] == "loop" else open_path(design)
+
+
+def gate_arcs(pts, gx):
+    """The arc lengths at which an open road passes the gate (runs across x = gx near ROAD_Z)."""
+    s, out = 0.0, []
+    for a, b in zip(pts, pts[1:]):
+        L = math.dist(a, b)
+        if min(a[0], b[0]) <= gx <= max(a[0], b[0]) and abs(a[1] - ROAD_Z) < 1.0 and abs(b[1] - ROAD_Z) < 1.0 and a[0] != b[0]:
+            out.append(s + L * (gx - a[0]) / (b[0] - a[0]))
+        s += L
+    return out
+
+
+def gate_arc(pts, gx):
+    arcs = gate_arcs(pts, gx)
+    if not arcs:
+        sys.exit("the road never passes the gate at x = %.2f" % gx)
+    return arcs[0]
+
+
+def twoway_turn(design, speed, headway):
+    """Where a two-way road turns round (x) so that, with its cars spaced two headways apart, those in the far
+    lane come by the gate halfway between those in the near lane."""
+    best = None
+    for k in range(300):
+        x = OPEN_ROAD_X + 0.05 * k
+        pts = open_path(dict(design, turn_x=x))
+        length = path_length(pts, False)
+        count = max(2, int(round(length / (speed * 2 * headway))))
+        near, far = gate_arcs(pts, design["gate"])[:2]
+        phase = ((far - near) / (length / count)) % 1.0
+        if best is None or abs(phase - 0.5) < best[0] - 1e-9:
+            best = (abs(phase - 0.5), round(x, 2))
+    return best[1]
 
 
 def path_length(pts, closed):
@@ -249,7 +330,7 @@ def traffic_starts(design):
     closed = design["road"] == "loop"
     total = path_length(pts, closed)
     gx = design["gate"]
-    gate_s = gx - pts[0][0]  # both roads start on the gate's side of the lot, heading to the right
+    gate_s = gx - pts[0][0] if closed else gate_arc(pts, gx)  # both kinds pass the gate heading to the right
     out = []
     first_speed = design["traffic"][0][0]
     for speed, offset in design["traffic"]:
@@ -304,7 +385,9 @@ def traffic_overlaps(design, dt=1.0 / 60.0):
                 a, b = poss[i], poss[j]
                 if abs(a[0]) > VISIBLE_X and abs(b[0]) > VISIBLE_X:
                     continue
-                if math.dist(a, b) < TRAFFIC_MIN_GAP:
+                # cars in the two lanes of a two-way road pass each other side by side
+                d = math.dist(a, b)
+                if d < 1.1 or (d < TRAFFIC_MIN_GAP and abs(a[1] - b[1]) < 0.9):
                     return f * dt
     return None
 
@@ -569,6 +652,8 @@ def dressing(design, theme_name, seed):
         for j in range(3):
             z = z0 + 1.5 + j * (-z0 - 3.3) / 2.0  # the nearest stays clear of the road in the picture
             x = xe + side * (0.8 + ((seed * 7 + j * 3) % 5) * 0.5)
+            if side < 0 and j == 2 and design.get("bus"):
+                continue   # the parked bus stands there
             if theme_name in ("city", "harbour") and j != 1:
                 colours = ["#f4a261", "#e9c46a", "#90a4ae", "#b5838d", "#8ecae6"]
                 items.append(building("House%d" % k, round(x + side * 1.0, 2), round(z, 2), 2.2, 2.0, 1.6 + (j + seed) % 3 * 0.7,
@@ -578,7 +663,11 @@ def dressing(design, theme_name, seed):
             k += 1
     # Behind the road, left and right of the exit road.
     far_z = ROAD_Z + ROAD_HALF + 2.2
+    shape = design.get("shape", "straight") if not loop else None
+    bend_x = -BEND_X if shape == "bend_in" else BEND_X if shape == "bend_out" else None
     for j, x in enumerate((-9.0, -5.5, 5.5, 9.0, -13.0, 13.0)):
+        if bend_x is not None and abs(x - bend_x) < ROAD_HALF + 2.0:
+            continue   # the bend's road runs there
         if theme_name in ("city", "harbour"):
             colours = ["#ced4da", "#ffd8a8", "#b2f2bb", "#a5d8ff", "#eebefa"]
             items.append(building("Shop%d" % j, x, far_z + 1.4, 2.8, 2.4, 1.4 + (j + seed) % 3 * 0.8, colours[(j + seed) % 5], th["accent"]))
@@ -594,6 +683,8 @@ def dressing(design, theme_name, seed):
     elif visit == 2:
         # A second, farther row behind the road.
         for j, x in enumerate((-11.0, -7.5, 7.5, 11.0)):
+            if bend_x is not None and abs(x - bend_x) < ROAD_HALF + 2.0:
+                continue
             items.append(tree("BackTree%d" % j, x, round(far_z + 4.0, 2), theme_name, 1.2))
     elif visit == 3:
         # Rocks and flower beds scattered on the ground.
@@ -699,19 +790,64 @@ def road_visuals(design, theme_name):
                 k += 1
                 z += 2.0
     else:
-        parts.append(box("Strip", (0, 0.01, ROAD_Z), (90, 0.02, 2 * hw), th["road"]))
-        parts.append(box("EdgeNear", (0, 0.025, ROAD_Z - hw + 0.1), (90, 0.01, 0.1), "#f8f9fa"))
-        parts.append(box("EdgeFar", (0, 0.025, ROAD_Z + hw - 0.1), (90, 0.01, 0.1), "#f8f9fa"))
+        shape = design.get("shape", "straight")
+        # the straight part past the gate runs from x = a to x = b
+        a, b = (-BEND_X + BEND_R, 45.0) if shape == "bend_in" else (-45.0, BEND_X - BEND_R) if shape == "bend_out" else (-45.0, 45.0)
+        mid, span = (a + b) / 2, b - a
+        parts.append(box("Strip", (mid, 0.01, ROAD_Z), (span, 0.02, 2 * hw), th["road"]))
+        parts.append(box("EdgeNear", (mid, 0.025, ROAD_Z - hw + 0.1), (span, 0.01, 0.1), "#f8f9fa"))
+        parts.append(box("EdgeFar", (mid, 0.025, ROAD_Z + hw - 0.1), (span, 0.01, 0.1), "#f8f9fa"))
         for j in range(-10, 11):
-            if abs(j * 2.0 - gx) < 1.6:
+            if abs(j * 2.0 - gx) < 1.6 or not a + 0.5 < j * 2.0 < b - 0.5:
                 continue
             parts.append(box("Dash%d" % (j + 10), (j * 2.0, 0.03, ROAD_Z), (0.9, 0.01, 0.1), th["dash"]))
+        if shape == "twoway":
+            # arrows on both lanes: left to right on the near one, back on the far one
+            for j, x in enumerate((-12.0, -6.0, 6.0, 12.0)):
+                for lane, sign in ((ROAD_Z - LANE_OFF, 1), (ROAD_Z + LANE_OFF, -1)):
+                    parts.append(box("LaneArrow%d%s" % (j, "N" if sign > 0 else "F"), (x, 0.03, lane), (0.7, 0.01, 0.12), "#f8f9fa"))
+                    for side in (1, -1):
+                        parts.append(box("LaneHead%d%s%d" % (j, "N" if sign > 0 else "F", side),
+                                         (x + sign * 0.3, 0.031, lane + side * 0.1), (0.3, 0.01, 0.09), "#f8f9fa",
+                                         rot=(0, side * sign * 35, 0)))
+        if shape in ("bend_in", "bend_out"):
+            x = -BEND_X if shape == "bend_in" else BEND_X
+            z0s, z1s = ROAD_Z + BEND_R, BEND_FAR + 5.0
+            parts.append(box("Side", (x, 0.01, (z0s + z1s) / 2), (2 * hw, 0.02, z1s - z0s), th["road"]))
+            for side in (-1, 1):
+                parts.append(box("SideEdge%d" % side, (x + side * (hw - 0.1), 0.025, (z0s + z1s) / 2), (0.1, 0.01, z1s - z0s), "#f8f9fa"))
+            z = z0s + 1.0
+            k = 0
+            while z < z1s:
+                parts.append(box("SideDash%d" % k, (x, 0.03, z), (0.1, 0.01, 0.9), th["dash"]))
+                z += 2.0
+                k += 1
+            # the corner: short pieces along the arc, each turned to its stretch
+            cx = x + BEND_R if shape == "bend_in" else x - BEND_R
+            arc = bend_arc(cx, ROAD_Z + BEND_R, 180, 270) if shape == "bend_in" else bend_arc(cx, ROAD_Z + BEND_R, 270, 360)
+            for k, (p, q) in enumerate(zip(arc, arc[1:])):
+                ang = math.degrees(math.atan2(q[1] - p[1], q[0] - p[0]))
+                parts.append(box("Corner%d" % k, ((p[0] + q[0]) / 2, 0.011, (p[1] + q[1]) / 2), (math.dist(p, q) + 0.9, 0.02, 2 * hw),
+                                 th["road"], rot=(0, -ang, 0)))
+    if design.get("bus"):
+        parts.append(parked_bus(gx - 4.2, -0.7))
     # The exit road, away from the camera.
     parts.append(box("ExitRoad", (gx, 0.012, ROAD_Z + hw + 9.0), (2.4, 0.02, 18.0), th["road"]))
     parts.append(box("StopLine", (gx, 0.03, 0.25), (2.2, 0.01, 0.14), "#f8f9fa"))
     for j in range(4):
         parts.append(box("Zebra%d" % j, (gx - 0.75 + j * 0.5, 0.028, ROAD_Z - 0.9), (0.26, 0.01, 0.5), "#f8f9fa"))
     return {"name": "Road", "children": parts}
+
+
+def parked_bus(x, z):
+    """A bus parked along the lot's front edge, tall enough to hide the road behind it from the camera."""
+    return {"name": "ParkedBus", "position": [round(x, 3), 0, round(z, 3)], "children": [
+        box("Body", (0, 0.95, 0), (3.8, 1.5, 1.05), "#f59f00"),
+        box("Windows", (0, 1.25, -0.53), (3.4, 0.4, 0.02), "#a5d8ff"),
+        box("Stripe", (0, 0.7, -0.53), (3.6, 0.12, 0.02), "#e8590c"),
+        box("Roof", (0, 1.71, 0), (3.6, 0.04, 0.95), "#f8f9fa"),
+        mesh("Axle0", "Cylinder", (-1.2, 0.22, 0), "#212529", rot=(90, 0, 0), radius=0.22, height=1.1, segments=10),
+        mesh("Axle1", "Cylinder", (1.2, 0.22, 0), "#212529", rot=(90, 0, 0), radius=0.22, height=1.1, segments=10)]}
 
 
 def waypoint(name, x, z):
