@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/input/bindings.hpp"
 #include "platform/input/input.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/scene/scene_manager.hpp"
@@ -45,8 +46,12 @@ BackKey* BackKey::top() {
 
 bool BackKey::pressed(App& app) {
     const Input& in = app.input();
-    // SDL names the phone's back key "AC Back".
-    return in.get_key_down("Escape") || in.get_key_down("ACBack");
+    // SDL names the phone's back key "AC Back". A pad's B is the way back too, except while the player
+    // drives, when it is the handbrake and Start (the pause binding) goes back to the pause menu instead.
+    if (in.capturing()) return false;  // a control waits for a press (rebinding) and takes this one
+    if (in.get_key_down("Escape") || in.get_key_down("ACBack")) return true;
+    if (in.driving()) return InputBindings::of(app).pressed(Action::Pause, in);
+    return in.get_pad_button_down("b");
 }
 
 void BackKey::update() {

@@ -1,5 +1,5 @@
 #pragma once
-// The way back, as the phone's back key and the desktop's Escape key work: of all enabled back handlers
+// The way back, as the phone's back key, the desktop's Escape key and a pad's B button work: of all enabled back handlers
 // the one enabled last is on top, and a press goes to it alone. A screen puts one on its controller (pause
 // the level, open the exit confirmation, or go back to the hub); each panel puts one on its own object, so
 // opening the panel puts it on top and closing it (switching the object off) hands the key back to what
@@ -31,7 +31,8 @@ public:
     void Back();
     // The handler a press would go to now, or none.
     static BackKey* top();
-    // Whether the back key (Escape, or the phone's back key) went down this frame.
+    // Whether the back key (Escape, the phone's back key, a pad's B; while driving the pause binding, Start)
+    // went down this frame.
     static bool pressed(App& app);
 };
 

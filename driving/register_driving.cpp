@@ -1,3 +1,4 @@
+#include "driving/car/car_rumble.hpp"
 #include "driving/level/autopilot.hpp"
 #include "driving/level/novice_bot.hpp"
 #include "driving/level/check_point.hpp"
@@ -26,6 +27,7 @@ void register_track_editor_types(TypeRegistry& types);
 
 void register_driving_types(TypeRegistry& types) {
     types.add<Vela_GameController>("Vela_GameController");
+    types.add<CarRumble>("CarRumble");
     types.add<RaceStartCountDown>("RaceStartCountDown");
     types.add<TrackLevel>("TrackLevel");
     types.add<Target>("Target");

@@ -1,3 +1,4 @@
+#include "menus/controls_page.hpp"
 #include "menus/coins_reward_offerwall.hpp"
 #include "menus/menu_panel.hpp"
 #include "menus/mode_selection.hpp"
@@ -16,6 +17,7 @@ namespace sy {
 
 void register_menus_types(TypeRegistry& types) {
     types.add<Vela_MainMenu>("Vela_MainMenu");
+    types.add<ControlsPage>("ControlsPage");
     types.add<ModeSelection>("ModeSelection");
     types.add<CoinsRewardOfferwall>("CoinsRewardOfferwall");
     types.add<MenuPanel>("MenuPanel");

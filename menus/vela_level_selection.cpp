@@ -21,6 +21,7 @@
 #include "platform/scene/run_random.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/ui_focus.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_tweens.hpp"
@@ -258,6 +259,11 @@ void Vela_LevelSelection::LevelsInit() {
             ++opened;
         }
     if (progress < 1 || opened == 0) return;
+    // Keys and pads start on the furthest level open, the one a player most likely plays next.
+    if (Button* b = LevelButtons[static_cast<size_t>(opened - 1)].get()) {
+        b->mainAction = true;
+        app().system<UiFocus>().set_focus(b);
+    }
     for (int i = 0; i <= progress - 2 && i < count; ++i)
         if (Button* b = LevelButtons[static_cast<size_t>(i)].get())
             if (Image* img = b->game_object().get_component<Image>()) img->set_sprite(levelPlayed);

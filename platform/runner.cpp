@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/input/gamepads.hpp"
 #include "platform/input/timeline.hpp"
 #include "platform/scene/content_dir.hpp"
 #include "platform/scene/launch_track.hpp"
@@ -235,6 +236,9 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
             return false;
         }
         lap("window");
+        // A pad plugged in before or during the run plays; a headless run opens pads only for its timeline.
+        app.system<Gamepads>();
+        lap("pads");
         return true;
     };
     // A run on the clock opens its window after the first scene has loaded and run its first frame, so

@@ -10,7 +10,7 @@ files. Run from the repository root: python3 tools/gameplay_scene.py
 import json
 import math
 import os
-from scene_ui import image, rt, text, ui
+from scene_ui import image, main_action, not_focusable, rt, text, ui
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GC = "GameController"
@@ -102,7 +102,9 @@ def complete_dialog(name, heading, colour, final=False):
     buttons = [button("Home", "Home", "#339af0", (-250, 0), (220, 110), [gc_call("MainMenu")], 44),
                button("Retry", "Retry", "#fd7e14", (0, 0), (220, 110), [gc_call("RetryLevel")], 44)]
     if not final:
-        buttons.append(button("Next", "Next", "#40c057", (250, 0), (220, 110), [gc_call("NextLevel")], 48))
+        buttons.append(main_action(button("Next", "Next", "#40c057", (250, 0), (220, 110), [gc_call("NextLevel")], 48)))
+    else:
+        main_action(buttons[0])
     body = [title(heading, colour, 330),
             stars(path, 190),
             counter_row(path, "RewardValue", "Level reward", 40),
@@ -125,14 +127,14 @@ def failed_dialog():
         ui("Pitch", [rt((0, -40), (760, 70)), text("Try again!", 36, "#495057", bold=False)]),
         ui("Buttons", [rt((0, -220), (760, 140))], [
             button("Home", "Home", "#339af0", (-180, 0), (300, 120), [gc_call("MainMenu")], 46),
-            button("Retry", "Retry", "#fd7e14", (180, 0), (300, 120), [gc_call("RetryLevel")], 52)])])], active=False)
+            main_action(button("Retry", "Retry", "#fd7e14", (180, 0), (300, 120), [gc_call("RetryLevel")], 52))])])], active=False)
 
 
 def pause_dialog():
     back = {"type": "BackKey", "onBack": [gc_call("ResumeGame"), call("Canvas/Dialogs/PauseMenu", "Hide")]}
     return ui("PauseMenu", [rt(stretch=True), {"type": "DialogSwitch"}, back], [dim(), card((760, 820), [
         title("Paused", "#343a40", 300),
-        button("Resume", "Resume", "#40c057", (0, 150), (480, 120), [gc_call("ResumeGame"), call("Canvas/Dialogs/PauseMenu", "Hide")]),
+        main_action(button("Resume", "Resume", "#40c057", (0, 150), (480, 120), [gc_call("ResumeGame"), call("Canvas/Dialogs/PauseMenu", "Hide")])),
         button("Retry", "Restart", "#fd7e14", (0, 10), (480, 120), [gc_call("ResumeGame"), gc_call("RetryLevel")]),
         button("Help", "How to play", "#845ef7", (0, -130), (480, 120), [call("Canvas/Dialogs/HelpScreen", "Show")]),
         button("Home", "Main menu", "#339af0", (0, -270), (480, 120), [call("Canvas/Dialogs/GameExit", "Show")])])], active=False)
@@ -165,12 +167,13 @@ def hold_button(name, caption, colour, pos, size, virtual, anchor, shape=None):
              {"type": "VirtualButtonInput", "buttonName": virtual}]
     kids = [ui("Ring", [rt((0, 0), (size[0] - 16, size[1] - 16)), image("#ffffff30", (size[0] - 16) // 2, raycast=False)]),
             label(caption, 46 if len(caption) > 2 else 80)]
-    return ui(name, comps, kids)
+    return not_focusable(ui(name, comps, kids))
 
 
 def controls():
     # Thumbs: steering on the left, pedals and nitro on the right.
-    return ui("Controls", [rt(stretch=True), safe(shrink=False, padding=10)], [
+    # They step aside while a pad or the keyboard drives, and come back with a touch.
+    return ui("Controls", [rt(stretch=True), safe(shrink=False, padding=10), {"type": "OnScreenControls"}], [
         hold_button("Left", "\u25c0", "#00000070", (150, 160), (210, 210), "Left", (0, 0)),
         hold_button("Right", "\u25b6", "#00000070", (390, 160), (210, 210), "Right", (0, 0)),
         hold_button("Brake", "BRAKE", "#c92a2aa8", (-400, 140), (190, 190), "Brake", (1, 0)),
@@ -184,8 +187,10 @@ def hud():
                               {"type": "RoyalItemDisplayer", "_itemDisplay": "Canvas/CoinBar/Count"}],
                   [coin_icon((-95, 0), 84), ui("Count", [rt((40, 0), (170, 100)), text("0", 60, "#ffe066", alignment="MiddleLeft")])],
                   active=False)
+    # A pad pauses with Start and the keyboard with Escape; the focus leaves the button to the pointer.
     pause = ui("PauseButton", [rt((40, -40), (120, 120), (0, 1), (0, 1)), image("#ffffffe0", 32),
-                               {"type": "Button", "onClick": [gc_call("PauseGame"), call("Canvas/Dialogs/PauseMenu", "Show")]}],
+                               {"type": "Button", "focusable": False,
+                                "onClick": [gc_call("PauseGame"), call("Canvas/Dialogs/PauseMenu", "Show")]}],
                [ui("BarL", [rt((-17, 0), (20, 56)), image("#495057", 6, raycast=False)]),
                 ui("BarR", [rt((17, 0), (20, 56)), image("#495057", 6, raycast=False)])])
     # The word on a landing (air time, "Perfect landing!"), written by LandingFeedback.
@@ -485,6 +490,8 @@ def build():
                                               "_expansionMode": "Explosive"},
                                              {"type": "AudioSource", "clip": "coin.wav", "playOnAwake": False}]},
             {"name": "Autopilot", "components": [{"type": "Autopilot"}]},
+            # A pad's rumble on crashes and hard landings, while the save's vibration setting is on.
+            {"name": "Rumble", "components": [{"type": "CarRumble"}]},
             canvas(),
             {"name": "FaderCanvas", "layer": "UI", "components": [{"type": "Canvas", "sortingOrder": 1000}, {"type": "RectTransform"}],
              "children": [{"name": "Fader", "layer": "UI", "components": [

@@ -10,6 +10,8 @@ not the scenes. Run from the repository root:
 import json
 import os
 
+from scene_ui import main_action
+
 ART = "textures/menus/"
 # The hub's pieces that exist so far; a button whose window is not built yet is left out.
 SAFE = {"type": "SafeArea"}
@@ -224,7 +226,9 @@ def mode_panel():
                                extra=[offer], active=locked,
                                children=[ui("Icon", [rt((-bw / 2 + 56, 4), (44, 44)), image(sprite=ART + "icon_video.png", preserveAspect=True)]),
                                          ui("Label", [rt((22, 4), (bw - 100, 64)), text("WATCH VIDEOS\nTO UNLOCK", 21)])]))
-        buttons.append(button(name, "", colour, (x, y), (bw, bh), [call("Menu", "selectMode", number)], radius=36, children=kids))
+        tile = button(name, "", colour, (x, y), (bw, bh), [call("Menu", "selectMode", number)], radius=36, children=kids)
+        # The career, open from the start, is where keys and pads land when the panel opens.
+        buttons.append(main_action(tile) if number == 0 else tile)
         entries.append({"mode": MODE_ENUM[number], "modeBtn": base + name, "isLocked": locked,
                         "unlockMechanisms": [{"unlockType": t, "levelPassedType": "CareerModeLevels", "value": v} for t, v in rules],
                         **({"rewardedVideoButton": base + name + "/Watch"} if has_video else {})})
@@ -242,7 +246,7 @@ def welcome_panel():
                     {"type": "Animator", "defaultState": "Wobble", "states": [{"name": "Wobble", "clip": "Wobble", "duration": 1.4, "amplitude": 8, "axis": [0, 0, 1], "cycles": ATTENTION_CYCLES}]}]),
         ui("Body", [rt((0, -20), (780, 120)), text("Here are coins to start your career!", 40, INK)]),
         ui("Amount", [rt((0, -110), (400, 90)), text("+1000", 72, "#f08c00")]),
-        button("Claim", "CLAIM", "#40c057", (0, -240), (420, 120), [call("Menu", "WelComeReward"), call("Canvas/WelcomePanel", "Close"), call("Canvas/Play", "Play", "Pulse", component="Animator")], pulse=True)],
+        main_action(button("Claim", "CLAIM", "#40c057", (0, -240), (420, 120), [call("Menu", "WelComeReward"), call("Canvas/WelcomePanel", "Close"), call("Canvas/Play", "Play", "Pulse", component="Animator")], pulse=True))],
         header="WELCOME!", header_colour="#40c057", closable=False)
 
 
@@ -322,7 +326,7 @@ def centre():
         ui("Shadow", [rt((6, -8), (960, 170)), text("STUNTYARD", 136, "#0b1a2e80")]),
         ui("Label", [rt((0, 0), (960, 170)), text("STUNTYARD", 136, "#ffd43b")])])
     sub = ui("Subtitle", [rt((0, 72), (860, 56)), text("RAMPS  \u2022  RACES  \u2022  PARKING  \u2022  PUZZLES", 34, "#e7f5ff")])
-    play = button("Play", "PLAY", "#40c057", (0, -85), (560, 170), [call("Menu", "PlayBtn")], caption_size=84, icon="play", pulse=True)
+    play = main_action(button("Play", "PLAY", "#40c057", (0, -85), (560, 170), [call("Menu", "PlayBtn")], caption_size=84, icon="play", pulse=True))
     return [title, sub, play]
 
 
@@ -400,8 +404,8 @@ def daily_panel():
                       "rewardAmount": amount, "playerIndexToUnlock": vehicle, "rewardUiObject": path})
     body = [ui("Cards", [rt((0, 40), (1400, ch))], cards),
             ui("Status", [rt((0, -160), (1000, 70)), text("", 44, "#e8590c")]),
-            button("Claim", "CLAIM", "#40c057", (0, -270), (420, 120), [call("DailyRewards", "ClaimReward")], pulse=True,
-                   extra=[]),
+            main_action(button("Claim", "CLAIM", "#40c057", (0, -270), (420, 120), [call("DailyRewards", "ClaimReward")], pulse=True,
+                               extra=[])),
             ]
     # The hub opens the calendar in its turn among its windows, so it does not open itself at the start.
     calendar = {"name": "DailyRewards", "components": [{"type": "Vela_DailyRewards", "rewards": items, "initOnEnable": False,
@@ -494,9 +498,11 @@ def settings_window():
             row(50 + 125, "") if False else row(175 - 125 + 125, "GRAPHICS"), quality,
             row(55, "HAND"), hand,
             row(-65, "STEERING"), steering,
-            button("Save", "SAVE", "#40c057", (-210, -320), (380, 110), [call(sw, "Save")]),
+            button("Save", "SAVE", "#40c057", (-380, -320), (330, 110), [call(sw, "Save")]),
+            # The keys and pad buttons of the driving, and the pad's vibration, on a page of their own.
+            button("Controls", "CONTROLS", "#339af0", (0, -320), (330, 110), [call("Canvas/ControlsWindow", "Open")], caption_size=40),
             # Wiping the progress asks twice before the hub's ResetSaveData runs.
-            button("Reset", "RESET PROGRESS", "#fa5252", (210, -320), (400, 110), [call("Canvas/ResetAskPanel", "Open")], caption_size=34),
+            button("Reset", "RESET PROGRESS", "#fa5252", (380, -320), (360, 110), [call("Canvas/ResetAskPanel", "Open")], caption_size=32),
             ui("Message", [rt((0, -235), (900, 60)), text("", 38, "#f08c00")], active=False)]
     # Rows: labels on the left at x -400 (the slider icons sit between label and track).
     for r in body:
@@ -517,6 +523,45 @@ def settings_window():
            "leftHand": c + "/Hand/Left", "rightHand": c + "/Hand/Right",
            "buttonsControls": c + "/Steering/Buttons", "wheelControls": c + "/Steering/Wheel", "messageText": c + "/Message"}
     return panel("SettingsWindow", (1200, 860), body, header="SETTINGS", header_colour="#495057", extra=[ctl])
+
+
+# The driving actions in the order the controls page lists them (the bindings' own order and names).
+CONTROL_ACTIONS = [("Throttle", "THROTTLE"), ("Brake", "BRAKE / REVERSE"), ("SteerLeft", "STEER LEFT"), ("SteerRight", "STEER RIGHT"),
+                   ("Nitro", "NITRO"), ("Handbrake", "HANDBRAKE"), ("Camera", "CAMERA"), ("Pause", "PAUSE")]
+
+
+def controls_window():
+    """The controls page: each action's keys and pad inputs, rebound by pressing the new one; RESET puts the
+    defaults back; the vibration toggle is the save record's. ControlsPage writes the bindings into the labels."""
+    cw = "Canvas/ControlsWindow"
+    c = cw + "/Card"
+    rows = []
+    for i, (action, label) in enumerate(CONTROL_ACTIONS):
+        y = 250 - i * 66
+        key = button("Key", "", "#e9ecef", (40, 0), (330, 58), [call(cw, "RebindKey", i)], caption_colour=INK, radius=29,
+                     children=[ui("Label", [rt((0, 3), (310, 48)), text("", 30, INK, bestFit=True, maxSize=30, minSize=16)])])
+        pad = button("Pad", "", "#e9ecef", (410, 0), (330, 58), [call(cw, "RebindPad", i)], caption_colour=INK, radius=29,
+                     children=[ui("Label", [rt((0, 3), (310, 48)), text("", 30, INK, bestFit=True, maxSize=30, minSize=16)])])
+        if i == 0:
+            main_action(key)
+        rows.append(ui(action, [rt((0, y), (1100, 62))], [
+            ui("Name", [rt((-370, 0), (340, 58)), text(label, 30, "#868e96", align="MiddleLeft")]), key, pad]))
+    vibration = ui("Vibration", [rt((0, -300), (1100, 70))], [
+        ui("Name", [rt((-370, 0), (340, 58)), text("PAD VIBRATION", 30, "#868e96", align="MiddleLeft")]),
+        ui("Toggle", [rt((40, 0), (200, 66)), image("#dee2e6", 33, raycast=True),
+                      {"type": "Toggle", "isOn": True, "graphic": c + "/Vibration/Toggle/On", "onValueChanged": [call(cw, "SetVibration")]}], [
+            ui("On", [rt((0, 0), (200, 66)), image("#40c057", 33)]),
+            ui("Label", [rt((0, 0), (180, 56)), text("ON", 30, INK)])])])
+    body = [ui("Heads", [rt((0, 320), (1100, 50))], [
+                ui("Keys", [rt((40, 0), (330, 50)), text("KEYBOARD", 30, "#495057")]),
+                ui("Pad", [rt((410, 0), (330, 50)), text("GAMEPAD", 30, "#495057")])]),
+            ui("Rows", [rt((0, 0), (1100, 600))], rows),
+            vibration,
+            ui("Message", [rt((0, -375), (1100, 56)), text("", 32, "#495057", bestFit=True, maxSize=32, minSize=16)]),
+            button("Defaults", "RESET", "#fa5252", (-200, -455), (330, 100), [call(cw, "ResetToDefaults")], caption_size=40),
+            button("Done", "DONE", "#40c057", (200, -455), (330, 100), [call(cw, "Close")], caption_size=40)]
+    ctl = {"type": "ControlsPage", "rows": c + "/Rows", "messageText": c + "/Message", "vibrationToggle": c + "/Vibration/Toggle"}
+    return panel("ControlsWindow", (1240, 1060), body, header="CONTROLS", header_colour="#339af0", extra=[ctl])
 
 
 def reset_panels():
@@ -591,7 +636,7 @@ def main_menu():
     for element in hub:  # laid out in the part of the screen the banner leaves free
         if not any(c["type"] == "SafeArea" for c in element["components"]):
             element["components"].append(SAFE)
-    windows = ([settings_window()] + reset_panels() if "settings" in FEATURES else []) + ([profile_window()] if "profile" in FEATURES else [])
+    windows = ([settings_window(), controls_window()] + reset_panels() if "settings" in FEATURES else []) + ([profile_window()] if "profile" in FEATURES else [])
     if "noads" in FEATURES:
         windows.append(no_ads_panel())
     promo = []
@@ -662,10 +707,10 @@ def player_selection():
         ui("PriceTag", [rt((-40, 205), (460, 90), anchor=(1, 0), pivot=(1, 0)), image("#0b1a2ed9", 45), SAFE], [
             ui("Coin", [rt((-150, 0), (70, 70)), image(sprite="textures/ui/coin.png", preserveAspect=True)]),
             ui("Price", [rt((40, 0), (300, 80)), text("0", 52, "#ffe066", align="MiddleLeft")])]),
-        button("Buy", "BUY", "#f76707", (-40, 40), (460, 150), [call(ps, "BuyCurrentPlayerWithCashPrice")], anchor=(1, 0), pivot=(1, 0),
-               caption_size=64, icon="coins", extra=[SAFE]),
-        button("Play", "PLAY", "#40c057", (-40, 40), (460, 150), [call(ps, "Play")], anchor=(1, 0), pivot=(1, 0),
-               caption_size=70, icon="play", pulse=True, extra=[SAFE]),
+        main_action(button("Buy", "BUY", "#f76707", (-40, 40), (460, 150), [call(ps, "BuyCurrentPlayerWithCashPrice")], anchor=(1, 0), pivot=(1, 0),
+                           caption_size=64, icon="coins", extra=[SAFE])),
+        main_action(button("Play", "PLAY", "#40c057", (-40, 40), (460, 150), [call(ps, "Play")], anchor=(1, 0), pivot=(1, 0),
+                           caption_size=70, icon="play", pulse=True, extra=[SAFE])),
         button("FreeRide", "FREE RIDE", "#15aabf", (-40, -170), (380, 100), [call(ps, "SelectFreeMode"), call(ps, "Play")], anchor=(1, 1), pivot=(1, 1),
                caption_size=40, icon="steering", extra=[SAFE]),
         # The career tracks against the clock, from the level grid.

@@ -32,3 +32,20 @@ def text(value, size, color="#ffffff", bold=True, **extra):
         c["fontStyle"] = "Bold"
     c.update(extra)
     return c
+
+
+def main_action(obj):
+    """Marks the button (or toggle) of a UI object as its screen's or panel's main action: the keys' and pads'
+    focus lands on it when the screen or panel opens."""
+    for c in obj["components"]:
+        if c["type"] in ("Button", "Toggle", "Slider"):
+            c["mainAction"] = True
+    return obj
+
+
+def not_focusable(obj):
+    """Leaves a control to the pointer alone (an on-screen pedal): the keys' and pads' focus passes it by."""
+    for c in obj["components"]:
+        if c["type"] in ("Button", "Toggle", "Slider"):
+            c["focusable"] = False
+    return obj

@@ -4,6 +4,7 @@
 
 #include "core/game_manager.hpp"
 #include "driving/car/vehicle_nitro.hpp"
+#include "platform/input/bindings.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics3d/rigidbody.hpp"
 #include "platform/scene/app.hpp"
@@ -52,8 +53,13 @@ void NitroManager::update() {
         return;
     }
     const Input& in = app().input();
-    if (in.get_button_down("NOS") || in.get_key_down(key) || (!altKey.empty() && in.get_key_down(altKey))) UseNitro();
-    if (in.get_button_up("NOS") || in.get_key_up(key) || (!altKey.empty() && in.get_key_up(altKey))) DisableNitro();
+    const InputBindings& bindings = InputBindings::of(app());
+    if (in.get_button_down("NOS") || bindings.pressed(Action::Nitro, in) || (!key.empty() && in.get_key_down(key)) ||
+        (!altKey.empty() && in.get_key_down(altKey)))
+        UseNitro();
+    if (in.get_button_up("NOS") || bindings.released(Action::Nitro, in) || (!key.empty() && in.get_key_up(key)) ||
+        (!altKey.empty() && in.get_key_up(altKey)))
+        DisableNitro();
 
     const float dt = app().time().delta_time;
     if (usingNitro) {

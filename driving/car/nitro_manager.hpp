@@ -1,6 +1,7 @@
 #pragma once
-// The nitro tank of the driving scene: the "NOS" on-screen button or the keys (N, and Space) boost while
-// held and the tank is not empty; the tank drains while boosting and refills otherwise. Drives the HUD bar,
+// The nitro tank of the driving scene: the "NOS" on-screen button or the player's nitro binding (N and
+// Space, a pad's A; platform/input/bindings.hpp), plus `key` and `altKey` when a scene names extra keys, boost
+// while held and the tank is not empty; the tank drains while boosting and refills otherwise. Drives the HUD bar,
 // its edge flare and the button's usability.
 #include <string>
 
@@ -18,8 +19,8 @@ class NitroManager : public Behaviour {
 public:
     static NitroManager* Instance();
 
-    std::string key = "N";
-    std::string altKey = "Space";
+    std::string key;
+    std::string altKey;
     float maxNitroAmount = 100.0f;
     float currentNitroAmount = 100.0f;
     float decreaseSpeed = 5.0f;

@@ -199,13 +199,15 @@ void set_camera_on(const Handle<GameObject>& rig, bool on) {
 
 GameObject* find_below(GameObject* parent, const std::string& name) { return Helper::FindChildByName(parent, name); }
 
-// A tap, a click or any key but the back key (which pauses) this frame.
+// A tap, a click, any key but the back key (which pauses) or any pad button but Start and B this frame.
 bool skip_pressed(const Input& in) {
     for (const Touch& t : in.touches())
         if (t.phase == TouchPhase::Began) return true;
     if (in.get_mouse_button_down(0)) return true;
     for (const std::string& k : in.keys_down())
         if (k != "Escape" && k != "ACBack") return true;
+    for (const std::string& b : in.pad_buttons_down())
+        if (b != "start" && b != "b") return true;
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/input/input.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sy {
 
@@ -19,6 +20,10 @@ void Input::new_frame() {
     keys_up_.clear();
     buttons_down_.clear();
     buttons_up_.clear();
+    pad_down_.clear();
+    pad_up_.clear();
+    if (driving_frames_ > 0) --driving_frames_;
+    if (capture_ending_) capture_ = capture_ending_ = false;
     input_string_.clear();
     apply_pending();
 }
@@ -26,7 +31,7 @@ void Input::new_frame() {
 void Input::apply_pending() {
     if (pending_.empty()) return;
     std::set<int> fingers_began, buttons_pressed;
-    std::set<std::string> keys_pressed;
+    std::set<std::string> keys_pressed, pad_pressed;
     size_t i = 0;
     for (; i < pending_.size(); ++i) {
         const PendingInput& e = pending_[i];
@@ -34,7 +39,8 @@ void Input::apply_pending() {
         // A release of something pressed in this same batch waits for the next frame, with all after it.
         const bool ends_touch = e.kind == K::Touch && (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled);
         if ((ends_touch && fingers_began.count(e.id)) || (e.kind == K::MouseButton && !e.down && buttons_pressed.count(e.id)) ||
-            (e.kind == K::Key && !e.down && keys_pressed.count(e.text)))
+            (e.kind == K::Key && !e.down && keys_pressed.count(e.text)) ||
+            (e.kind == K::PadButton && !e.down && pad_pressed.count(std::to_string(e.id) + e.text)))
             break;
         switch (e.kind) {
         case K::Touch:
@@ -53,6 +59,12 @@ void Input::apply_pending() {
         case K::Text: text(e.text); break;
         case K::ReleaseAll: release_all(); break;
         case K::Focus: focus(e.down); break;
+        case K::PadButton:
+            if (e.down) pad_pressed.insert(std::to_string(e.id) + e.text);
+            pad_button(e.id, e.text, e.down);
+            break;
+        case K::PadAxis: pad_axis(e.id, e.text, e.value); break;
+        case K::PadRemoved: pad_removed(e.id); break;
         }
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -61,12 +73,16 @@ void Input::apply_pending() {
 void Input::release_all() {
     for (const auto& k : std::set<std::string>(keys_held_)) key(k, false);
     for (int b : std::set<int>(mouse_held_)) mouse_button(b, false, mouse_);
+    for (auto& [pad, held] : std::map<int, std::set<std::string>>(pad_held_))
+        for (const auto& b : held) pad_button(pad, b, false);
+    pad_axes_.clear();
     for (auto& t : touches_)
         if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
     mouse_touch_active_ = false;
 }
 
 void Input::touch(int finger, TouchPhase phase, glm::vec2 position) {
+    if (phase == TouchPhase::Began) last_device_ = InputDevice::Touch;
     auto it = std::find_if(touches_.begin(), touches_.end(), [finger](const Touch& t) { return t.finger_id == finger; });
     if (it == touches_.end()) {
         if (phase != TouchPhase::Began) {
@@ -114,6 +130,7 @@ void Input::mouse_move(glm::vec2 position) {
 
 void Input::key(const std::string& name, bool down) {
     if (down) {
+        last_device_ = InputDevice::Keyboard;
         if (!keys_held_.count(name)) keys_down_.insert(name);
         keys_held_.insert(name);
     } else {
@@ -128,6 +145,54 @@ void Input::virtual_button(const std::string& name, bool down) {
     } else {
         if (buttons_held_.erase(name)) buttons_up_.insert(name);
     }
+}
+
+void Input::pad_button(int pad, const std::string& name, bool down) {
+    auto& held = pad_held_[pad];
+    if (down) {
+        last_device_ = InputDevice::Pad;
+        if (!get_pad_button(name)) pad_down_.insert(name);
+        held.insert(name);
+    } else if (held.erase(name) && !get_pad_button(name)) {
+        pad_up_.insert(name);
+    }
+}
+
+void Input::pad_axis(int pad, const std::string& name, float value) {
+    pad_axes_[pad][name] = value;
+    // An axis pushed past half way also reads as a button: "lefttrigger", or "-leftx" / "+leftx" for a
+    // stick, so a trigger can take a button's place and the stick can move the menu focus.
+    constexpr float kPressed = 0.5f;
+    auto half = [&](const std::string& b, bool on) {
+        const bool held = pad_held_[pad].count(b) != 0;
+        if (on != held) pad_button(pad, b, on);
+    };
+    if (name == "lefttrigger" || name == "righttrigger") {
+        half(name, value > kPressed);
+    } else {
+        half("-" + name, value < -kPressed);
+        half("+" + name, value > kPressed);
+    }
+}
+
+void Input::pad_removed(int pad) {
+    if (auto it = pad_held_.find(pad); it != pad_held_.end())
+        for (const auto& b : std::set<std::string>(it->second)) pad_button(pad, b, false);
+    pad_held_.erase(pad);
+    pad_axes_.erase(pad);
+}
+
+bool Input::get_pad_button(const std::string& b) const {
+    for (const auto& [pad, held] : pad_held_)
+        if (held.count(b)) return true;
+    return false;
+}
+
+float Input::pad_axis(const std::string& name) const {
+    float best = 0.0f;
+    for (const auto& [pad, axes] : pad_axes_)
+        if (auto it = axes.find(name); it != axes.end() && std::abs(it->second) > std::abs(best)) best = it->second;
+    return best;
 }
 
 float Input::virtual_axis(const std::string& name) const {

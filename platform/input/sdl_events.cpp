@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/device/device.hpp"
+#include "platform/input/gamepads.hpp"
 #include "platform/input/input.hpp"
 #include "platform/scene/app.hpp"
 
@@ -172,7 +173,12 @@ bool feed_sdl_event(App& app, const SDL_Event& event) {
         e.down = event.type == SDL_APP_DIDENTERFOREGROUND;
         in.enqueue(std::move(e));
         return true;
-    default: return false;
+    default:
+        if (event.type >= SDL_CONTROLLERAXISMOTION && event.type <= SDL_CONTROLLERSENSORUPDATE) {
+            if (Gamepads* pads = app.find_system<Gamepads>()) pads->handle(event);
+            return true;
+        }
+        return false;
     }
 }
 

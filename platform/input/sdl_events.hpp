@@ -18,6 +18,7 @@
 //   "Minus", "Equals", "Comma", "Period", "Slash", "Backslash", "Semicolon", "Quote", "LeftBracket",
 //   "RightBracket", "BackQuote";
 //   any other key: SDL's key name without spaces (e.g. "AudioPlay").
+// Game-controller events go to the Gamepads module (gamepads.hpp), which names the pads' buttons and axes.
 // Typed text goes to Input::input_string(); Backspace adds "\b" and Return "\n" (also on key repeat).
 #include <string>
 

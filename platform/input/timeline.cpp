@@ -2,13 +2,23 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "platform/input/gamepads.hpp"
 #include "platform/scene/app.hpp"
 
 namespace sy {
 
 namespace {
+bool is_pad_button_name(const std::string& b) {
+    static const std::set<std::string> names{"a",         "b",          "x",      "y",      "back",   "guide",
+                                             "start",     "leftstick",  "rightstick", "leftshoulder", "rightshoulder",
+                                             "dpup",      "dpdown",     "dpleft", "dpright", "misc1",  "paddle1",
+                                             "paddle2",   "paddle3",    "paddle4", "touchpad"};
+    return names.count(b) != 0;
+}
+
 bool number(const nlohmann::json& e, const char* key, double& out) {
     if (!e.contains(key) || !e[key].is_number()) return false;
     out = e[key].get<double>();
@@ -63,6 +73,43 @@ bool parse_timeline(const nlohmann::json& doc, std::vector<InputEvent>& out, std
             ev.kind = InputEvent::Kind::Key;
             ev.target = e["key"].get<std::string>();
             ev.down = e["down"].get<bool>();
+        } else if (e.contains("pad")) {
+            if (!e["pad"].is_string()) return bad("\"pad\" needs connect, disconnect, button or axis");
+            const auto what = e["pad"].get<std::string>();
+            if (e.contains("id")) {
+                if (!e["id"].is_number_integer() || e["id"].get<int>() < 0 || e["id"].get<int>() > 7)
+                    return bad("\"id\" must be a pad number from 0 to 7");
+                ev.pad = e["id"].get<int>();
+            }
+            if (what == "connect") {
+                ev.kind = InputEvent::Kind::PadConnect;
+                ev.target = "Virtual Pad";
+                if (e.contains("name")) {
+                    if (!e["name"].is_string() || e["name"].get<std::string>().empty()) return bad("\"name\" must be a text");
+                    ev.target = e["name"].get<std::string>();
+                }
+            } else if (what == "disconnect") {
+                ev.kind = InputEvent::Kind::PadDisconnect;
+            } else if (what == "button") {
+                if (!e.contains("button") || !e["button"].is_string() || !is_pad_button_name(e["button"].get<std::string>()))
+                    return bad("a pad button event needs \"button\": a, b, x, y, back, guide, start, leftstick, rightstick, "
+                               "leftshoulder, rightshoulder, dpup, dpdown, dpleft or dpright");
+                if (!e.contains("down") || !e["down"].is_boolean()) return bad("a pad button event needs \"down\": true or false");
+                ev.kind = InputEvent::Kind::PadButton;
+                ev.target = e["button"].get<std::string>();
+                ev.down = e["down"].get<bool>();
+            } else if (what == "axis") {
+                static const std::set<std::string> axes{"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+                if (!e.contains("axis") || !e["axis"].is_string() || !axes.count(e["axis"].get<std::string>()))
+                    return bad("a pad axis event needs \"axis\": leftx, lefty, rightx, righty, lefttrigger or righttrigger");
+                double v = 0;
+                if (!number(e, "value", v) || !(v >= -1.0 && v <= 1.0)) return bad("a pad axis event needs \"value\" from -1 to 1");
+                ev.kind = InputEvent::Kind::PadAxis;
+                ev.target = e["axis"].get<std::string>();
+                ev.value = static_cast<float>(v);
+            } else {
+                return bad("unknown pad event \"" + what + "\" (connect, disconnect, button or axis)");
+            }
         } else if (e.contains("mouse")) {
             if (!e["mouse"].is_string()) return bad("\"mouse\" needs down, move or up");
             ev.mouse_action = e["mouse"].get<std::string>();
@@ -81,7 +128,7 @@ bool parse_timeline(const nlohmann::json& doc, std::vector<InputEvent>& out, std
             ev.target = e["button"].get<std::string>();
             ev.down = e["down"].get<bool>();
         } else {
-            return bad("expected one of \"click\", \"touch\", \"key\", \"mouse\" or \"button\"");
+            return bad("expected one of \"click\", \"touch\", \"key\", \"mouse\", \"button\" or \"pad\"");
         }
         out.push_back(std::move(ev));
     }
@@ -107,6 +154,12 @@ bool load_timeline_file(const std::string& path, std::vector<InputEvent>& out, s
 
 TimelinePlayer::TimelinePlayer(App& app, std::vector<InputEvent> events) : app_(app), events_(std::move(events)) {}
 
+TimelinePlayer::~TimelinePlayer() {
+    if (pads_.empty()) return;
+    if (Gamepads* pads = app_.find_system<Gamepads>())
+        for (const auto& [pad, handle] : pads_) pads->detach_virtual(handle);
+}
+
 bool click_object(App& app, const std::string& path) {
     GameObject* obj = app.find_by_path(path, true);
     if (!obj) {
@@ -128,6 +181,36 @@ bool click_object(App& app, const std::string& path) {
     return false;
 }
 
+// Scripted pads are SDL virtual pads: what they do reaches the game the way a real pad's input does, at the
+// start of the next frame.
+void TimelinePlayer::pad_event(const InputEvent& e) {
+    Gamepads& pads = app_.system<Gamepads>();
+    const std::string which = "Scripted pad " + std::to_string(e.pad);
+    auto it = pads_.find(e.pad);
+    if (e.kind == InputEvent::Kind::PadConnect) {
+        if (it != pads_.end()) {
+            app_.log().warning(which + " is connected already");
+            return;
+        }
+        if (const int handle = pads.attach_virtual(e.target); handle >= 0) pads_[e.pad] = handle;
+        pads.pump();
+        return;
+    }
+    if (it == pads_.end()) {
+        app_.log().warning(which + " is not connected");
+        return;
+    }
+    if (e.kind == InputEvent::Kind::PadDisconnect) {
+        pads.detach_virtual(it->second);
+        pads_.erase(it);
+    } else if (e.kind == InputEvent::Kind::PadButton) {
+        pads.set_virtual_button(it->second, e.target, e.down);
+    } else {
+        pads.set_virtual_axis(it->second, e.target, e.value);
+    }
+    pads.pump();
+}
+
 void TimelinePlayer::feed() {
     // Real game time of the frame about to run.
     const double now = app_.time().unscaled_time + (app_.time().deterministic ? 1.0 / 60.0 : 0.0);
@@ -139,6 +222,10 @@ void TimelinePlayer::feed() {
         case InputEvent::Kind::Touch: in.touch(e.finger, e.phase, e.position); break;
         case InputEvent::Kind::Key: in.key(e.target, e.down); break;
         case InputEvent::Kind::Button: in.virtual_button(e.target, e.down); break;
+        case InputEvent::Kind::PadConnect:
+        case InputEvent::Kind::PadDisconnect:
+        case InputEvent::Kind::PadButton:
+        case InputEvent::Kind::PadAxis: pad_event(e); break;
         case InputEvent::Kind::Mouse:
             if (e.mouse_action == "down") in.mouse_button(e.mouse_button, true, e.position);
             else if (e.mouse_action == "up") in.mouse_button(e.mouse_button, false, e.position);

@@ -5,7 +5,12 @@
 //   {"t": 2.0, "key": "N", "down": true}
 //   {"t": 2.5, "mouse": "down", "x": 10, "y": 20}          (also move, up; "button": 0)
 //   {"t": 3.0, "button": "Nitro", "down": true}             (a virtual button)
+//   {"t": 4.0, "pad": "connect"}                            (a virtual gamepad; "pad": 0..7 picks one, "name")
+//   {"t": 4.1, "pad": "button", "button": "a", "down": true}
+//   {"t": 4.2, "pad": "axis", "axis": "leftx", "value": -1}  (sticks -1..1, triggers 0..1)
+//   {"t": 5.0, "pad": "disconnect"}
 // Screen positions are pixels from the bottom-left corner, +y up.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,16 +24,18 @@ namespace sy {
 class App;
 
 struct InputEvent {
-    enum class Kind { Click, Touch, Key, Mouse, Button };
+    enum class Kind { Click, Touch, Key, Mouse, Button, PadConnect, PadDisconnect, PadButton, PadAxis };
     double t = 0.0;
     Kind kind = Kind::Click;
-    std::string target;  // click path, key name or button name
+    std::string target;  // click path, key name, button name, pad button or axis, pad name
     TouchPhase phase = TouchPhase::Began;
     int finger = 0;
     int mouse_button = 0;
     std::string mouse_action;  // down, move, up
     bool down = true;
     glm::vec2 position{0.0f};
+    int pad = 0;         // which scripted pad
+    float value = 0.0f;  // a pad axis
 };
 
 // Parses a timeline; on a malformed event returns false with "event N: reason" in `error`.
@@ -39,12 +46,17 @@ bool load_timeline_file(const std::string& path, std::vector<InputEvent>& out, s
 class TimelinePlayer {
 public:
     TimelinePlayer(App& app, std::vector<InputEvent> events);
+    // The timeline's pads are unplugged with it.
+    ~TimelinePlayer();
+    TimelinePlayer(const TimelinePlayer&) = delete;
+    TimelinePlayer& operator=(const TimelinePlayer&) = delete;
     void feed();
     bool finished() const { return next_ >= events_.size(); }
 
 private:
-    void click(const std::string& path);
+    void pad_event(const InputEvent& e);
     App& app_;
+    std::map<int, int> pads_;  // scripted pad -> the Gamepads handle of its virtual pad
     std::vector<InputEvent> events_;
     size_t next_ = 0;
 };

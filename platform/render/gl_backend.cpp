@@ -259,7 +259,12 @@ unsigned GlBackend::texture_id(const std::string& path) {
     if (path.empty()) return white_tex_;
     auto tex = renderer_.texture(path);
     if (tex->placeholder) return magenta_tex_;
-    if (!tex->gl_id) tex->gl_id = make_texture(tex->image.width, tex->image.height, tex->image.rgba.data(), true);
+    if (!tex->gl_id) {
+        if (tex->image.rgba.empty()) renderer_.reload_texture(*tex);
+        tex->gl_id = make_texture(tex->image.width, tex->image.height, tex->image.rgba.data(), true);
+        // The driver keeps its own copy (and the mipmaps made from it).
+        std::vector<std::uint8_t>().swap(tex->image.rgba);
+    }
     return tex->gl_id;
 }
 

@@ -197,6 +197,16 @@ std::shared_ptr<Texture> Renderer::texture(const std::string& path) {
     return t;
 }
 
+void Renderer::reload_texture(Texture& t) {
+    std::string error;
+    const std::string full = std::filesystem::path(t.path).is_absolute() ? t.path : app_.content_path(t.path);
+    if (!read_png(full, t.image, error)) {
+        app_.log().warning("Texture \"" + t.path + "\" could not be loaded again (" + error + "); drawing it magenta");
+        t.image.width = t.image.height = 2;
+        t.image.rgba = {255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255};
+    }
+}
+
 std::shared_ptr<RenderTexture> Renderer::render_texture(const std::string& name) {
     auto& t = render_textures_[name];
     if (!t) t = std::make_shared<RenderTexture>();

@@ -62,6 +62,7 @@ public:
 };
 
 // A texture loaded from a PNG file under content/. A missing or broken file gives a magenta placeholder.
+// `image` holds the pixels until the GL texture is made (none without a window).
 struct Texture {
     std::string path;
     PngImage image;
@@ -113,6 +114,8 @@ public:
     // Shared assets.
     std::shared_ptr<Material> material(const std::string& name);
     std::shared_ptr<Texture> texture(const std::string& path);
+    // Reads a texture's pixels again (they are let go once the GL texture has them).
+    void reload_texture(Texture& texture);
     // A render texture shared by name, so a camera can draw into what a UI raw image shows. Made at
     // 256x256 on first use; whoever names it with a size sets that size.
     std::shared_ptr<RenderTexture> render_texture(const std::string& name);

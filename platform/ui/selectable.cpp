@@ -3,6 +3,7 @@
 #include "platform/scene/app.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_focus.hpp"
 #include "platform/ui/ui_system.hpp"
 
 namespace sy {
@@ -15,6 +16,8 @@ void Selectable::describe(Describe<Selectable>& d) {
         .field("pressedColor", &Selectable::pressedColor)
         .field("disabledColor", &Selectable::disabledColor)
         .field("colorMultiplier", &Selectable::colorMultiplier)
+        .field("mainAction", &Selectable::mainAction)
+        .field("focusable", &Selectable::focusable)
         .op("set_interactable", &Selectable::set_interactable);
 }
 
@@ -23,9 +26,13 @@ void Selectable::awake() {
     if (!game_object().get_component<RectTransform>()) game_object().add_component<RectTransform>()->stretch();
 }
 
-void Selectable::on_enable() { late_update(); }
+void Selectable::on_enable() {
+    if (focusable) app().system<UiFocus>().add(this);
+    late_update();
+}
 
 void Selectable::on_disable() {
+    if (UiFocus* f = app().find_system<UiFocus>()) f->remove(this);
     press_count_ = 0;
     hover_count_ = 0;
     if (Graphic* g = target()) g->tint = Color::white();

@@ -1,7 +1,7 @@
 #pragma once
 // The base of UI controls (buttons, toggles, sliders, input fields): whether the control takes input and
 // the colour tint of its target graphic for each state: normal, highlighted (pointer over it), pressed
-// and disabled.
+// and disabled. While enabled it can take the keys' and pads' focus (ui_focus.hpp).
 #include "platform/scene/handle.hpp"
 #include "platform/scene/value.hpp"
 #include "platform/ui/graphic.hpp"
@@ -18,6 +18,10 @@ public:
     Color pressedColor{0.784f, 0.784f, 0.784f, 1};
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
     float colorMultiplier = 1.0f;
+    // Keys and pads (ui_focus.hpp): the focus lands here when this control's screen or panel opens; a
+    // control that is not focusable (an on-screen pedal) is left to the pointer.
+    bool mainAction = false;
+    bool focusable = true;
 
     static void describe(Describe<Selectable>& d);
     void awake() override;

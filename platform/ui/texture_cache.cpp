@@ -70,6 +70,8 @@ int TextureCache::picture(const std::string& path) {
         t.channels = 4;
         t.pixels = {255, 0, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 0, 255, 255};
         t.failed = true;
+    } else {
+        t.file = path;
     }
     t.dirty = true;
     return id;
@@ -101,11 +103,22 @@ unsigned TextureCache::bind(int id) {
         glBindTexture(GL_TEXTURE_2D, t->gl_name);
     }
     if (t->dirty) {
+        if (t->pixels.empty() && !t->file.empty()) {
+            // Let go after an earlier upload: read again (the texture went with a context).
+            std::string err;
+            int w = 0, h = 0;
+            if (!read_png_rgba(app_.content_path(t->file), w, h, t->pixels, err) || w != t->width || h != t->height) {
+                app_.log().warning("UI picture " + t->file + " cannot be loaded again: " + (err.empty() ? "its size changed" : err));
+                t->pixels.assign(static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4, 0);
+            }
+        }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const GLint fmt = t->channels == 1 ? GL_R8 : GL_RGBA8;
         const GLenum src = t->channels == 1 ? GL_RED : GL_RGBA;
         glTexImage2D(GL_TEXTURE_2D, 0, fmt, t->width, t->height, 0, src, GL_UNSIGNED_BYTE, t->pixels.data());
         t->dirty = false;
+        // The driver has its own copy now; glyph atlases keep theirs, as new glyphs are written into it.
+        if (!t->file.empty()) std::vector<std::uint8_t>().swap(t->pixels);
     }
     return t->gl_name;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Pictures and glyph atlases the UI draws with, by id (0 is none). Pixels live in memory; the GL texture
-// is made or refreshed when a frame is drawn, so loading works headless too. Pictures are PNG files read
+// Pictures and glyph atlases the UI draws with, by id (0 is none). Pixels live in memory until the GL
+// texture is made or refreshed when a frame is drawn, so loading works headless too; a picture read from a
+// file then drops its copy (the driver holds one). Pictures are PNG files read
 // with the renderer's PNG reader; a picture that cannot be read gives one warning and draws as a magenta box.
 #include <cstdint>
 #include <map>
@@ -19,6 +20,9 @@ struct UiTexture {
     unsigned gl_name = 0;
     bool failed = false;               // the picture could not be read
     bool external = false;             // a GL texture made elsewhere (a camera's render texture)
+    // A picture read from this file (below content/) lets go of its pixels once the GL texture has them,
+    // and reads them again should the texture have to be made anew.
+    std::string file;
 };
 
 class TextureCache {

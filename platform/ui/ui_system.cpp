@@ -24,6 +24,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/safe_area.hpp"
 #include "platform/ui/texture_cache.hpp"
+#include "platform/ui/ui_focus.hpp"
 #include "platform/ui/ui_draw.hpp"
 #include "platform/ui/ui_renderer.hpp"
 
@@ -292,6 +293,13 @@ std::vector<Graphic*> UiSystem::hits(glm::vec2 p) const {
     return out;
 }
 
+Graphic* UiSystem::top_hit(glm::vec2 p) const {
+    for (auto c = layout_->canvases.rbegin(); c != layout_->canvases.rend(); ++c)
+        for (auto it = c->items.rbegin(); it != c->items.rend(); ++it)
+            if (it->raycastable && it->rect->contains_screen_point(p)) return it->graphic;
+    return nullptr;
+}
+
 Graphic* UiSystem::raycast(glm::vec2 p) {
     auto all = raycast_all(p);
     return all.empty() ? nullptr : all.front();
@@ -481,6 +489,7 @@ int UiSystem::build_draw_list() {
     built_uploaded_ = false;
     for (auto& c : layout_->canvases)
         for (auto& it : c.items) it.graphic->populate(*draw_list_, *this, *it.rect, it.alpha);
+    if (UiFocus* focus = app_.find_system<UiFocus>()) focus->populate(*draw_list_);
     quads_ = draw_list_->quad_count();
     return quads_;
 }

@@ -54,6 +54,8 @@ public:
     void remove_canvas(Canvas* c);
     // The topmost raycast target at a screen point (pixels, bottom-left origin), or nullptr.
     Graphic* raycast(glm::vec2 screen_point);
+    // The topmost raycast target at a point as the last layout placed things (no layout of its own).
+    Graphic* top_hit(glm::vec2 screen_point) const;
     // All raycast targets under a point, topmost first.
     std::vector<Graphic*> raycast_all(glm::vec2 screen_point);
     // Whether any pointer is over a UI element this frame (or the given finger, when >= 0).

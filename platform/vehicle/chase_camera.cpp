@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input/bindings.hpp"
+#include "platform/input/input.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/scene/math.hpp"
 
@@ -39,8 +41,21 @@ glm::quat follow_heading(const GameObject& car, bool follow_x, bool follow_y) {
 }
 }  // namespace
 
+namespace {
+// The player's camera button steps through these: the rig's own view, a wide one, a close one.
+struct ChaseView {
+    float distance, height;
+};
+constexpr ChaseView kChaseViews[] = {{1.0f, 1.0f}, {1.6f, 1.5f}, {0.6f, 0.55f}};
+constexpr int kChaseViewCount = static_cast<int>(sizeof(kChaseViews) / sizeof(kChaseViews[0]));
+}  // namespace
+
+float ChaseCamera::view_distance() const { return distance * kChaseViews[view_ % kChaseViewCount].distance; }
+float ChaseCamera::view_height() const { return height * kChaseViews[view_ % kChaseViewCount].height; }
+void ChaseCamera::NextView() { view_ = (view_ + 1) % kChaseViewCount; }
+
 glm::vec3 ChaseCamera::look_point(const GameObject& car) const {
-    const float up = look_height < 0.0f ? height * 0.35f : look_height;
+    const float up = look_height < 0.0f ? view_height() * 0.35f : look_height;
     return car.position() + heading_ * glm::vec3(0.0f, 0.0f, look_ahead) + glm::vec3(0.0f, up, 0.0f);
 }
 
@@ -49,12 +64,13 @@ void ChaseCamera::snap() {
     if (!car) return;
     heading_ = follow_heading(*car, follow_rotation_x, follow_rotation_y);
     GameObject& rig = game_object();
-    rig.set_position(car->position() + heading_ * glm::vec3(0.0f, height, -distance));
+    rig.set_position(car->position() + heading_ * glm::vec3(0.0f, view_height(), -view_distance()));
     rig.look_at(look_point(*car));
 }
 
 void ChaseCamera::late_update() {
     const Clock& c = app().time();
+    if (const Input& in = app().input(); in.driving() && InputBindings::of(app()).pressed(Action::Camera, in)) NextView();
     if (GameObject* p = pivot.get(); p && has_pivot_goal_) {
         const float dt = pivot_unscaled_ ? c.unscaled_delta_time : c.delta_time;
         const float t = std::clamp(pivot_speed_ * dt * 4.0f, 0.0f, 1.0f);
@@ -69,7 +85,7 @@ void ChaseCamera::late_update() {
     const glm::quat want = follow_heading(*car, follow_rotation_x, follow_rotation_y);
     heading_ = glm::slerp(heading_, want, std::clamp(rotation_damping * dt, 0.0f, 1.0f));
     GameObject& rig = game_object();
-    const glm::vec3 goal = car->position() + heading_ * glm::vec3(0.0f, height, -distance);
+    const glm::vec3 goal = car->position() + heading_ * glm::vec3(0.0f, view_height(), -view_distance());
     rig.set_position(glm::mix(rig.position(), goal, std::clamp(position_damping * dt, 0.0f, 1.0f)));
     rig.look_at(look_point(*car));
 }

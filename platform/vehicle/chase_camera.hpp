@@ -24,7 +24,8 @@ public:
             .field("pivot", &ChaseCamera::pivot)
             .field("lookAhead", &ChaseCamera::look_ahead)
             .field("lookHeight", &ChaseCamera::look_height)
-            .op("RemoveTarget", &ChaseCamera::RemoveTarget);
+            .op("RemoveTarget", &ChaseCamera::RemoveTarget)
+            .op("NextView", &ChaseCamera::NextView);
     }
 
     Handle<GameObject> target;
@@ -40,6 +41,11 @@ public:
 
     void set_target(GameObject* car);
     void RemoveTarget() { target.reset(); }
+    // The player's camera binding (C, a pad's X) steps through the rig's view, a wide one and a close one.
+    void NextView();
+    int view() const { return view_; }
+    float view_distance() const;
+    float view_height() const;
     // Moves the pivot to a local placement at `speed` (per second, real time when `unscaled`).
     void move_pivot(const glm::vec3& local_position, const glm::quat& local_rotation, float speed, bool unscaled);
     void reset_pivot();
@@ -59,6 +65,7 @@ private:
     glm::quat pivot_home_rot_{1, 0, 0, 0};
     float pivot_speed_ = 1.0f;
     bool pivot_unscaled_ = false;
+    int view_ = 0;
 };
 
 }  // namespace sy

@@ -4,6 +4,7 @@
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "platform/vehicle/chase_camera.hpp"
 #include "platform/vehicle/gear_indicator.hpp"
+#include "platform/vehicle/on_screen_controls.hpp"
 #include "platform/vehicle/waypoint_path.hpp"
 
 namespace sy {
@@ -14,6 +15,7 @@ void register_vehicle_types(TypeRegistry& types) {
     types.add<WaypointPath>("WaypointPath");
     types.add<ChaseCamera>("ChaseCamera");
     types.add<GearIndicator>("GearIndicator");
+    types.add<OnScreenControls>("OnScreenControls");
 }
 
 }  // namespace sy

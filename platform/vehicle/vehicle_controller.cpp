@@ -6,6 +6,7 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include "platform/audio/audio_source.hpp"
+#include "platform/input/bindings.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics3d/collider3d.hpp"
 #include "platform/physics3d/bt_convert.hpp"
@@ -103,22 +104,33 @@ void VehicleController::set_inputs(float throttle, float brake, float steer, boo
 }
 
 void VehicleController::read_player_input() {
-    const Input& in = app().input();
-    throttle_ = (in.get_key("Up") || in.get_key("W") || in.get_button("Gas")) ? 1.0f : 0.0f;
-    brake_ = (in.get_key("Down") || in.get_key("S") || in.get_button("Brake")) ? 1.0f : 0.0f;
-    const bool keys = in.get_key("Left") || in.get_key("A") || in.get_key("Right") || in.get_key("D") || in.get_button("Left") ||
-                      in.get_button("Right");
-    float s = in.horizontal_axis();
+    Input& in = app().input();
+    in.note_driving();
+    const InputBindings& b = InputBindings::of(app());
+    // Triggers and sticks give how far they are pushed; keys and on-screen buttons all or nothing.
+    throttle_ = std::max(b.value(Action::Throttle, in), in.get_button("Gas") ? 1.0f : 0.0f);
+    brake_ = std::max(b.value(Action::Brake, in), in.get_button("Brake") ? 1.0f : 0.0f);
+    const float left = b.value(Action::SteerLeft, in), right = b.value(Action::SteerRight, in);
+    const bool stick = b.analogue(Action::SteerLeft, in) || b.analogue(Action::SteerRight, in);
+    const bool keys = in.get_button("Left") || in.get_button("Right") || (!stick && (left > 0.0f || right > 0.0f));
+    float s = right - left + in.virtual_axis("Horizontal");
     if (in.get_button("Left")) s -= 1.0f;
     if (in.get_button("Right")) s += 1.0f;
+    s = std::clamp(s, -1.0f, 1.0f);
     // Which lock applies: a key or button held says digital; an axis moved with none held, analogue.
-    const bool axis = std::abs(in.virtual_axis("Horizontal")) > 1e-3f;
+    const bool axis = stick || std::abs(in.virtual_axis("Horizontal")) > 1e-3f;
     if (keys) digital_ = true;
     else if (axis) digital_ = false;
     steering_held_ = keys || axis;
-    // Keys and buttons are all or nothing: the steering value follows them over a moment.
-    steer_ = steer_filter_.step(std::clamp(s, -1.0f, 1.0f), app().time().fixed_delta_time, steering());
-    handbrake_ = in.get_key("LeftShift") || in.get_button("Handbrake");
+    // Keys and buttons are all or nothing: the steering value follows them over a moment. A pad's stick is
+    // the player's own steering and goes straight to the wheels.
+    if (stick && !keys) {
+        steer_ = s;
+        steer_filter_.reset(s);
+    } else {
+        steer_ = steer_filter_.step(s, app().time().fixed_delta_time, steering());
+    }
+    handbrake_ = b.held(Action::Handbrake, in) || in.get_button("Handbrake");
 }
 
 void VehicleController::set_muted(bool muted) {

@@ -1,8 +1,12 @@
 #pragma once
 // The player's (or a computer driver's) car: a raycast vehicle on the Rigidbody of the same object.
-// Inputs come from the keyboard (arrows or WASD; Left Shift is the handbrake), the horizontal axis and the
+// Inputs come from the player's controls (platform/input/bindings.hpp: arrows or WASD, Left Shift for the
+// handbrake; a pad's triggers, left stick and d-pad, B for the handbrake), the horizontal axis and the
 // on-screen virtual buttons "Gas", "Brake", "Left", "Right", "Handbrake" and, with manual gears, "Gear"
 // (or R), or from code through set_inputs() (a computer driver, or the game taking over at the finish).
+//
+// A trigger's or a stick's travel reaches the car as it is; keys and buttons, all or nothing, go through the
+// steering filter.
 //
 // Stunt helpers, both off unless switched on in the car's fields:
 //  - airAutoLevel: while no more than two wheels touch, a PD torque (gains airLevelGain / airLevelDamping, on pitch and

@@ -10,12 +10,15 @@
 
 #include "core/game_manager.hpp"
 #include "driving/editor/player_tracks.hpp"
+#include "driving/editor/track_code.hpp"
+#include "driving/editor/track_draft.hpp"
 #include "driving/editor/track_editor.hpp"
 #include "driving/editor/track_run.hpp"
 #include "driving/level/autopilot.hpp"
 #include "driving/track/track_pieces.hpp"
 #include "platform/device/clipboard.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "tests/support/app_fixture.hpp"
 
@@ -170,6 +173,36 @@ TEST_F(TrackBuilderE2E, BuildDriveVerifyShareAndPlayTheCodeElsewhere) {
     const std::string bad_log = read_text(fresh.file("bad.log"));
     EXPECT_NE(bad_log.find("TrackEditor: --track: This track code is damaged"), std::string::npos) << bad_log.substr(0, 2000);
     EXPECT_EQ(bad_log.find("TrackRun: driving"), std::string::npos);
+}
+
+// PASTE CODE: a good code becomes a new track of the list (to be verified here again); a bad, foreign or
+// future one is one line on the card, and the data folder is as it was.
+TEST_F(TrackBuilderE2E, APastedCodeIsReadStrictlyAndABadOneChangesNothing) {
+    ASSERT_TRUE(load_scene("TrackEditor"));
+    step(2);
+    tap("Canvas/List/Card/Paste");
+    auto error_text = [&] { return obj("Canvas/Paste/Card/Error")->get_component<Text>()->text; };
+    for (const char* bad : {"SY1.thisisnotatrack", "hello, have a look at my track", "SY7.AAAAAAAA"}) {
+        Clipboard::SetText(app(), bad);
+        tap("Canvas/Paste/Card/FromClipboard");
+        EXPECT_FALSE(error_text().empty()) << bad;
+        EXPECT_EQ(error_text().find('\n'), std::string::npos);
+        EXPECT_TRUE(editor().tracks().empty());
+        EXPECT_FALSE(std::filesystem::exists(PlayerTracks(app()).Folder())) << bad;
+    }
+    EXPECT_NE(error_text().find("newer version"), std::string::npos) << error_text();
+    TrackDraft d = TrackDraft::Fresh("From a friend");
+    std::string why;
+    ASSERT_TRUE(d.Insert(1, TrackDraft::NewPiece("loop"), why));
+    d.SetPar(30.0f);  // what the friend's game measured: proven here again before it counts
+    Clipboard::SetText(app(), TrackCode::encode(d.Text(), why));
+    tap("Canvas/Paste/Card/FromClipboard");
+    EXPECT_FALSE(obj("Canvas/Paste")->active_self());
+    ASSERT_EQ(editor().tracks().size(), 1u);
+    EXPECT_EQ(editor().tracks()[0].name, "From a friend");
+    EXPECT_FALSE(editor().tracks()[0].finishable);
+    EXPECT_EQ(PlayerTracks(app()).LoadAll().size(), 1u);
+    EXPECT_EQ(obj("Canvas/List/Card/Rows/Row0/Name")->get_component<Text>()->text, "From a friend");
 }
 
 }  // namespace

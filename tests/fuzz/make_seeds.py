@@ -224,12 +224,26 @@ def best_times_seeds():
     write("best_times", "empty.json", "")
 
 
+def bindings_seeds():
+    write("input_bindings", "defaults.json", json.dumps({
+        "Throttle": {"keys": ["Up", "W"], "pad": ["righttrigger"]}, "Brake": {"keys": ["Down", "S"], "pad": ["lefttrigger"]},
+        "SteerLeft": {"keys": ["Left", "A"], "pad": ["-leftx", "dpleft"]}, "SteerRight": {"keys": ["Right", "D"], "pad": ["+leftx", "dpright"]},
+        "Nitro": {"keys": ["N", "Space"], "pad": ["a"]}, "Handbrake": {"keys": ["LeftShift"], "pad": ["b"]},
+        "Camera": {"keys": ["C"], "pad": ["x"]}, "Pause": {"keys": ["P"], "pad": ["start"]}}))
+    write("input_bindings", "rebound.json", json.dumps({"Nitro": {"keys": ["M", "M"], "pad": ["rightshoulder"]}, "Camera": {}}))
+    write("input_bindings", "bad.json", json.dumps({"Nitro": {"keys": ["Page Up"], "pad": [3]}, "Fly": []}))
+
+
 def timeline_seeds():
     write("input_timeline", "readme.json", json.dumps([
         {"t": 0.5, "click": "Canvas/Dialog/Yes"}, {"t": 1.0, "touch": "began", "x": 640, "y": 360},
         {"t": 1.1, "touch": "moved", "x": 700, "y": 360, "finger": 0}, {"t": 1.2, "touch": "ended", "x": 700, "y": 360},
         {"t": 2.0, "key": "N", "down": True}, {"t": 2.5, "mouse": "down", "x": 10, "y": 20, "button": 0},
         {"t": 3.0, "button": "Nitro", "down": True}]))
+    write("input_timeline", "pads.json", json.dumps([
+        {"t": 0.0, "pad": "connect"}, {"t": 0.0, "pad": "connect", "id": 1, "name": "Second"},
+        {"t": 0.01, "pad": "button", "button": "a", "down": True}, {"t": 0.02, "pad": "axis", "axis": "lefttrigger", "value": 0.5},
+        {"t": 0.03, "pad": "axis", "axis": "leftx", "value": -1, "id": 1}, {"t": 0.04, "pad": "disconnect"}]))
     write("input_timeline", "bad.json", json.dumps([{"t": -1, "touch": "sideways"}, {"t": "x"}, 3]))
 
 
@@ -324,6 +338,7 @@ if __name__ == "__main__":
     level_object_seeds()
     remote_config_seeds()
     ad_sandbox_seeds()
+    bindings_seeds()
     timeline_seeds()
     vehicle_catalog_seeds()
     driving_track_seeds()

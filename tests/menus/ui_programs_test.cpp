@@ -14,6 +14,7 @@
 #include "platform/render/gl_api.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/sdl_presentation.hpp"
+#include "platform/ui/texture_cache.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "tests/menus/menu_support.hpp"
 
@@ -117,6 +118,23 @@ TEST_F(ShortUiPrograms, SplitRoundedQuadsDrawTheHubItsWindowsAndTheModePanelAsWh
     ASSERT_TRUE(click("Canvas/Play"));
     app().step_seconds(0.5);
     expect_same_split("the mode panel");
+}
+
+TEST_F(ShortUiPrograms, PicturesLetGoOfTheirPixelsOnceUploadedAndAreReadAgainForANewTexture) {
+    open_hub();
+    app().step_seconds(1.0);
+    const std::vector<std::uint8_t> before = picture();
+    TextureCache& textures = app().system<UiSystem>().textures();
+    const int id = textures.picture("textures/ui/coin.png");
+    ASSERT_NE(textures.get(id), nullptr);
+    ASSERT_FALSE(textures.get(id)->failed);
+    EXPECT_NE(textures.get(id)->gl_name, 0u) << "the hub draws the coin";
+    EXPECT_TRUE(textures.get(id)->pixels.empty()) << "the driver holds the pixels; no second copy";
+    // The GL textures go (as with a lost context) and are made again from the files.
+    textures.release_gl();
+    EXPECT_EQ(picture(), before);
+    EXPECT_TRUE(textures.get(id)->pixels.empty());
+    EXPECT_FALSE(log_has("cannot be loaded again"));
 }
 
 }  // namespace
