@@ -102,7 +102,7 @@ LEVELS = [
 
 
 # The first levels are for learning: a wider road, so a new player's wobbles stay on it.
-WIDTH = {1: 16, 2: 14, 3: 12}
+WIDTH = {1: 14, 2: 14, 3: 12}
 # Then the road narrows level by level, to about 9.5 m for the last ones.
 LATER_WIDTH = {n: round(12.3 - 0.18 * n, 1) for n in range(4, 16)}
 # How much of the keys' lock the assist of those levels steers with between the player's presses: enough to
