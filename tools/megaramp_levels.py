@@ -50,7 +50,7 @@ def M(drop, slope=35, **kw):
 
 def L(radius, **kw):
     # The exit lies 9 m to the side of the entry on every level, whatever its road's width.
-    return dict(type="loop", radius=radius, shift=9, **kw)
+    return dict(type="loop", radius=radius, shift=9, speed=27, **kw)
 
 
 def BR(length, width=5, **kw):
@@ -74,7 +74,7 @@ LEVELS = [
     ("First Flight", 150, 20, [S(70, coins=4), K(10, 12, hint="Let go of the gas to land"), G(12, 22, coins=4), S(30, star=True), C(65, 50, speed=22), S(30, coins=3), F()]),
     ("Drop In", 180, 32, [S(30), M(16, 25, coins=3), S(40, coins=3), K(10, 14), G(14, 25, coins=4), S(30, star=True), C(40, -60),
                           S(30, nitro=True), F()]),
-    ("Loop de Loop", 200, 20, [S(90, coins=5, boost=True), L(10, coins=4), S(70, star=True), C(55, 70, coins=3), S(40), F()]),
+    ("Loop de Loop", 200, 20, [S(90, coins=5), L(10, coins=4), S(70, star=True), C(55, 70, coins=3), S(40), F()]),
     ("Narrow Bridge", 220, 24, [S(40, coins=3), BR(60, 5.5, coins=5), S(30, checkpoint=True), C(45, -60), S(85, nitro=True),
                                 K(10, 14), G(14, 25, coins=4), S(30, star=True), F()]),
     ("Beam Walk", 250, 22, [S(40, coins=3), BM(40, 3.0, coins=5), S(40, checkpoint=True, star=True), C(40, 60), S(70, coins=3),
@@ -93,11 +93,11 @@ LEVELS = [
                               C(45, 60), S(90), K(10, 14), G(14, 25, coins=4), S(30), F()]),
     ("Gauntlet", 480, 45, [S(40, coins=3), M(18, 25), S(40), K(10, 14), G(15, 26, coins=3), S(40, checkpoint=True),
                            BR(50, 5, coins=4), C(45, -60), S(70, nitro=True), L(10, coins=4), S(40, checkpoint=True, star=True),
-                           B(45, 90, 16, coins=4), S(40), BM(30, 3.2, coins=3), S(60), K(10, 14), G(14, 25, coins=4), S(30), F()]),
+                           C(50, 90, coins=4), S(40), BM(30, 3.2, coins=3), S(60), K(10, 14), G(14, 25, coins=4), S(30), F()]),
     ("Grand Finale", 550, 80, [S(30), M(45, 35, coins=4), S(50), K(12, 14), G(20, 28, coins=5), S(40, checkpoint=True),
                                C(45, 60, coins=3), S(80, nitro=True), L(11, coins=4), S(40, checkpoint=True), BR(50, 5, coins=4),
                                B(45, -90, 16), S(95, star=True), K(10, 14), G(14, 25, coins=4), S(40, checkpoint=True),
-                               BM(30, 3.2, coins=3), S(80, boost=True), L(10, coins=3), S(40), F("The final gate: bring it home!")]),
+                               BM(30, 3.2, coins=3), S(80), L(10, coins=3), S(40), F("The final gate: bring it home!")]),
 ]
 
 
