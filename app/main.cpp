@@ -21,5 +21,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     sy::presentation_factory() = [] { return sy::make_sdl_presentation(); };
+    sy::replay_starter() = sy::start_replay_file;
     return sy::run(options, sy::register_all_types);
 }

@@ -1,4 +1,7 @@
 #include "driving/car/car_rumble.hpp"
+#include "driving/replay/ghost_car.hpp"
+#include "driving/replay/replay_viewer.hpp"
+#include "driving/replay/run_recorder.hpp"
 #include "driving/level/autopilot.hpp"
 #include "driving/level/novice_bot.hpp"
 #include "driving/level/check_point.hpp"
@@ -44,6 +47,9 @@ void register_driving_types(TypeRegistry& types) {
     types.add<NitroTriggerer>("NitroTriggerer");
     types.add<Autopilot>("Autopilot");
     types.add<NoviceBot>("NoviceBot");
+    types.add<RunRecorder>("RunRecorder");
+    types.add<GhostCar>("GhostCar");
+    types.add<ReplayViewer>("ReplayViewer");
     types.add<CutsceneHandler>("CutsceneHandler");
     types.add<DialogSwitch>("DialogSwitch");
     register_driving_modes_types(types);

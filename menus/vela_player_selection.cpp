@@ -139,6 +139,11 @@ void Vela_PlayerSelection::fill_from_catalog() {
 
 void Vela_PlayerSelection::start() {
     if (useVehicleCatalog && Players.empty()) fill_from_catalog();
+    // The car choice is reached from the driving modes; reached any other way (the track builder's way back
+    // after it was opened from the command line, or a puzzle game's mode still set) it starts in career mode,
+    // as a new game does, so that PLAY always leads somewhere.
+    GameMode& mode = GameManager::Instance().currentGameMode;
+    if (mode == GameMode::DrawLine || mode == GameMode::ClearLot || mode == GameMode::ParkingJam) mode = GameMode::MegaRamp;
     start_routine(StartSequence());
 }
 

@@ -16,6 +16,11 @@
 
 namespace sy {
 
+ReplayStarter& replay_starter() {
+    static ReplayStarter starter;
+    return starter;
+}
+
 PresentationFactory& presentation_factory() {
     static PresentationFactory factory;  // set once by the presentation module at start-up
     return factory;
@@ -24,7 +29,8 @@ PresentationFactory& presentation_factory() {
 std::string usage_text() {
     return "usage: stuntyard [--headless] [--data-dir DIR] [--content-dir DIR] [--start-scene NAME] [--seconds S]\n"
            "                 [--input FILE] [--screenshot T:FILE]... [--log FILE] [--device-memory MB] [--offline]\n"
-           "                 [--window WxH] [--clock-offset S] [--fixed-step] [--seed N] [--track CODE] [--help] [--version]\n";
+           "                 [--window WxH] [--clock-offset S] [--fixed-step] [--seed N] [--track CODE] [--replay FILE]\n"
+           "                 [--help] [--version]\n";
 }
 
 std::string help_text() {
@@ -47,6 +53,7 @@ std::string help_text() {
            "  --seed N              seed of the run's random picks (default: from the clock, so each launch differs;\n"
            "                        the log names it, and the same seed repeats a run)\n"
            "  --track CODE          play the track of a share code (the track builder's SHARE) straight away\n"
+           "  --replay FILE         play a recorded run (Replays/last.replay in the data folder); headless, quit at its end\n"
            "  --help                print this and exit\n"
            "  --version             print the version and exit\n";
 }
@@ -121,6 +128,9 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
                 return false;
             }
             out.seconds = s;
+        } else if (flag == "--replay") {
+            if (!value(v)) return false;
+            out.replay_file = v;
         } else if (flag == "--input") {
             if (!value(v)) return false;
             out.input_file = v;
@@ -183,20 +193,34 @@ bool parse_flags(int argc, char** argv, RunOptions& out, std::string& error) {
     return true;
 }
 
-int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& register_types) {
+void RunLoop::lap(const char* what) {
     // Where the start-up's time goes, for the start-up bench: each step's share up to the first frame shown.
-    using clock = std::chrono::steady_clock;
-    const auto started = clock::now();
-    auto mark = started;
-    std::string split;
-    auto lap = [&](const char* what) {
-        const auto now = clock::now();
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%s%s %.1f ms", split.empty() ? "" : ", ", what,
-                      std::chrono::duration<double, std::milli>(now - mark).count());
-        split += buf;
-        mark = now;
-    };
+    const auto now = clock::now();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s%s %.1f ms", split_.empty() ? "" : ", ", what,
+                  std::chrono::duration<double, std::milli>(now - mark_).count());
+    split_ += buf;
+    mark_ = now;
+}
+
+bool RunLoop::open_window() {
+    App& app = *app_;
+    std::string err;
+    if (!presentation_->open(app, err)) {
+        std::fprintf(stderr, "stuntyard: %s\n", err.c_str());
+        return false;
+    }
+    lap("window");
+    // A pad plugged in before or during the run plays; a headless run opens pads only for its timeline.
+    app.system<Gamepads>();
+    lap("pads");
+    return true;
+}
+
+RunLoop::RunLoop() = default;
+
+int RunLoop::start(const RunOptions& options, const std::function<void(TypeRegistry&)>& register_types) {
+    started_ = mark_ = clock::now();
     std::vector<InputEvent> timeline;
     if (!options.input_file.empty()) {
         std::string err;
@@ -217,39 +241,37 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
         std::fprintf(stderr, "stuntyard: no content folder at %s (it has no scenes/ folder)\n", opts.app.content_dir.c_str());
         return 1;
     }
-    std::unique_ptr<Presentation> presentation;
     if (!opts.app.headless) {
-        if (presentation_factory()) presentation = presentation_factory()();
-        if (!presentation) opts.app.headless = true;  // a build without a window still plays
+        if (presentation_factory()) presentation_ = presentation_factory()();
+        if (!presentation_) opts.app.headless = true;  // a build without a window still plays
     }
-    App app(opts.app);
+    app_ = std::make_unique<App>(opts.app);
+    App& app = *app_;
     lap("engine");
     // A seed taken from the clock is named, so a run that went wrong can be repeated.
     if (!opts.seed_given) app.log().log("Random seed " + std::to_string(opts.app.seed) + " (start with --seed to repeat this run)");
     if (opts.fixed_step) app.time().deterministic = true;
     app.state<LaunchTrack>().code = opts.track_code;
     register_types(app.types());
-    auto open_window = [&] {
-        std::string err;
-        if (!presentation->open(app, err)) {
-            std::fprintf(stderr, "stuntyard: %s\n", err.c_str());
-            return false;
-        }
-        lap("window");
-        // A pad plugged in before or during the run plays; a headless run opens pads only for its timeline.
-        app.system<Gamepads>();
-        lap("pads");
-        return true;
-    };
     // A run on the clock opens its window after the first scene has loaded and run its first frame, so
     // the scene's real-time waits (the hub's pause before its first windows) run while the window and the
     // GL driver start instead of after them. A fixed-step run counts game time by frames: it opens the
     // window first, so each of its frames is drawn.
-    bool window_open = !presentation || opts.fixed_step;
-    if (presentation && window_open && !open_window()) return 1;
-    TimelinePlayer player(app, std::move(timeline));
-    app.frame_start_hooks().push_back([&player] { player.feed(); });
+    window_open_ = !presentation_ || opts.fixed_step;
+    if (presentation_ && window_open_ && !open_window()) return 1;
+    player_ = std::make_unique<TimelinePlayer>(app, std::move(timeline));
+    app.frame_start_hooks().push_back([player = player_.get()] { player->feed(); });
 
+    if (!opts.replay_file.empty()) {
+        // A file that is not a replay this build can play ends the run before any scene (or the save) is touched.
+        std::string scene, err;
+        if (!replay_starter()) err = opts.replay_file + ": this build plays no replays";
+        else if (replay_starter()(app, opts.replay_file, opts.app.headless, scene, err)) opts.start_scene = scene;
+        if (!err.empty()) {
+            std::fprintf(stderr, "stuntyard: replay refused: %s\n", err.c_str());
+            return 1;
+        }
+    }
     if (!app.scenes().exists(opts.start_scene)) {
         std::fprintf(stderr, "stuntyard: no scene named \"%s\" (%s)\n", opts.start_scene.c_str(),
                      app.scenes().scene_path(opts.start_scene).c_str());
@@ -260,75 +282,107 @@ int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& reg
         return 1;
     }
     lap("scene");
-    auto shots = opts.screenshots;
-    if (!presentation && !shots.empty()) {
+    shots_ = opts.screenshots;
+    seconds_ = opts.seconds;
+    if (!presentation_ && !shots_.empty()) {
         app.log().warning("Screenshots need a window; a headless run writes none");
-        shots.clear();
+        shots_.clear();
     }
-    auto last = clock::now();
-    bool first_frame = true;
+    last_ = deadline_ = clock::now();
+    return 0;
+}
+
+bool RunLoop::frame() {
+    App& app = *app_;
+    if (app.quit_requested()) return false;
+    if (seconds_ && app.time().unscaled_time + 1e-9 >= *seconds_) return false;
+    if (presentation_ && window_open_ && !presentation_->pump(app)) return false;
+    double dt = 1.0 / 60.0;
+    if (!app.time().deterministic) {
+        const auto now = clock::now();
+        dt = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+        if (dt <= 0.0) dt = 1e-4;
+    }
+    app.step(dt);
+    if (!window_open_) {
+        lap("first update");
+        if (!open_window()) {
+            exit_code_ = 1;
+            return false;
+        }
+        window_open_ = true;
+        skip_pace_ = true;  // nothing was drawn yet: the next frame is the first on the screen
+        return !app.quit_requested();
+    }
+    if (first_frame_) lap("first frame");
+    // Every screenshot whose time has come shows this frame; a long frame may pass several at once.
+    std::vector<std::string> due;
+    for (auto it = shots_.begin(); it != shots_.end();) {
+        if (app.time().unscaled_time + 1e-9 >= it->t) {
+            due.push_back(it->file);
+            it = shots_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (presentation_) {
+        presentation_->present(app, due.empty() ? std::string() : due.front());
+        for (size_t i = 1; i < due.size(); ++i) {
+            std::error_code ec;
+            std::filesystem::copy_file(due.front(), due[i], std::filesystem::copy_options::overwrite_existing, ec);
+            if (ec) app.log().warning("Could not write the screenshot " + due[i] + ": " + ec.message());
+            else app.log().log("Screenshot written to " + due[i]);
+        }
+    }
+    if (first_frame_ && presentation_) {
+        lap("shown");
+        // The bench subtracts its own clock reading at launch from "main at" (the same monotonic clock)
+        // to see the time spent before main: loading the program and its libraries.
+        char at[64];
+        std::snprintf(at, sizeof at, "Start-up split: main at %.6f s; ",
+                      std::chrono::duration<double>(started_.time_since_epoch()).count());
+        app.log().log(at + split_);
+    }
+    first_frame_ = false;
+    return !app.quit_requested();
+}
+
+void RunLoop::pace() {
     // Frame pacing where the swap does not wait for the display (Xvfb, a driver with vsync off): sleep
     // out the rest of the frame. The limit lies a little above the target rate, so a display that
     // paces the swaps at that rate already is never held back by it; -1 (the platform default) is 60.
-    auto deadline = last;
-    auto pace = [&deadline](int target_fps) {
-        const double fps = (target_fps > 0 ? target_fps : 60) * 1.02;
-        const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        deadline += period;
-        const auto now = clock::now();
-        if (deadline > now) std::this_thread::sleep_until(deadline);
-        else if (now - deadline > period) deadline = now;  // far behind: start counting again from here
-    };
-    while (!app.quit_requested()) {
-        if (opts.seconds && app.time().unscaled_time + 1e-9 >= *opts.seconds) break;
-        if (presentation && window_open && !presentation->pump(app)) break;
-        double dt = 1.0 / 60.0;
-        if (!app.time().deterministic) {
-            const auto now = clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-            if (dt <= 0.0) dt = 1e-4;
-        }
-        app.step(dt);
-        if (!window_open) {
-            lap("first update");
-            if (!open_window()) return 1;
-            window_open = true;
-            continue;  // nothing was drawn yet: the next frame is the first on the screen
-        }
-        if (first_frame) lap("first frame");
-        // Every screenshot whose time has come shows this frame; a long frame may pass several at once.
-        std::vector<std::string> due;
-        for (auto it = shots.begin(); it != shots.end();) {
-            if (app.time().unscaled_time + 1e-9 >= it->t) {
-                due.push_back(it->file);
-                it = shots.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        if (presentation) {
-            presentation->present(app, due.empty() ? std::string() : due.front());
-            for (size_t i = 1; i < due.size(); ++i) {
-                std::error_code ec;
-                std::filesystem::copy_file(due.front(), due[i], std::filesystem::copy_options::overwrite_existing, ec);
-                if (ec) app.log().warning("Could not write the screenshot " + due[i] + ": " + ec.message());
-                else app.log().log("Screenshot written to " + due[i]);
-            }
-        }
-        if (first_frame && presentation) {
-            lap("shown");
-            // The bench subtracts its own clock reading at launch from "main at" (the same monotonic clock)
-            // to see the time spent before main: loading the program and its libraries.
-            char at[64];
-            std::snprintf(at, sizeof at, "Start-up split: main at %.6f s; ",
-                          std::chrono::duration<double>(started.time_since_epoch()).count());
-            app.log().log(at + split);
-        }
-        first_frame = false;
-        if (!app.time().deterministic) pace(app.time().target_frame_rate);
+    if (skip_pace_) {
+        skip_pace_ = false;
+        return;
     }
-    app.shutdown();
+    if (app_->time().deterministic) return;
+    const int target_fps = app_->time().target_frame_rate;
+    const double fps = (target_fps > 0 ? target_fps : 60) * 1.02;
+    const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    deadline_ += period;
+    const auto now = clock::now();
+    if (deadline_ > now) std::this_thread::sleep_until(deadline_);
+    else if (now - deadline_ > period) deadline_ = now;  // far behind: start counting again from here
+}
+
+void RunLoop::finish() {
+    if (app_) app_->shutdown();
+}
+
+RunLoop::~RunLoop() {
+    // The App (and with it the renderer's GL objects) goes before the window it draws in.
+    player_.reset();
+    app_.reset();
+    presentation_.reset();
+}
+
+int run(const RunOptions& options, const std::function<void(TypeRegistry&)>& register_types) {
+    RunLoop loop;
+    if (const int code = loop.start(options, register_types)) return code;
+    while (loop.frame()) loop.pace();
+    if (loop.exit_code() != 0) return loop.exit_code();
+    loop.finish();
     return 0;
 }
 

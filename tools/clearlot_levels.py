@@ -67,7 +67,7 @@ LEVELS = [
     dict(cars=1, layout="file", road="open", traffic=[(3.0, 0.0)], lot=(10, 8), theme="park", gate=0.0),
     dict(cars=3, layout="file", road="open", traffic=[(3.5, 0.0)], lot=(9, 9), theme="city", gate=-1.5),
     dict(cars=3, layout="row", road="open", traffic=[(3.5, 0.0), (3.5, 24.0)], lot=(10, 8), theme="beach", gate=0.0),
-    dict(cars=4, layout="file", road="loop", traffic=[(4.0, 0.0), (4.0, 0.5)], lot=(10, 8), theme="winter", gate=0.0),
+    dict(cars=6, layout="file", road="loop", traffic=[(4.0, 0.0), (4.0, 0.5)], lot=(10, 8), theme="winter", gate=0.0),
     dict(cars=4, layout="row", road="open", traffic=[(4.0, 0.0), (5.0, 20.0)], lot=(12, 8), theme="desert", gate=0.0),
     dict(cars=5, layout="file", road="loop", traffic=[(4.5, 0.0), (4.5, 0.35), (4.5, 0.7)], lot=(11, 9), theme="harbour", gate=1.5),
     dict(cars=5, layout="row", road="open", traffic=[(4.5, 0.0), (5.5, 17.0), (4.5, 32.0)], lot=(14, 8), theme="park", gate=0.0),
@@ -89,6 +89,49 @@ LEVELS = [
     dict(cars=12, layout="file", road="loop", traffic=[(8.0, 0.0), (8.0, 0.16), (8.0, 0.33), (8.0, 0.5), (8.0, 0.68), (8.0, 0.84)], lot=(14, 10), theme="desert", gate=0.0),
     dict(cars=12, layout="file", road="open", traffic=[(8.0, 0.0), (8.5, 10.0), (8.0, 19.0), (8.5, 29.0), (8.0, 39.0), (8.5, 48.0)], lot=(13, 10), theme="harbour", gate=0.0),
 ]
+
+def paced(levels, scales=None):
+    """From level 4 on the traffic comes at an even headway that shrinks across the set: each gap is long
+    enough to send one car out, none is long enough to send the whole queue in one hold, and a tap every 2 s
+    whatever the road does meets a car sooner or later. Loop offsets are fractions of the lap, open-road ones
+    units up the road (the open road is OPEN_ROAD_BACK + OPEN_ROAD_X long)."""
+    out = []
+    for n, lv in enumerate(levels, start=1):
+        lv = dict(lv)
+        if n >= 4:
+            t = (n - 4) / (len(levels) - 4)
+            speed = round(SPEED_FIRST + (SPEED_LAST - SPEED_FIRST) * t, 2)
+            # the gap a car leaves at the gate, then the time it takes to pass it
+            # never long enough to send the whole queue in one hold
+            gap = min(GAP_FIRST + (GAP_LAST - GAP_FIRST) * t, GAP_PER_CAR * lv["cars"])
+            gap *= (scales or GAP_SCALE).get(n, 1.0)
+            reach = 2 * (CAR_LEN / 2 + CAR_WIDTH / 2 + SAFE_MARGIN + 0.2)
+            headway = gap + reach / speed
+            if n > 4 and abs(headway - BLIND_TAP_EVERY) < 0.3:
+                # a headway near the blind tap's beat would let blind taps stay in the gaps: slower traffic
+                headway = BLIND_TAP_EVERY + 0.3
+                speed = round(reach / (headway - gap), 2)
+            length = path_length(road_points(normalise(lv)), lv["road"] == "loop")
+            count = max(2, int(round(length / (speed * headway))))
+            if lv["road"] == "loop":
+                # a whole number of cars round the lap: the speed makes the headway exact
+                speed = round(length / (count * headway), 2)
+                lv["traffic"] = [(speed, round(k / count, 4)) for k in range(count)]
+            else:
+                lv["traffic"] = [(speed, round(k * length / count, 3)) for k in range(count)]
+        out.append(lv)
+    return out
+
+
+GAP_FIRST, GAP_LAST = 1.7, 1.15     # seconds of clear road at the gate between two traffic cars, level 4 and the last
+SPEED_FIRST, SPEED_LAST = 5.5, 8.0
+GAP_PER_CAR = 0.27
+# Per level, the scale of its gap that --tune found: the widest that no single hold and (after level 8) no
+# blind tap wins while the cautious bot does, picked so that the safe share falls across the set.
+GAP_SCALE = {5: 0.88, 6: 0.77, 7: 0.77, 8: 1.0, 9: 0.67, 10: 1.0, 11: 0.67, 12: 0.88, 13: 0.77, 14: 0.77, 15: 0.67,
+             16: 0.67, 17: 0.88, 18: 0.67, 19: 0.67, 20: 0.58, 21: 0.58, 22: 0.58, 23: 0.58, 24: 0.58}
+TUNE_SCALES = [1.0, 0.88, 0.77, 0.67, 0.58, 0.5]
+
 
 HINTS = {
     1: "Hold the screen to open the gate.\nLet go before a car comes along the road!",
@@ -213,6 +256,8 @@ def traffic_starts(design):
         # Loops give the offset as a fraction of the lap, open roads in units further back up the road.
         base = gate_s - first_speed * ARRIVALS[design.get("arrival", 0)]
         s = (base + offset * total) % total if closed else (base - offset) % total
+        if not closed and s > total - 3.0:
+            s = 0.0   # about to jump back to the road's start: start there
         p, h = point_along(pts, on_road_heading_on(pts, s, closed), closed)
         out.append((speed, p, h))
     return out
@@ -1084,11 +1129,58 @@ def soften(design):
     return s
 
 
+def write_scene(root, levels):
+    with open(os.path.join(root, "content", "scenes", "ClearLot.json"), "w") as f:
+        json.dump(build_scene(levels), f, indent=0, separators=(",", ":"))
+        f.write("\n")
+
+
+def scene_levels(scales):
+    levels = [normalise(s) for s in paced(LEVELS, scales)]
+    seen = {}
+    for lv in levels:
+        lv["_visit"] = seen.get(lv["theme"], 0)
+        seen[lv["theme"]] = lv["_visit"] + 1
+    return [spread_traffic(s, i + 1) for i, s in enumerate(levels)]
+
+
+def tune(bot, root):
+    """Measures every level at each scale of TUNE_SCALES (all levels at once, one scene per scale), keeps per
+    level the scales the goals allow, and picks for each the one whose safe share is nearest a line falling
+    from the widest allowed share of level 4 to the narrowest of the last level."""
+    count = len(LEVELS)
+    found = {n: [] for n in range(4, count + 1)}
+    for scale in TUNE_SCALES:
+        write_scene(root, scene_levels({n: scale for n in range(4, count + 1)}))
+        figs = measure(bot, root)
+        cautious = check_with_bot(bot, root, "--cautious")
+        for n in found:
+            f = figs[n]
+            ok = cautious.get(n, {}).get("won") and not f["hold_wins_from"] and (n <= 8 or not f["blind_tap_wins"])
+            print("scale %.2f level %2d: share %.3f hold %s blind %s cautious %s%s" % (
+                scale, n, f["safe_share"], bool(f["hold_wins_from"]), f["blind_tap_wins"],
+                cautious.get(n, {}).get("won"), "  ok" if ok else ""), flush=True)
+            if ok:
+                found[n].append((scale, f["safe_share"]))
+    top = max((s for _, s in found[4]), default=0.6)
+    low = min((s for _, s in found[count]), default=0.3)
+    pick = {}
+    for n, opts in found.items():
+        if not opts:
+            print("level %d: no scale meets the goals" % n)
+            continue
+        target = top + (low - top) * (n - 4) / (count - 4)
+        pick[n] = min(opts, key=lambda o: abs(o[1] - target))[0]
+    print("GAP_SCALE = %s" % pick)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--bot", help="the clearlot_bot executable of a build; keeps only levels it wins with a margin")
     ap.add_argument("--figures", action="store_true",
                     help="with --bot: only measure the written scene, write docs/clearlot_curve.md and .svg")
+    ap.add_argument("--tune", action="store_true",
+                    help="with --bot: measure every level at each gap scale of TUNE_SCALES and print GAP_SCALE")
     ap.add_argument("--check", action="store_true",
                     help="with --bot: only measure the written scene and exit 1 when a goal is missed")
     args = ap.parse_args()
@@ -1101,7 +1193,10 @@ def main():
         for m in missed:
             print("goal missed:", m)
         sys.exit(1 if args.check and missed else 0)
-    levels = [normalise(s) for s in LEVELS]
+    if args.tune:
+        tune(args.bot, root)
+        return
+    levels = [normalise(s) for s in paced(LEVELS)]
     seen = {}
     for lv in levels:
         lv["_visit"] = seen.get(lv["theme"], 0)

@@ -110,7 +110,8 @@ def complete_dialog(name, heading, colour, final=False):
             counter_row(path, "RewardValue", "Level reward", 40),
             counter_row(path, "CollectedCoinsValue", "Coins collected", -55),
             counter_row(path, "TotalCoinsValue", "Total", -150, "#e67700"),
-            button("Double", "2x Coins", "#f59f00", (0, -255), (360, 90), [gc_call("twoXReward")], 44),
+            button("Double", "2x Coins", "#f59f00", (-190, -255), (340, 90), [gc_call("twoXReward")], 44),
+            button("WatchReplay", "Watch replay", "#7950f2", (190, -255), (340, 90), [gc_call("WatchReplay")], 40),
             ui("Buttons", [rt((0, -370), (760, 120))], buttons)]
     # The back key on a result leaves for the menus, as the home button does.
     return ui(name, [rt(stretch=True), {"type": "BackKey", "onBack": [gc_call("MainMenu")]}], [dim(), card((880, 900), body)], active=False)

@@ -220,9 +220,10 @@ def chicane(radius=45, angle=35, sign=1):
     """Left-right (or right-left) in quick succession: the line straightens it out."""
     return [race_curve(radius, sign * angle), straight(12, speed=22), race_curve(radius, -sign * angle * 2), straight(12, speed=22),
             race_curve(radius, sign * angle)]
-def narrows(width, length=90, back=14):
+def narrows(width, length=90, back=None):
     """The road narrows to `width` for `length` metres (a single file where passing is hard), then widens again."""
-    return [dict(type="taper", length=40, width=width, speed=28), straight(length, speed=28), dict(type="taper", length=40, width=back, speed=30)]
+    return [dict(type="taper", length=40, width=width, speed=28), straight(length, speed=28),
+            dict(type="taper", length=40, width=back or 14, speed=30)]
 
 
 # Each race has one idea of its own (its signature), no two the same mix of pieces; the first three are wide,
@@ -233,7 +234,7 @@ def hard_pieces(n):
     if n == 2:  # Twin Bends: one bend each way
         return [fast(80), race_curve(70, 45, coins=2), fast(70), race_curve(70, -50), fast(90)]
     if n == 3:  # Banked Bend: a big banked turn to sweep round
-        return [fast(80), race_curve(70, -35), fast(60), race_bank(60, 120, 15, coins=2), fast(100)]
+        return [fast(80), race_curve(80, -30), fast(60), race_bank(75, 110, 14, coins=2), fast(100)]
     if n == 4:  # Coast Road: a chicane on the shore
         return [fast(80), race_curve(60, 45), fast(60)] + chicane(50, 30) + [fast(70), race_curve(60, -60), fast(80)]
     if n == 5:  # Figure Run: a banked turn each way, a crest between them
@@ -265,10 +266,10 @@ def hard_pieces(n):
                 fast(60, nitro=True), race_curve(50, 60), fast(40), race_bank(55, -90, 14), fast(90)])
     if n == 14:  # Endurance: long, with every kind of bend twice
         return ([fast(90), race_curve(70, 50), fast(50)] + chicane(45, 30) + [fast(50), race_bank(60, -110, 15), fast(40)] + hill(8)
-                + [race_curve(55, 70), fast(50)] + narrows(12, 60) + [race_bank(55, 100, 16, coins=2), fast(60, nitro=True)]
+                + [race_curve(55, 70), fast(50)] + narrows(12, 60, 16) + [race_bank(55, 100, 16, coins=2), fast(60, nitro=True)]
                 + [race_curve(60, -60), fast(90)])
     # Final Race: the hardest of everything: narrows, the highest crests, the tightest chicanes and banks
-    return ([fast(90), race_bank(50, 110, 16), fast(40)] + narrows(12, 70) + chicane(45, 30) + [fast(50)] + hill(12, 80)
+    return ([fast(90), race_bank(50, 110, 16), fast(40)] + narrows(12, 70, 16) + chicane(45, 30) + [fast(50)] + hill(12, 80)
             + [race_curve(45, -80, coins=2), fast(60, nitro=True), race_bank(45, 120, 18), fast(40)] + hill(9)
             + [race_curve(50, 70), fast(100)])
 
@@ -295,7 +296,7 @@ def hard_level(n):
         first = next(piece for piece in p if piece["type"] == "curve")
         first["hint"] = "Steer right!" if first["angle"] > 0 else "Steer left!"
     p += [finish("Finish first!")]
-    return {"name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 16 if n <= 3 else 14,
+    return {"name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 16 if n <= 3 or n >= 14 else 14,
             "barriers": 1.0, **({"assist": 1} if n <= 3 else {}), "spawn": {"piece": 0, "at": 22}, "pieces": p}
 
 

@@ -39,13 +39,26 @@ def child(obj, name):
 OPPONENTS = [("OpponentCar", 0.92, 1), ("OpponentCar2", 0.97, 2), ("OpponentCar3", 1.0, 3)]
 
 
-# Races whose opponents fall further behind the expert than the rest (the race bench's margins) push a little harder.
-RACE_PACE_BUMP = {13: 0.02}
+# Races whose opponents fall further behind the expert than the rest (the race bench's margins) push a little harder;
+# the long Endurance eases off a little, for the novice.
+RACE_PACE_BUMP = {14: -0.03, 15: 0.01}
 
 
 def race_pace(n):
     """How hard a race's opponents push: gently in the first races, close to the racing line's speeds in the last."""
+    if n <= 3:  # the first races are for learning: the opponents are beaten by a clean drive
+        return 0.8
     return round(0.84 + 0.0095 * (n - 1) + RACE_PACE_BUMP.get(n, 0.0), 4)
+
+
+def race_catch_up(n):
+    """The first races barely push a field that the player leads (a clean drive wins them); later ones keep it close."""
+    return 0.02 if n <= 3 else 0.08
+
+
+def race_top_speed(n, k):
+    """km/h: the opponents' cars get quicker through the set, the last of the three the quickest."""
+    return 120 + 3 * n + 5 * k
 
 
 def paint(vehicle):
@@ -63,7 +76,7 @@ def opponent_template(name, skill, vehicle):
          "wheelPositions": [[-0.85, 0, 1.35], [0.85, 0, 1.35], [-0.85, 0, -1.3], [0.85, 0, -1.3]],
          "suspensionStiffness": 200, "suspensionCompression": 8.5, "suspensionDamping": 14.1, "maxSuspensionForce": 300000,
          "wheelFriction": 2.0, "rollInfluence": 0.1, "airAutoLevel": True, "brakeForce": 150},
-        {"type": "AIDriver", "targetSpeed": 150, "reachRadius": 10, "skill": skill, "racingLine": 0.7, "draft": 0.04, "catchUp": 0.06},
+        {"type": "AIDriver", "targetSpeed": 150, "reachRadius": 10, "skill": skill, "racingLine": 0.7, "draft": 0.04, "catchUp": 0.08},
         {"type": "VehicleStats", "randomizeRacerName": True, "colour": paint(vehicle)},
         {"type": "VehicleModelBuilder", "vehicleIndex": vehicle}]}
 
@@ -77,8 +90,9 @@ def track_levels(folder, parent, race):
         if race:
             base = "Levels/%s/%s" % (parent, name)
             comps += [{"type": "TrackRacePath", "racePath": base + "/RacePath", "grid": base + "/Grid", "pace": race_pace(i + 1)},
-                      {"type": "AiCarsSpawner", "ObjectsSpawnInfo": [
-                          {"objectToSpawn": o[0], "spawnPoint": base + "/Grid/Slot%d" % (k + 1)} for k, o in enumerate(OPPONENTS)]},
+                      {"type": "AiCarsSpawner", "catchUp": race_catch_up(i + 1), "ObjectsSpawnInfo": [
+                          {"objectToSpawn": o[0], "spawnPoint": base + "/Grid/Slot%d" % (k + 1), "skill": o[1], "topSpeed": race_top_speed(i + 1, k)}
+                          for k, o in enumerate(OPPONENTS)]},
                       {"type": "OpponentsStart"}]
             children += [{"name": "RacePath", "components": [{"type": "WaypointPath"}]},
                          {"name": "Grid", "children": [{"name": "Slot%d" % k} for k in (1, 2, 3)]}]
@@ -112,6 +126,8 @@ def opponent_panel():
     p = "Canvas/OpponentPanel"
     race_button = gs.button("Next", "RACE", "#2b8a3e", (260, -260), (360, 120), [gs.call(p, "Next")])
     race_button["components"][2]["interactable"] = False  # until both racers are shown
+    # Keys and pads land on RACE as soon as it can be pressed.
+    race_button["components"][2]["mainAction"] = True
     racer = lambda side, x: [gs.ui(side + "Avatar", [gs.rt((x, 60), (220, 220)), gs.image("#ffffff", raycast=False)]),
                              gs.ui(side + "Name", [gs.rt((x, -100), (520, 70)), gs.text("", 42, "#14263f")])]
     return gs.ui("OpponentPanel", [gs.rt(stretch=True), gs.image("#000000a0"),
@@ -131,15 +147,18 @@ def opponent_panel():
 def time_trial_dialog():
     """The time trial's result: the time, and home, retry and the track list. It pays and saves nothing."""
     path = "Canvas/Dialogs/TimeTrialComplete/Card"
-    return gs.ui("TimeTrialComplete", [gs.rt(stretch=True), {"type": "BackKey", "onBack": [gs.gc_call("MainMenu")]}], [gs.dim(), gs.card((820, 640), [
-        gs.title("Time Trial", "#1971c2", 220, 90),
+    return gs.ui("TimeTrialComplete", [gs.rt(stretch=True), {"type": "BackKey", "onBack": [gs.gc_call("MainMenu")]}], [gs.dim(), gs.card((820, 800), [
+        gs.title("Time Trial", "#1971c2", 250, 90),
         gs.ui("Caption", [gs.rt((0, 90), (700, 60)), gs.text("Your time", 40, "#495057", bold=False)]),
         gs.ui("Time", [gs.rt((0, 10), (700, 120)), gs.text("00:00.00", 96, "#e67700")]),
         gs.ui("Best", [gs.rt((0, -80), (760, 60)), gs.text("", 40, "#2f9e44")]),
-        gs.ui("Buttons", [gs.rt((0, -200), (760, 120))], [
+        # The run again, and whether the track's best run races along as a ghost (a setting kept between runs).
+        gs.button("WatchReplay", "Watch replay", "#7950f2", (-190, -180), (340, 90), [gs.gc_call("WatchReplay")], 40),
+        gs.button("Ghost", "Ghost: on", "#495057", (190, -180), (340, 90), [gs.gc_call("ToggleGhosts")], 40),
+        gs.ui("Buttons", [gs.rt((0, -305), (760, 120))], [
             gs.button("Home", "Home", "#339af0", (-250, 0), (220, 110), [gs.gc_call("MainMenu")], 44),
             gs.button("Retry", "Retry", "#fd7e14", (0, 0), (220, 110), [gs.gc_call("RetryLevel")], 44),
-            gs.button("Next", "Tracks", "#40c057", (250, 0), (220, 110), [gs.gc_call("NextLevel")], 44)])])], active=False)
+            gs.main_action(gs.button("Next", "Tracks", "#40c057", (250, 0), (220, 110), [gs.gc_call("NextLevel")], 44))])])], active=False)
 
 
 def race_results(racers=4):

@@ -36,6 +36,7 @@ void VehicleNitro::set_flames(bool on) {
 
 void VehicleNitro::fixed_update() {
     if (!m_rigidBody) m_rigidBody = game_object().get_component<Rigidbody>();
+    if (nos_hook) nos_hook(NOS);
     AudioSource* sound = nitroAudioSource ? nitroAudioSource.get()->get_component<AudioSource>() : nullptr;
     if (!NOS) {
         if (flames_on()) set_flames(false);

@@ -1,6 +1,7 @@
 #pragma once
 // The boost on the car: while NOS is set and the car is below maxVelocity, a push along the car's forward
 // axis every physics step, after-burner flames and the boost sound.
+#include <functional>
 #include <vector>
 
 #include "platform/scene/behaviour.hpp"
@@ -21,6 +22,9 @@ public:
     std::vector<Handle<GameObject>> AfterBurnerEffects;  // objects with particle effects
     bool NOS = false;
     Handle<GameObject> nitroAudioSource;  // an object with the boost sound's AudioSource
+    // Called at the start of every physics step with the boost about to act; a recorder keeps it, a replay
+    // puts in the recorded one.
+    std::function<void(bool& nos)> nos_hook;
 
     static void describe(Describe<VehicleNitro>& d);
     void awake() override;

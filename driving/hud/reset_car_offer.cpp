@@ -4,6 +4,7 @@
 
 #include "core/game_manager.hpp"
 #include "driving/level/vela_game_controller.hpp"
+#include "driving/replay/run_recorder.hpp"
 #include "platform/input/input.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
@@ -41,6 +42,10 @@ void ResetCarOffer::ResetCar() {
     if (GameManager::Instance().GameStatus) return;
     auto* c = app().find_object_of_type<Vela_GameController>();
     if (!c) return;
+    // A replay puts the car back where the recorded run did, not where the viewer asks.
+    RunRecorder* recorder = c->game_object().get_component<RunRecorder>();
+    if (recorder && recorder->playing()) return;
+    if (recorder) recorder->on_reset();
     app().log().log("Resetting player car...");
     c->ResetPlayerCar();
     has_anchor_ = false;

@@ -77,7 +77,9 @@ Routine Target::FinishSequence() {
     }
 }
 
-void Target::update() {
+// Every physics step, not every frame: the car brakes the same way whatever the frame rate, and a replay
+// runs out past the line as the run did.
+void Target::fixed_update() {
     if (!applyBraking) return;
     VehicleController* car = playerCar.get();
     if (!car) return;

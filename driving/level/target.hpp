@@ -28,7 +28,7 @@ public:
     static constexpr int kBeatenReason = 3;
 
     void start() override;
-    void update() override;
+    void fixed_update() override;
     void on_trigger_enter(Collider3D& other) override;
     bool braking() const { return applyBraking; }
 

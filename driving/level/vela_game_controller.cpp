@@ -1,4 +1,5 @@
 #include "driving/level/vela_game_controller.hpp"
+#include "driving/replay/run_recorder.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -152,6 +153,8 @@ void Vela_GameController::describe(Describe<Vela_GameController>& d) {
         .op("PauseGame", &Vela_GameController::PauseGame)
         .op("ResumeGame", &Vela_GameController::ResumeGame)
         .op("RetryLevel", &Vela_GameController::RetryLevel)
+        .op("WatchReplay", &Vela_GameController::WatchReplay)
+        .op("ToggleGhosts", &Vela_GameController::ToggleGhosts)
         .op("NextLevel", &Vela_GameController::NextLevel)
         .op("MainMenu", &Vela_GameController::MainMenu)
         .op("ResetPlayerCar", &Vela_GameController::ResetPlayerCar)
@@ -242,6 +245,12 @@ void Vela_GameController::start() {
     quickStart_ = retry && retry->scene == app().scenes().active_name() && retry->mode == gm.currentGameMode &&
                   retry->level == gm.CurrentLevel;
     if (quickStart_) retryCheckpoint_ = retry->checkpoint;
+    // A replay starts as a retry does; the recorded start state puts the car where the run began.
+    if (RunRecorder::Playing(app())) {
+        quickStart_ = true;
+        retryCheckpoint_.clear();
+    }
+    if (!game_object().get_component<RunRecorder>()) game_object().add_component<RunRecorder>();
     start_routine(SetupSequence());
 }
 
@@ -388,7 +397,7 @@ void Vela_GameController::ActivateLevel() {
         currentModePlayableLevels = row->count;
         for (auto* h : row->hide) show(*h, false);
         const std::string name = row->prefix + std::to_string(currentLevel);
-        AnalyticsLogger::Event(name, name, "start");
+        if (!RunRecorder::Playing(app())) AnalyticsLogger::Event(name, name, "start");
     }
     if (list.empty()) return;
     Level_Data& entry = list[static_cast<size_t>(currentLevel - 1)];
@@ -445,6 +454,7 @@ GameObject* Vela_GameController::spawn_car(int index, GameObject* parent, const 
     if (!original) return nullptr;
     GameObject* car = app().instantiate(*original, pos, rot, parent);
     car->set_active(true);
+    spawnedVehicle_ = index;
     player = Handle<GameObject>(car);
     if (auto* v = car->get_component<VehicleController>()) playerVehicle = Handle<VehicleController>(v);
     return car;
@@ -566,6 +576,7 @@ void Vela_GameController::BeginCountDown(bool shortCountDown) {
 void Vela_GameController::OnCountDownComplete() {
     app().log().log(std::string("Vela_GameController: the player drives") + (quickStart_ ? " (retry)" : ""));
     driveStart_ = app().time().time;
+    driveStartStep_ = app().time().fixed_step_count;
     show(vehicleCanvas, true);
     show(Hud, true);
     show(PickUpCoinBar, true);
@@ -726,6 +737,37 @@ void Vela_GameController::RetryLevel() {
     load_scene(app().scenes().active_name());
 }
 
+void Vela_GameController::WatchReplay() {
+    const Replay* last = RunRecorder::LastRun(app());
+    // The recording ends a moment after the finish; a press before that keeps what there is.
+    if (RunRecorder* r = game_object().get_component<RunRecorder>(); r && !r->playing() && r->driving()) {
+        r->keep_now();
+        last = RunRecorder::LastRun(app());
+    }
+    if (!last) {
+        app().log().warning("Vela_GameController: no run to replay");
+        return;
+    }
+    PlayReplay(*last, "the last run");
+}
+
+void Vela_GameController::ToggleGhosts() {
+    RunRecorder::SetGhostsOn(app(), !RunRecorder::GhostsOn(app()));
+    app().log().log(std::string("Vela_GameController: ghosts ") + (RunRecorder::GhostsOn(app()) ? "on" : "off"));
+    ShowGhostSetting();
+}
+
+void Vela_GameController::ShowGhostSetting() {
+    if (GameObject* label = find_below(find_below(Game_Elements.timeTrialComplete.get(), "Ghost"), "Label"))
+        if (auto* t = label->get_component<Text>()) t->set_text(RunRecorder::GhostsOn(app()) ? "Ghost: on" : "Ghost: off");
+}
+
+void Vela_GameController::PlayReplay(const Replay& replay, const std::string& label) {
+    const std::string scene = RunRecorder::Prepare(app(), replay, label, false);
+    app().log().log("Vela_GameController: watching " + label);
+    load_scene(scene);
+}
+
 void Vela_GameController::NextLevel() {
     GameManager& gm = GameManager::Instance();
     if (gm.currentGameMode == GameMode::Parking) gm.changeEnvironment = true;
@@ -826,20 +868,31 @@ Routine Vela_GameController::OnLevelStatus() {
     if (VehicleController* v = playerVehicle.get()) v->set_muted(true);
     const bool lost = gm.GameStatus == "Loose";
     failTime_ = app().time().time;
-    // A finished time trial, stunt or race run is timed against the track's best, before the dialog's delay.
+    RunRecorder* recorder = game_object().get_component<RunRecorder>();
+    if (recorder && recorder->playing()) {
+        // A replay's finish grants, times and saves nothing; its controls say what comes next.
+        recorder->on_outcome(!lost, false);
+        co_return;
+    }
+    // A finished time trial, stunt or race run is timed against the track's best, before the dialog's delay:
+    // in physics steps from "GO!" to the step the finish was reached in, so the time does not hang on how
+    // the frames fell (the frame clock can be a frame out either way).
     std::optional<BestTimes::Result> best;
     float runTime = 0.0f;
     if (!lost && driveStart_ >= 0.0) {
+        const long long steps = app().time().fixed_step_count - driveStartStep_ + (app().time().in_fixed_step ? 1 : 0);
         switch (gm.currentGameMode) {
-            case GameMode::TIME_TRIAL: runTime = levelElapsedTime; break;
+            case GameMode::TIME_TRIAL:
             case GameMode::MegaRamp:
             case GameMode::GT_STUNTS:
             case GameMode::Challege:
-            case GameMode::Hard: runTime = static_cast<float>(failTime_ - driveStart_); break;
+            case GameMode::Hard: runTime = static_cast<float>(steps) * app().time().fixed_delta_time; break;
             default: break;
         }
+        if (gm.currentGameMode == GameMode::TIME_TRIAL) levelElapsedTime = runTime;
         if (runTime > 0.0f) best = BestTimes::Record(gm.currentGameMode, currentLevel, runTime);
     }
+    if (recorder) recorder->on_outcome(!lost, best && best->newBest);
     const float delay = lost ? (parking ? ParkingGameLooseDelay : GameLooseDelay) : (parking ? ParkingGameWinDelay : GameWinDelay);
     co_await wait_seconds(delay);
     // A race shows who came where before its reward card or its fail card.
@@ -891,6 +944,7 @@ Routine Vela_GameController::OnLevelStatus() {
         if (gm.currentGameMode == GameMode::TIME_TRIAL) {
             if (Text* t = Game_Elements.timeTrialTimeText.get()) t->set_text(lap_time(levelElapsedTime));
             if (Text* t = Game_Elements.timeTrialBestText.get()) t->set_text(best ? BestTimes::CardText(*best, runTime) : "");
+            ShowGhostSetting();
             show(Game_Elements.timeTrialComplete, true);
         }
         co_return;

@@ -32,6 +32,7 @@ namespace sy {
 
 class SaveData;
 struct AsyncLoad;
+struct Replay;
 
 struct Objectives_Info {
     Handle<GameObject> FinishPoint;
@@ -148,6 +149,13 @@ public:
     void PauseGame();
     void ResumeGame();
     void RetryLevel();
+    // "Watch replay" on the result cards: plays the run just driven again.
+    void WatchReplay();
+    void PlayReplay(const Replay& replay, const std::string& label);
+    // The time-trial card's switch: whether the track's best run races along as a ghost.
+    void ToggleGhosts();
+    // The vehicle the player drives in this level (the test-drive car when the garage lent one).
+    int spawned_vehicle() const { return spawnedVehicle_; }
     void NextLevel();
     void MainMenu();
     void ResetPlayerCar();
@@ -174,6 +182,7 @@ private:
     // The file (with its folder) of the level being played when it could not be built, else empty.
     std::string BrokenLevelFile();
     void ShowLevelLoadFailed(const std::string& file);
+    void ShowGhostSetting();
     void StartCutscene();
     void StartWithoutCutscene();
     void PlaceAtRetryCheckpoint();
@@ -204,6 +213,8 @@ private:
     LevelProgress progress_;
     std::string retryCheckpoint_;  // on a retry after a fall: the checkpoint to go on from
     double driveStart_ = -1.0;  // game time of "GO!"
+    long long driveStartStep_ = -1;  // the physics step count at "GO!": runs are timed in steps
+    int spawnedVehicle_ = 0;
     double failTime_ = 0.0;    // game time the level ended
     float levelElapsedTime = 0.0f;
     const float constantDelay = 0.2f;

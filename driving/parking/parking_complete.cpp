@@ -1,6 +1,9 @@
 #include "driving/parking/parking_complete.hpp"
 
 #include <algorithm>
+#include <cmath>
+
+#include <algorithm>
 
 #include "core/game_manager.hpp"
 #include "driving/parking/parking_hud.hpp"
@@ -40,8 +43,12 @@ void ParkingComplete::on_trigger_stay(Collider3D& other) {
     if (GameManager::Instance().GameStatus == "Loose") return;
     const ParkingHud hud = parking_hud(app());
     if (!hud.fill) return;
+    // Counted in physics steps, not timed sequences (which land on a frame), so a replay parks in the
+    // same step as the run it replays.
     if (hud.fill->fillAmount < 1.0f) {
-        fill_steps_.push_back(start_routine(FillStep()));
+        ++stays_;
+        const int delay = static_cast<int>(std::lround(kFillDelay / app().time().fixed_delta_time));
+        hud.fill->fillAmount = std::min(1.0f, kFillStep * static_cast<float>(std::max(0, stays_ - delay)));
         return;
     }
     done_ = true;
@@ -55,19 +62,12 @@ void ParkingComplete::on_trigger_stay(Collider3D& other) {
     app().log().log("..........Complete Level.......");
 }
 
-Routine ParkingComplete::FillStep() {
-    co_await wait_seconds(kFillDelay);
-    const ParkingHud hud = parking_hud(app());
-    if (hud.fill) hud.fill->fillAmount = std::min(1.0f, hud.fill->fillAmount + kFillStep);
-}
-
 void ParkingComplete::on_trigger_exit(Collider3D& other) {
     if (!is_player_body(other)) return;
     const ParkingHud hud = parking_hud(app());
     if (hud.panel) hud.panel->set_active(false);
     if (hud.fill && hud.fill->fillAmount < 1.0f) {
-        for (RoutineId id : fill_steps_) stop_routine(id);
-        fill_steps_.clear();
+        stays_ = 0;
         hud.fill->fillAmount = 0.0f;
         app().log().log(".......... exit .......");
     }

@@ -29,9 +29,8 @@ public:
     float fill() const;
 
 private:
-    Routine FillStep();
     Routine Celebrate();
-    std::vector<RoutineId> fill_steps_;
+    int stays_ = 0;  // physics steps the car has stood in the bay since it came in
     bool done_ = false;
 };
 

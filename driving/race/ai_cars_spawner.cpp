@@ -2,6 +2,7 @@
 
 #include "platform/scene/app.hpp"
 #include "platform/scene/game_object.hpp"
+#include "platform/vehicle/ai_driver.hpp"
 
 namespace sy {
 
@@ -17,6 +18,11 @@ void AiCarsSpawner::start() {
         if (!car) continue;  // the template loader has said why
         car->set_position(point->position());
         car->set_rotation(point->rotation());
+        if (auto* ai = car->get_component<AIDriver>()) {
+            if (info.skill > 0.0f) ai->skill = info.skill;
+            if (info.topSpeed > 0.0f) ai->target_speed = info.topSpeed;
+            if (catchUp >= 0.0f) ai->catch_up = catchUp;
+        }
         spawned_.emplace_back(car);
     }
 }

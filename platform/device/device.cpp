@@ -10,6 +10,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/em_asm.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -21,6 +25,10 @@ extern char** environ;
 
 namespace sy {
 
+#ifdef __EMSCRIPTEN__
+// A page has no network interfaces to look at: the browser says whether it is online.
+bool has_non_loopback_route() { return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0; }
+#else
 bool has_non_loopback_route() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
@@ -37,6 +45,7 @@ bool has_non_loopback_route() {
     freeifaddrs(list);
     return found;
 }
+#endif
 
 std::string default_data_dir() {
     char* p = SDL_GetPrefPath("Vela", "Stuntyard");
@@ -128,6 +137,11 @@ bool Device::open_url(const std::string& url) {
     opened_urls_.push_back(url);
     if (opener_) return opener_(url);
     if (app_.options().headless) return true;  // headless runs only record it
+#ifdef __EMSCRIPTEN__
+    // A page has no programs to start: the browser build opens addresses through its opener (a new tab).
+    app_.log().warning("Could not open " + url + ": no browser opener found");
+    return false;
+#else
     // xdg-open with the address as its single argument; no shell sees it.
     pid_t pid = 0;
     std::string prog = "xdg-open";
@@ -136,6 +150,7 @@ bool Device::open_url(const std::string& url) {
         app_.log().warning("Could not open " + url + ": no browser opener found");
         return false;
     }
+#endif
     return true;
 }
 

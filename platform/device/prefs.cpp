@@ -17,6 +17,7 @@
 
 #include "platform/device/device.hpp"
 #include "platform/log/log.hpp"
+#include "platform/web/browser_storage.hpp"
 
 namespace sy {
 
@@ -69,6 +70,7 @@ bool write_file_atomic(const std::string& path, const std::string& text, bool sy
             ::close(dfd);
         }
     }
+    browser_storage::persist_soon();  // in a browser, the file goes on to IndexedDB
     if (error) error->clear();
     return true;
 }

@@ -193,6 +193,12 @@ void Rigidbody::sleep() {
 }
 bool Rigidbody::is_sleeping() const { return body_ && body_->getActivationState() == ISLAND_SLEEPING; }
 
+void Rigidbody::teleport(const glm::vec3& position, const glm::quat& rotation) {
+    game_object().set_position(position);
+    game_object().set_rotation(rotation);
+    synced_ = glm::mat4(0.0f);  // no object's matrix: the next step pushes the pose to the body
+}
+
 void Rigidbody::move_position(const glm::vec3& p) {
     target_pos_ = p;
     if (!has_target_) target_rot_ = game_object().rotation();
@@ -230,8 +236,10 @@ void Rigidbody::push_transform() {
 
 void Rigidbody::pull_transform() {
     if (!body_ || is_kinematic) return;
-    btTransform t;
-    motion_->getWorldTransform(t);
+    // The body's own pose after the step, not the motion state's: with sub-steps Bullet hands the motion
+    // state a pose blended by the remainder of its internal sub-step clock, which has run since the world
+    // was made, so the same run read other poses depending on when in the scene it was driven.
+    const btTransform& t = body_->getWorldTransform();
     const glm::quat rot = to_glm(t.getRotation());
     game_object().set_rotation(rot);
     game_object().set_position(to_glm(t.getOrigin()) - rot * center_of_mass);

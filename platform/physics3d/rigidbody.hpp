@@ -70,6 +70,9 @@ public:
     void sleep();
     bool is_sleeping() const;
     // Moves a kinematic body during the next step (its velocity then shows to what it hits).
+    // Puts the body at a pose at the next physics step, always through the same conversion, even when the
+    // object already stands there (a replay starts a recorded run from the same bits as the run itself).
+    void teleport(const glm::vec3& position, const glm::quat& rotation);
     void move_position(const glm::vec3& p);
     void move_rotation(const glm::quat& q);
 

@@ -2,7 +2,15 @@
 // The OpenGL the engine draws with: the calls OpenGL ES 3.0 has, which desktop OpenGL 3.3 core has too,
 // loaded through libepoxy. A build with SY_GLES3_ONLY (see CMakeLists.txt) makes the calls that only
 // desktop OpenGL has a compile error, so a build that passes needs nothing a phone's GLES 3 lacks.
+#ifdef __EMSCRIPTEN__
+// In a browser the GL is WebGL 2, whose calls emscripten's GL library provides directly: there is nothing
+// to load, and the context is always OpenGL ES 3.0.
+#include <GLES3/gl3.h>
+inline bool epoxy_is_desktop_gl() { return false; }
+inline int epoxy_gl_version() { return 30; }
+#else
 #include <epoxy/gl.h>
+#endif
 
 #ifdef SY_GLES3_ONLY
 // The loader's names for them go first, so any use in our code is an error.

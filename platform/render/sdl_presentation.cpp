@@ -174,6 +174,18 @@ private:
             return;
         }
         if (is_full) return;  // a fullscreen window keeps the display's size
+#ifdef __EMSCRIPTEN__
+        // A page cannot turn or resize the browser's window: the canvas keeps the window's shape, and the
+        // game lays itself out for that shape.
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        if (dw != app_->device().screen_width() || dh != app_->device().screen_height()) {
+            resizing_ = true;
+            app_->device().set_resolution(dw, dh, false);
+            resizing_ = false;
+        }
+        return;
+#endif
         const int w = app_->device().screen_width(), h = app_->device().screen_height();
         int cw = 0, ch = 0;
         SDL_GetWindowSize(window_, &cw, &ch);

@@ -143,8 +143,13 @@ void AdNetworks::begin_frame() {
     std::vector<Pending> due;
     auto keep = queue_.begin();
     for (auto it = queue_.begin(); it != queue_.end(); ++it) {
-        if (it->due <= now && it->seq < limit) due.push_back(std::move(*it));
-        else *keep++ = std::move(*it);
+        if (it->due <= now && it->seq < limit) {
+            due.push_back(std::move(*it));
+        } else {
+            // Never onto itself: a std::function moved onto itself may come out empty (libc++ does so).
+            if (keep != it) *keep = std::move(*it);
+            ++keep;
+        }
     }
     queue_.erase(keep, queue_.end());
     std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {

@@ -11,7 +11,12 @@
 // Write each co_await as its own statement. A sequence stops when its behaviour is disabled, its object is
 // deactivated or destroyed; stopping destroys the frame, so clean up with RAII rather than after a co_await.
 // A Routine may co_await another Routine, which then runs as a nested step of the same sequence.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// emscripten's C++ library (libc++ 13, the browser build) has the coroutine types in std::experimental.
+#include <experimental/coroutine>
+#endif
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -20,6 +25,12 @@
 #include <vector>
 
 namespace sy {
+
+#if __has_include(<coroutine>)
+namespace coro = std;
+#else
+namespace coro = std::experimental;
+#endif
 
 class Behaviour;
 struct Clock;
@@ -34,21 +45,21 @@ class Routine {
 public:
     struct promise_type {
         SequenceState* seq = nullptr;
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}
@@ -69,7 +80,7 @@ public:
 
     // Awaiting a routine runs it inside the awaiting sequence.
     bool await_ready() const noexcept { return !h_ || h_.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume();
 
     Handle release() {
@@ -88,7 +99,7 @@ struct SequenceState {
     RoutineId id = 0;
     Behaviour* owner = nullptr;
     Routine::Handle root;
-    std::coroutine_handle<> current;  // the innermost nested step, resumed next
+    coro::coroutine_handle<> current;  // the innermost nested step, resumed next
     WaitKind wait = WaitKind::Ready;
     double until = 0.0;
     long long after_frame = 0;       // a next-frame wait resumes only on a later frame

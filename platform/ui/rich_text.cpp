@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 
 namespace sy {
 
@@ -78,8 +79,19 @@ size_t read_tag(std::string_view text, size_t pos, Tag& tag) {
         tag.kind = TagKind::Size;
         if (!tag.closing) {
             float v = 0;
+#if defined(__cpp_lib_to_chars)
             const auto r = std::from_chars(value.data(), value.data() + value.size(), v);
             if (value.empty() || r.ec != std::errc() || r.ptr != value.data() + value.size() || v <= 0) return 0;
+#else
+            // emscripten's C++ library (the browser build) reads no floating point with from_chars; the
+            // game never changes the "C" locale, so strtof reads the same numbers.
+            const std::string text(value);
+            char* end = nullptr;
+            v = std::strtof(text.c_str(), &end);
+            if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) ||
+                text.find_first_of("xX") != std::string::npos ||
+                end != text.c_str() + text.size() || !(v > 0)) return 0;
+#endif
             tag.size = v;
         }
     } else {

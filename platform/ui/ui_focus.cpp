@@ -76,7 +76,13 @@ bool UiFocus::reachable(Selectable& s) {
     const Device& dev = app_.device();
     if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(dev.screen_width()) || c.y > static_cast<float>(dev.screen_height())) return false;
     const Graphic* top = app_.system<UiSystem>().top_hit(c);
-    return top && top->game_object().is_child_of(&s.game_object());
+    // A press there goes to the nearest control from the hit upwards: it must be this one, not a control
+    // laid over it (a lock over a locked tile).
+    for (const GameObject* g = top ? &top->game_object() : nullptr; g; g = g->parent()) {
+        for (const Selectable* other : g->get_components<Selectable>())
+            if (other->is_active_and_enabled()) return other == &s;
+    }
+    return false;
 }
 
 std::vector<Selectable*> UiFocus::candidates() {

@@ -230,15 +230,7 @@ bool UiRenderer::init() {
         placeholder_ = true;
     }
     program_ = p;
-    auto use = [](GLuint id) { return Program{id, glGetUniformLocation(id, "u_screen"), glGetUniformLocation(id, "u_tex")}; };
-    for (Program& slot : programs_) slot = use(p);
-    if (!placeholder_) {
-        // Without them every quad takes the full program, which draws the same.
-        std::string ignored;
-        if (GLuint plain = build("ui plain", kPlainVertex, kPlainFragment, ignored)) programs_[1] = use(plain);
-        if (GLuint flat = build("ui flat", kFlatVertex, kFlatFragment, ignored)) programs_[2] = use(flat);
-        if (GLuint rounded = build("ui rounded", kRoundedVertex, kRoundedFragment, ignored)) programs_[3] = use(rounded);
-    }
+    for (Program& slot : programs_) slot = Program{p, glGetUniformLocation(p, "u_screen"), glGetUniformLocation(p, "u_tex")};
 
     GLuint vao = 0, bufs[2] = {0, 0};
     glGenVertexArrays(1, &vao);
@@ -274,9 +266,23 @@ bool UiRenderer::init() {
     return true;
 }
 
+void UiRenderer::build_short_programs() {
+    short_built_ = true;
+    if (placeholder_) return;
+    // Without them every quad takes the full program, which draws the same.
+    auto use = [](GLuint id) { return Program{id, glGetUniformLocation(id, "u_screen"), glGetUniformLocation(id, "u_tex")}; };
+    std::string ignored;
+    if (GLuint plain = build("ui plain", kPlainVertex, kPlainFragment, ignored)) programs_[1] = use(plain);
+    if (GLuint flat = build("ui flat", kFlatVertex, kFlatFragment, ignored)) programs_[2] = use(flat);
+    if (GLuint rounded = build("ui rounded", kRoundedVertex, kRoundedFragment, ignored)) programs_[3] = use(rounded);
+}
+
 int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen, unsigned framebuffer, const glm::ivec4* clip, bool upload) {
     if (list.indices.empty()) return 0;
     if (!program_ && (tried_ || !init())) return 0;
+    if (upload) ++frames_;
+    const bool use_short = short_programs && frames_ > short_programs_after;
+    if (use_short && !short_built_) build_short_programs();
     // The whole drawable, which may have more pixels than the screen size on a high-density display.
     int dw = 0, dh = 0;
     if (SDL_Window* w = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(w, &dw, &dh);
@@ -314,13 +320,15 @@ int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen, unsigned framebuf
     }
     int calls = 0, bound_texture = -1;
     GLuint bound_program = 0;
+    bool used[4] = {false, false, false, false};
     for (const Run& r : runs_) {
         if (r.texture != bound_texture) {
             const GLuint tex = r.texture ? textures_.bind(r.texture) : 0;
             glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
             bound_texture = r.texture;
         }
-        const Program& program = programs_[short_programs ? r.program : 0];
+        const Program& program = programs_[use_short ? r.program : 0];
+        used[&program - programs_] = true;
         if (program.id != bound_program) {
             bound_program = program.id;
             glUseProgram(bound_program);
@@ -329,6 +337,13 @@ int UiRenderer::draw(const UiDrawList& list, glm::vec2 screen, unsigned framebuf
                        reinterpret_cast<const void*>(static_cast<size_t>(r.first_index) * sizeof(std::uint32_t)));
         ++calls;
     }
+    last_programs_ = 0;
+    for (int k = 0; k < 4; ++k)
+        if (used[k]) {
+            bool again = false;
+            for (int j = 0; j < k; ++j) again = again || (used[j] && programs_[j].id == programs_[k].id);
+            if (!again) ++last_programs_;
+        }
     glBindVertexArray(0);
     glUseProgram(0);
     glDepthMask(GL_TRUE);

@@ -31,9 +31,14 @@ public:
     int draw(const UiDrawList& list, glm::vec2 screen_px, unsigned framebuffer = 0, const glm::ivec4* clip = nullptr,
              bool upload = true);
     bool ok() const { return program_ != 0 && !placeholder_; }
+    // How many different programs the last draw used.
+    int last_programs() const { return last_programs_; }
     // Quads without rounded corners or a radial fill take the short programs; off: every quad takes the
     // full one (the same picture, at more cost).
     bool short_programs = true;
+    // The short programs come in from this many drawn frames on: a software driver compiles each program
+    // when it first draws, and before that the first frames after the start wait for one program, not four.
+    int short_programs_after = 30;
 
 private:
     // A stretch of quads of one batch (so one texture) that one program draws.
@@ -48,6 +53,7 @@ private:
         int u_screen = -1, u_tex = -1;
     };
     bool init();
+    void build_short_programs();
     unsigned build(const std::string& label, std::string vs, std::string fs, std::string& error);
     void split_into_runs(const UiDrawList& list);
     TextureCache& textures_;
@@ -59,6 +65,9 @@ private:
     Program programs_[4];
     std::vector<Run> runs_;
     bool tried_ = false;
+    bool short_built_ = false;
+    int frames_ = 0;
+    int last_programs_ = 0;
 };
 
 }  // namespace sy

@@ -509,11 +509,14 @@ void UiSystem::record_frame(FrameRecord& r) {
     }
 }
 
+int UiSystem::last_programs() const { return renderer_ ? renderer_->last_programs() : 0; }
+
 void UiSystem::draw_built(const OverlayPass* pass) {
     if (!draw_list_) return;
     if (!renderer_) renderer_ = std::make_unique<UiRenderer>(textures(), &app_.log(), shader_filter);
     const glm::vec2 screen{static_cast<float>(app_.device().screen_width()), static_cast<float>(app_.device().screen_height())};
     renderer_->short_programs = short_programs;
+    renderer_->short_programs_after = short_programs_after;
     draw_calls_ = renderer_->draw(*draw_list_, screen, pass ? pass->framebuffer : 0u, pass && pass->clipped ? &pass->clip : nullptr,
                                   !built_uploaded_);
     if (built_uploaded_) return;  // another part of the same frame: the list was kept already

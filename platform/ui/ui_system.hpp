@@ -74,6 +74,8 @@ public:
     // Drawing. Counters of the last drawn frame.
     int last_draw_calls() const { return draw_calls_; }
     int last_quad_count() const { return quads_; }
+    // How many different GL programs the last drawn frame's UI used.
+    int last_programs() const;
     FontCache& fonts();
     TextureCache& textures();
     // Builds the draw list of every canvas without drawing (headless figures, tests).
@@ -84,6 +86,8 @@ public:
     ShaderFilter shader_filter;
     // Plain quads take the short programs (see UiRenderer); off: all take the full one.
     bool short_programs = true;
+    // From how many drawn frames on they are used (see UiRenderer).
+    int short_programs_after = 30;
     // Flat rounded quads go in as a plain middle and a rounded border (see UiDrawList); off: one quad each.
     bool split_rounded = true;
 

@@ -19,6 +19,7 @@ constexpr float kWheelBase = 2.65f;
 constexpr float kCarSpan = 2.4f;      // lateral distance below which two cars would touch, with a little air
 constexpr float kKerb = 1.3f;         // a lane keeps this far inside the road's edge
 constexpr float kLaneRate = 1.5f;     // m/s of sideways drift when changing lane: more runs wide in a corner
+constexpr float kLineRate = 3.5f;     // m/s of sideways drift the racing line may ask for
 constexpr float kQueueZone = 30.0f;   // metres before the end of an open path where a car at rest has arrived
 
 glm::vec3 right_of(const glm::vec3& dir) {
@@ -90,11 +91,13 @@ void AIDriver::plan_speeds() {
 }
 
 void AIDriver::plan_line() {
+    constexpr float kStep = 2.0f;  // the line is planned on a grid this fine, however far apart the points lie
     const size_t n = pts_.size();
-    line_offsets_.assign(n, 0.0f);
+    line_offsets_.clear();
     if (racing_line <= 0.0f || n < 3) return;
     const float limit = std::max(0.0f, half_width_ - kKerb) * std::clamp(racing_line, 0.0f, 1.0f);
-    // How much each point turns, signed (right positive), as a share of a tight bend's.
+    // How much each point turns, signed (right positive), as a share of a tight bend's; it holds for half a
+    // segment either side of the point.
     std::vector<float> inside(n, 0.0f);
     for (size_t i = 1; i + 1 < n; ++i) {
         glm::vec3 a = pts_[i] - pts_[i - 1], b = pts_[i + 1] - pts_[i];
@@ -102,41 +105,57 @@ void AIDriver::plan_line() {
         const float la = glm::length(a), lb = glm::length(b);
         if (la < 1e-3f || lb < 1e-3f) continue;
         const float turn = std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f));
-        const float sign = glm::cross(a, b).y < 0.0f ? 1.0f : -1.0f;  // turning right: the inside is on the right
+        const float sign = glm::cross(a, b).y > 0.0f ? 1.0f : -1.0f;  // turning right (+x of +z): the inside is on the right
         const float curvature = turn / (0.5f * (la + lb));
         inside[i] = sign * std::min(1.0f, curvature * 50.0f);  // a bend of 50 m radius or tighter: all the way in
     }
-    // In a bend the line hugs the inside; 40 m before it and after it, it runs out to the other side, so the
-    // car turns in from the outside and lets the bend carry it back out.
-    std::vector<float> raw(n, 0.0f);
-    for (size_t i = 0; i < n; ++i) {
-        float before = 0.0f, after = 0.0f;
-        for (size_t j = i + 1; j < n && along_[j] - along_[i] < 40.0f; ++j) before = std::abs(inside[j]) > std::abs(before) ? inside[j] : before;
-        for (size_t j = i; j-- > 0 && along_[i] - along_[j] < 30.0f;) after = std::abs(inside[j]) > std::abs(after) ? inside[j] : after;
-        raw[i] = std::abs(inside[i]) > 0.15f ? inside[i] : -0.8f * (std::abs(before) >= std::abs(after) ? before : after);
+    const size_t m = static_cast<size_t>(along_.back() / kStep) + 2;
+    std::vector<float> bend(m, 0.0f);
+    for (size_t k = 0; k < m; ++k) {
+        const float s = static_cast<float>(k) * kStep;
+        size_t i = static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin());
+        i = std::clamp<size_t>(i, 1, n - 1);
+        bend[k] = (s - along_[i - 1] < along_[i] - s) ? inside[i - 1] : inside[i];
     }
-    // Smoothed over about 25 m either side, so it never asks for a sudden swerve.
-    for (size_t i = 0; i < n; ++i) {
-        float sum = 0.0f, weight = 0.0f;
-        for (size_t j = 0; j < n; ++j) {
-            const float d = std::abs(along_[j] - along_[i]);
-            if (d > 25.0f) continue;
-            const float w = 1.0f - d / 26.0f;
-            sum += raw[j] * w, weight += w;
+    // In a bend the line hugs the inside; up to 40 m before it and 30 m after it, it runs out to the other
+    // side, so the car turns in from the outside and lets the bend carry it back out.
+    std::vector<float> raw(m, 0.0f);
+    const size_t ahead = static_cast<size_t>(40.0f / kStep), behind = static_cast<size_t>(30.0f / kStep);
+    for (size_t k = 0; k < m; ++k) {
+        if (std::abs(bend[k]) > 0.15f) {
+            raw[k] = bend[k];
+            continue;
         }
-        line_offsets_[i] = std::clamp(weight > 0.0f ? sum / weight : 0.0f, -1.0f, 1.0f) * limit;
+        float next = 0.0f, last = 0.0f;
+        for (size_t j = k + 1; j < m && j <= k + ahead; ++j)
+            if (std::abs(bend[j]) > std::abs(next)) next = bend[j];
+        for (size_t j = k; j-- > 0 && k - j <= behind;)
+            if (std::abs(bend[j]) > std::abs(last)) last = bend[j];
+        raw[k] = -0.8f * (next != 0.0f ? next : last);
+    }
+    // Smoothed over about 16 m either side, so it never asks for a sudden swerve.
+    const int half = static_cast<int>(16.0f / kStep);
+    line_offsets_.assign(m, 0.0f);
+    for (size_t k = 0; k < m; ++k) {
+        float sum = 0.0f, weight = 0.0f;
+        for (int j = -half; j <= half; ++j) {
+            const long at = static_cast<long>(k) + j;
+            if (at < 0 || at >= static_cast<long>(m)) continue;
+            const float w = 1.0f - static_cast<float>(std::abs(j)) / static_cast<float>(half + 1);
+            sum += raw[static_cast<size_t>(at)] * w, weight += w;
+        }
+        line_offsets_[k] = std::clamp(sum / weight, -1.0f, 1.0f) * limit;
     }
 }
 
 float AIDriver::racing_offset(float s) const {
-    const size_t n = line_offsets_.size();
-    if (n < 2 || n != along_.size()) return 0.0f;
-    s = std::clamp(s, 0.0f, along_.back());
-    size_t i = static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin());
-    i = std::clamp<size_t>(i, 1, n - 1) - 1;
-    const float len = along_[i + 1] - along_[i];
-    const float t = len > 1e-4f ? (s - along_[i]) / len : 0.0f;
-    return line_offsets_[i] + (line_offsets_[i + 1] - line_offsets_[i]) * t;
+    constexpr float kStep = 2.0f;
+    const size_t m = line_offsets_.size();
+    if (m < 2) return 0.0f;
+    const float at = std::clamp(s / kStep, 0.0f, static_cast<float>(m - 1));
+    const size_t k = std::min(static_cast<size_t>(at), m - 2);
+    const float t = at - static_cast<float>(k);
+    return line_offsets_[k] + (line_offsets_[k + 1] - line_offsets_[k]) * t;
 }
 
 float AIDriver::pace_factor(float v) {
@@ -263,7 +282,11 @@ void AIDriver::fixed_update() {
     // Pure pursuit on a point ahead in the lane.
     glm::vec3 dir;
     const float ahead = std::clamp(v * 0.5f, 6.0f, 18.0f);
-    const glm::vec3 aim = point_at(s_ + ahead, &dir) + right_of(dir) * lane_now_;
+    // On its racing line it aims where the line will be at the aim point, not where it is now.
+    const float aim_lane = on_line_ ? lane_now_ + racing_offset(s_ + ahead) - racing_offset(s_) : lane_now_;
+    // Two statements: within one sum the compiler may read `dir` before point_at has set it.
+    const glm::vec3 on_line = point_at(s_ + ahead, &dir);
+    const glm::vec3 aim = on_line + right_of(dir) * aim_lane;
     const glm::vec3 local = me.inverse_transform_point(aim);
     float steer;
     if (local.z < 1.0f) {
@@ -291,8 +314,7 @@ void AIDriver::look_at_traffic(float dt, float v, float& speed_cap) {
     }
     const float limit = std::max(0.0f, half_width_ - kKerb);
     // With a racing line the car keeps a little of its grid lane as its own side of it.
-    const float home = racing_line > 0.0f ? std::clamp(racing_offset(s_ + std::clamp(v, 8.0f, 30.0f) * 0.6f) + 0.25f * lane, -limit, limit)
-                                          : std::clamp(lane, -limit, limit);
+    float home = racing_line > 0.0f ? std::clamp(racing_offset(s_) + 0.25f * lane, -limit, limit) : std::clamp(lane, -limit, limit);
     std::vector<Other> near;
     near.reserve(others_.size());
     for (VehicleController* c : others_) {
@@ -305,8 +327,11 @@ void AIDriver::look_at_traffic(float dt, float v, float& speed_cap) {
         near.push_back({ds, d, c->forward_speed()});
     }
     drafting_ = false;
-    for (const Other& o : near)
+    for (const Other& o : near) {
         if (o.ds > 4.0f && o.ds < 25.0f && std::abs(o.dd - d_) < 1.6f) drafting_ = true;
+        // With a car close by, it holds its place across the road rather than sweep across to its line.
+        if (racing_line > 0.0f && std::abs(o.ds) < 12.0f && std::abs(o.dd - d_) < 5.0f) home = lane_now_;
+    }
     // How far ahead a car in a lane matters: the further, the faster we close on it.
     auto horizon = [v](const Other& o) { return 8.0f + std::max(0.0f, v - o.speed) * 3.0f; };
     // A lane is free when nobody in it is ahead within reach and, for a lane we would move into, nobody is
@@ -319,7 +344,8 @@ void AIDriver::look_at_traffic(float dt, float v, float& speed_cap) {
         return true;
     };
     float want = lane_now_;
-    if (lane_free(home, std::abs(home - lane_now_) > 0.5f)) want = home;
+    on_line_ = false;
+    if (lane_free(home, std::abs(home - lane_now_) > 0.5f)) want = home, on_line_ = racing_line > 0.0f;
     else if (!lane_free(lane_now_, false)) {
         // Blocked: pass the nearest car in the way on the free side nearer to us, or follow it.
         const Other* block = nullptr;
@@ -336,15 +362,20 @@ void AIDriver::look_at_traffic(float dt, float v, float& speed_cap) {
         if (found) want = best;
         else if (block) speed_cap = std::min(speed_cap, std::max(0.0f, block->speed + (block->ds - 8.0f) * 0.5f));
     }
-    // Never drift into a car alongside; edge away from one that is too close.
+    // Never drift into a car alongside; edge away from one that is too close. On its racing line a car
+    // sweeps across the road, so it looks further along for a car it could squeeze.
+    const float alongside = on_line_ ? 9.0f : 5.0f;
     for (const Other& o : near)
-        if (std::abs(o.ds) < 5.0f && std::abs(o.dd - d_) < kCarSpan + 0.4f) {
+        if (std::abs(o.ds) < alongside && std::abs(o.dd - d_) < kCarSpan + (on_line_ ? 1.2f : 0.4f)) {
             const float towards = o.dd > d_ ? 1.0f : -1.0f;
             if ((want - lane_now_) * towards > 0.0f) want = lane_now_;
             if (std::abs(o.dd - d_) < kCarSpan) want = lane_now_ - towards;
         }
+    if (want != home) on_line_ = false;
     want = std::clamp(want, -limit, limit);
-    const float step = kLaneRate * dt;
+    // Along its racing line the car swings across the road as fast as the line asks (it is smooth); a
+    // change of lane for traffic is gentler.
+    const float step = (on_line_ ? kLineRate : kLaneRate) * dt;
     lane_now_ += std::clamp(want - lane_now_, -step, step);
 }
 

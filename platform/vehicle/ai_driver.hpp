@@ -88,7 +88,7 @@ private:
     std::vector<glm::vec3> pts_;
     std::vector<float> along_;    // metres from the first point to each point
     std::vector<float> planned_speeds_;  // m/s at each point after corner and braking limits
-    std::vector<float> line_offsets_;    // the racing line, metres right of each point
+    std::vector<float> line_offsets_;    // the racing line, metres right of the path every 2 m along it
     float half_width_ = 4.5f;
     std::vector<VehicleController*> others_;
     float others_age_ = 1e9f;
@@ -104,6 +104,7 @@ private:
     float planned_ = 0.0f;
     int player_seg_ = 0;
     bool drafting_ = false;
+    bool on_line_ = false;  // the road ahead is clear and it drives its racing line
 };
 
 }  // namespace sy

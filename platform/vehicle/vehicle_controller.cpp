@@ -202,6 +202,15 @@ void VehicleController::fixed_update() {
         if (brake_ > 0.1f && v < 0.5f) reversing_ = true;
         if (throttle_ > 0.1f) reversing_ = false;
     }
+    if (control_hook) {
+        DriveControls c = controls();
+        control_hook(*this, c);
+        throttle_ = std::clamp(c.throttle, 0.0f, 1.0f);
+        brake_ = std::clamp(c.brake, 0.0f, 1.0f);
+        steer_ = std::clamp(c.steer, -1.0f, 1.0f);
+        handbrake_ = c.handbrake;
+        reversing_ = c.reverse;
+    }
     float drive = 0.0f, brake = 0.0f;
     if (engine_running) {
         const float limit = reversing_ ? maxspeed * 0.3f : maxspeed;

@@ -16,6 +16,7 @@
 //    banks), the car's gravity points against the averaged wheel-contact normal, and stays so for
 //    trackGravityHold seconds after the contact is lost, so a loop taken a little slow still holds.
 // Engine and tyre sounds: AudioSources named by engineSound / skidSound on the car follow the speed.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,16 @@ class btVehicleRaycaster;
 namespace sy {
 
 class Rigidbody;
+
+// What reaches a car's wheels in one physics step: the player's input after the steering filter and the
+// driving assists, or a computer driver's. A recorder keeps these, and a replay hands them back.
+struct DriveControls {
+    float throttle = 0.0f;  // 0..1
+    float brake = 0.0f;     // 0..1
+    float steer = 0.0f;     // -1..1, before the lock at speed
+    bool handbrake = false;
+    bool reverse = false;   // in reverse gear
+};
 
 class VehicleController : public Behaviour {
 public:
@@ -131,6 +142,12 @@ public:
     void SetCanControl(bool on) { can_control = on; }
     void set_muted(bool muted);
     bool muted() const { return muted_; }
+
+    // Called every physics step with the controls about to reach the wheels; it may change them (a recorder
+    // rounds them to what it keeps, a replay puts in the recorded ones). Unset on every car but a recorded one.
+    std::function<void(VehicleController&, DriveControls&)> control_hook;
+    // The controls that reached the wheels in the last physics step.
+    DriveControls controls() const { return {throttle_, brake_, steer_, handbrake_, reversing_}; }
 
     // Inputs for a computer driver: throttle and brake 0..1, steer -1..1.
     void set_inputs(float throttle, float brake, float steer, bool handbrake = false);

@@ -75,6 +75,52 @@ def write(target, name, text):
         f.write(text.encode("utf-8") if isinstance(text, str) else text)
 
 
+def replay_bytes(steps, version=1, finish=None, mode=1, level=3):
+    """A replay as the game writes it (driving/replay/replay_file.hpp), written here from the layout, not by the game."""
+    import struct
+    n = len(steps)
+    out = b"SYREPLAY" + struct.pack("<HBHHBf", version, mode, level, 0, 1, 0.02)
+    out += struct.pack("<13f", 0, 20.7, 5.9, 0, 0, 0, 1, 0, 0.1, 0, 0, 0, 0)
+    out += struct.pack("<B", 1) + struct.pack("<13f", 3.5, 20.7, -4.0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0)  # one computer car
+    out += struct.pack("<Ii", n, n - 1 if finish is None else finish)
+    controls, last, run = b"", (0, 0, 0, 0), 0
+    for st in steps:
+        if st == last:
+            run += 1
+            continue
+        while run:
+            k = min(run, 128)
+            controls += bytes([0x80 | (k - 1)])
+            run -= k
+        head = sum(1 << i for i in range(4) if st[i] != last[i])
+        controls += bytes([head]) + bytes((st[i] & 0xFF) for i in range(4) if head & (1 << i))
+        last = st
+    while run:
+        k = min(run, 128)
+        controls += bytes([0x80 | (k - 1)])
+        run -= k
+    out += struct.pack("<I", len(controls)) + controls + struct.pack("<I", 0)
+    poses = (n - 1) // 5 + 1 if n else 0
+    out += struct.pack("<I", poses)
+    if poses:
+        out += struct.pack("<3f", 0, 20.7, 5.9)
+        for i in range(poses):
+            out += struct.pack("<3h4h", 0, 0, 100 if i else 0, 0, 0, 0, 32767)
+    return out + hashlib.sha256(out).digest()[:8]
+
+
+def replay_seeds():
+    steps = [(0, 0, 0, 0)] * 3 + [(255, 0, (-40) & 0xFF, 0)] * 20 + [(255, 0, 0, 4)] * 200 + [(0, 255, 127, 1)] * 30
+    good = replay_bytes(steps)
+    write("replay", "good.replay", good)
+    write("replay", "cut_short.replay", good[: len(good) // 2])
+    write("replay", "newer.replay", replay_bytes(steps, version=2))
+    write("replay", "unfinished.replay", replay_bytes(steps, finish=-1))
+    write("replay", "parking.replay", replay_bytes(steps[:40], mode=6, level=1))
+    write("replay", "foreign.replay", b"PK\x03\x04" + good[4:])
+    write("replay", "empty.replay", b"")
+
+
 def save_seeds():
     good = sealed(new_record())
     busy = sealed(busy_record())
@@ -345,6 +391,7 @@ if __name__ == "__main__":
     free_map_seeds()
     autopilot_seeds()
     best_times_seeds()
+    replay_seeds()
     parkingjam_level_seeds()
     cross_promotion_seeds()
     track_code_seeds()

@@ -66,6 +66,15 @@ TEST_F(GarageTest, TheCatalogsVehiclesAreOnTheStandAndWrittenToTheSave) {
     EXPECT_TRUE(active("Canvas/Prev"));
 }
 
+TEST_F(GarageTest, PlayLeadsToADrivingModeEvenWhenAPuzzleGamesModeIsStillSet) {
+    GameManager::Instance().currentGameMode = GameMode::DrawLine;
+    open_garage();
+    ASSERT_TRUE(click("Canvas/Play"));
+    step_seconds(1.0);
+    EXPECT_FALSE(log_has("Invalid Game Mode Selected"));
+    EXPECT_EQ(GameManager::Instance().currentGameMode, GameMode::MegaRamp);
+}
+
 TEST_F(GarageTest, BuyingTakesExactlyThePriceAndATooDearCarIsRefused) {
     open_garage();
     const int price = garage().Players[1].cashPrice;

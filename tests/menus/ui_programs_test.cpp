@@ -36,6 +36,7 @@ protected:
         presentation_ = make_sdl_presentation();
         std::string err;
         ASSERT_TRUE(presentation_->open(app(), err)) << err;
+        app().system<UiSystem>().short_programs_after = 0;  // from the first frame, to compare them
     }
     void TearDown() override {
         app_.reset();
@@ -135,6 +136,19 @@ TEST_F(ShortUiPrograms, PicturesLetGoOfTheirPixelsOnceUploadedAndAreReadAgainFor
     EXPECT_EQ(picture(), before);
     EXPECT_TRUE(textures.get(id)->pixels.empty());
     EXPECT_FALSE(log_has("cannot be loaded again"));
+}
+
+TEST_F(ShortUiPrograms, TheFirstFramesWaitForOneProgramAndTheShortOnesComeLater) {
+    // A software driver compiles a program when it first draws with it: the start-up frames use one.
+    UiSystem& ui = app().system<UiSystem>();
+    ui.short_programs_after = 30;
+    open_hub();
+    app().step_frames(2);
+    EXPECT_EQ(ui.last_programs(), 1);
+    app().system<Renderer>().on_demand_frames = false;
+    app().step_frames(40);
+    EXPECT_GT(ui.last_programs(), 1) << "the short programs are in use";
+    EXPECT_EQ(log().count_level(LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -137,6 +137,30 @@ TEST_F(FocusTest, APanelTakesTheFocusToItsMainActionAndGivesItBackWhenItCloses) 
     EXPECT_EQ(focused(), "B") << "a focus out of reach moves to the screen's main action";
 }
 
+TEST_F(FocusTest, AMainActionThatCannotBePressedYetTakesTheFocusOnceItCan) {
+    // A race's panel: RACE waits until both racers are shown.
+    ASSERT_TRUE(load_scene_json(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Back", "components": [{"type": "RectTransform", "anchoredPosition": [-300, 0], "sizeDelta": [200, 100]}, {"type": "Image"}, {"type": "Button"}]},
+      {"name": "Race", "components": [{"type": "RectTransform", "anchoredPosition": [300, 0], "sizeDelta": [200, 100]}, {"type": "Image"},
+                                      {"type": "Button", "mainAction": true, "interactable": false}]}]}]})"));
+    step();
+    EXPECT_EQ(focused(), "Back");
+    comp<Selectable>("Canvas/Race").set_interactable(true);
+    step();
+    EXPECT_EQ(focused(), "Race");
+}
+
+TEST_F(FocusTest, AControlUnderAnotherOneIsOutOfReach) {
+    // A locked tile: its lock, a button of its own, lies over it and takes the press a click would give.
+    ASSERT_TRUE(load_scene_json(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Tile", "components": [{"type": "RectTransform", "sizeDelta": [300, 300]}, {"type": "Image"}, {"type": "Button"}],
+       "children": [{"name": "Lock", "components": [{"type": "RectTransform", "sizeDelta": [300, 300]}, {"type": "Image"}, {"type": "Button"}]}]}]}]})"));
+    step();
+    std::vector<std::string> names;
+    for (Selectable* s : focus().candidates()) names.push_back(s->game_object().name);
+    EXPECT_EQ(names, std::vector<std::string>{"Lock"});
+}
+
 TEST_F(FocusTest, TheRingIsFourQuadsWhileKeysAreUsedAndGoesWithATouch) {
     const int plain = ui().build_draw_list();
     press("Right");

@@ -173,6 +173,46 @@ TEST_F(VehicleTest, ComputerCarsKeepTheirLanesAndAFasterOnePassesASlowerOne) {
     EXPECT_EQ(fast->recoveries() + slow->recoveries() + side->recoveries(), 0);
 }
 
+// A racing driver takes a bend on the racing line: out to the left before a right-hand bend, in to the right
+// at its apex, and its planned speed eases while it is far ahead of the player, and rises when far behind.
+TEST_F(VehicleTest, ARacingDriverTakesTheBendOnItsLineAndKeepsTheFieldTogether) {
+    std::string arc;
+    for (int k = 1; k < 8; ++k) {
+        const float a = glm::radians(180.0f - 90.0f * static_cast<float>(k) / 8.0f);
+        arc += ", [" + std::to_string(100.0f + 40.0f * std::cos(a)) + ", 0, " + std::to_string(60.0f + 40.0f * std::sin(a)) + "]";
+    }
+    std::string racer = rival("Racer", 60.0f, -90.0f, 90.0f);
+    racer.replace(racer.find(R"("targetSpeed": )"), 15, R"("racingLine": 0.8, "laneFromStart": false, "targetSpeed": )");
+    ASSERT_TRUE(load(R"(,
+        {"name": "Path", "components": [{"type": "WaypointPath", "halfWidth": 7,
+            "points": [[60, 0, -100], [60, 0, -60], [60, 0, -20], [60, 0, 20], [60, 0, 60])" + arc + R"(, [100, 0, 100], [140, 0, 100], [200, 0, 100], [260, 0, 100]]}]})" + racer))
+        << app().scenes().last_error();
+    auto* ai = obj("Racer")->get_component<AIDriver>();
+    const float bend = 160.0f, apex = bend + 0.5f * 40.0f * glm::radians(90.0f);
+    step(2);
+    EXPECT_LT(ai->racing_offset(bend - 25.0f), -1.0f) << "out to the left before the bend";
+    EXPECT_GT(ai->racing_offset(apex), 2.0f) << "in to the right at its apex";
+    float before = 0.0f, at_apex = 0.0f;
+    ASSERT_TRUE(step_until([&] {
+        if (ai->progress() < bend - 40.0f) before = ai->lateral();
+        if (std::abs(ai->progress() - apex) < 3.0f) at_apex = ai->lateral();
+        return ai->progress() > bend + 80.0f;
+    }, 30.0));
+    EXPECT_LT(before, -1.0f);
+    EXPECT_GT(at_apex, 1.0f);
+    EXPECT_EQ(ai->recoveries(), 0);
+
+    // The catch-up: the player's car stands at the start, far behind.
+    step_seconds(0.2);
+    const float cruise = ai->planned_speed();
+    ai->catch_up = 0.1f;
+    step(2);
+    EXPECT_NEAR(ai->planned_speed(), cruise * 0.75f, 0.5f) << "it waits for the player a little";
+    obj("Car")->set_position(obj("Racer")->position() + glm::vec3(150.0f, 0.0f, 0.0f));  // now far ahead of it
+    step(2);
+    EXPECT_GT(ai->planned_speed(), cruise * 1.05f) << "it pushes to catch the player";
+}
+
 // A computer car left on its roof, or driven far off the road, is put back on the path in its lane and
 // drives on; one that reaches a bend slows for it in time.
 TEST_F(VehicleTest, AComputerCarPutsItselfBackOnThePathAndBrakesForABend) {

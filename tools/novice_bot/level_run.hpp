@@ -106,12 +106,16 @@ public:
                     o = -o;
                     ++overtakes;
                     if (!a->game_object().compare_tag("Player") && !b->game_object().compare_tag("Player")) ++among_opponents;
+                    else ++overtakes_with_player;
+                    const bool a_ahead = d > 0.0f;
+                    last_pass = (a_ahead ? a : b)->racerName + " passes " + (a_ahead ? b : a)->racerName;
                     if (std::getenv("RACE_TRACE"))
                         std::fprintf(stderr, "t %.2f pass %s/%s at %.0f m, %.1f m\n", app.time().time, a->racerName.c_str(), b->racerName.c_str(), cars_[i].at, d);
                 }
             }
     }
-    int overtakes = 0, among_opponents = 0;
+    int overtakes = 0, among_opponents = 0, overtakes_with_player = 0;
+    std::string last_pass;
 
 private:
     struct Car {

@@ -1,6 +1,7 @@
 // The end of a race in the shipped scene: every car that crosses the finish line keeps the place it crossed
 // in, the player wins only in first place, and from any other place the race is lost with its reason while
 // the HUD's position and the outcome agree.
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <string>
@@ -146,6 +147,22 @@ TEST_F(RaceFinishTest, TheResultsTableListsEveryRacerInPlaceOrderBeforeTheReward
     step(2);
     EXPECT_FALSE(obj("Canvas/Dialogs/RaceResults")->active_self());
     EXPECT_TRUE(obj("Canvas/Dialogs/HardComplete")->active_self());
+}
+
+// The level sets how its opponents drive: each one's skill and top speed, and the field's catch-up.
+TEST_F(RaceFinishTest, TheLevelSetsEachOpponentsSkillTopSpeedAndCatchUp) {
+    start_race();
+    std::vector<float> skills, speeds;
+    for (AIDriver* a : opponents) {
+        skills.push_back(a->skill);
+        speeds.push_back(a->target_speed);
+        EXPECT_FLOAT_EQ(a->catch_up, 0.02f) << "the first race barely pushes";
+        EXPECT_GT(a->racing_line, 0.0f);
+    }
+    std::sort(skills.begin(), skills.end());
+    std::sort(speeds.begin(), speeds.end());
+    EXPECT_EQ(skills, (std::vector<float>{0.92f, 0.97f, 1.0f}));
+    EXPECT_EQ(speeds, (std::vector<float>{123.0f, 128.0f, 133.0f}));
 }
 
 // A lost race shows the table too, then the fail card, by itself when nobody taps Continue.
