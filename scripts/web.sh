@@ -270,11 +270,6 @@ build_game() {
     -DSY_DEBUG_INFO=OFF -DSY_FAST_LINKER=OFF -DSY_WEB_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
     -DSY_WEB_OUT="$OUT" >/dev/null
   cmake --build "$WORK/game" -j"$JOBS" --target stuntyard_web
-  # Web servers send the gzip copies to browsers that take them (web/serve.py does; docs/web.md says how
-  # to have nginx or Apache do it).
-  for f in "$OUT"/index.{html,js,wasm,data,worker.js}; do
-    [ -f "$f" ] && gzip -9 -k -f "$f"
-  done
   # The browser test's driver.
   if [ ! -d "$ROOT/web/node_modules/playwright-core" ]; then
     say "installing the browser test's driver (playwright-core, npm)"

@@ -220,6 +220,12 @@ def chicane(radius=45, angle=35, sign=1):
     """Left-right (or right-left) in quick succession: the line straightens it out."""
     return [race_curve(radius, sign * angle), straight(12, speed=22), race_curve(radius, -sign * angle * 2), straight(12, speed=22),
             race_curve(radius, sign * angle)]
+def race_jump():
+    """A low kicker over a short gap whose landing is long enough that a car at 70 % of the design speed still
+    lands on it (the field does not all arrive at full speed)."""
+    return [fast(60), dict(type="kicker", length=10, angle=5), dict(type="gap", length=11.2, speed=24, coins=2), fast(50)]
+
+
 def narrows(width, length=90, back=None):
     """The road narrows to `width` for `length` metres (a single file where passing is hard), then widens again."""
     return [dict(type="taper", length=40, width=width, speed=28), straight(length, speed=28),
@@ -228,6 +234,10 @@ def narrows(width, length=90, back=None):
 
 # Each race has one idea of its own (its signature), no two the same mix of pieces; the first three are wide,
 # gentle and short, for learning, and every race has barriers along its road, so a slip costs time, not the race.
+# Races set in a world of their own whatever the environment panel chose; the others race in the player's choice.
+HARD_ENVIRONMENTS = {6: "desert", 11: "night", 12: "mountains", 13: "city"}
+
+
 def hard_pieces(n):
     if n == 1:  # Speedway: a long straight, one gentle bend, a straight to the line
         return [fast(90), race_curve(80, 40, coins=2), fast(120)]
@@ -242,8 +252,8 @@ def hard_pieces(n):
     if n == 6:  # Canyon Race: the road narrows between the canyon walls
         return ([fast(70), race_curve(60, 50), fast(50)] + narrows(11) + [fast(40), race_curve(55, -70, coins=2), fast(60),
                  race_curve(60, 45), fast(80)])
-    if n == 7:  # River Bend: a long bend along the river, then a bank back
-        return ([fast(80), race_curve(90, -110, coins=2), fast(60)] + chicane(45, 30, -1) + [fast(60, nitro=True),
+    if n == 7:  # River Bend: a jump over the river, a long bend along it, then a bank back
+        return ([fast(80)] + race_jump() + [race_curve(90, -110, coins=2), fast(60)] + chicane(45, 30, -1) + [fast(60, nitro=True),
                  race_bank(50, 120, 16), fast(50), race_curve(60, -40), fast(80)])
     if n == 8:  # Hill Climb: three crests, each higher
         return ([fast(70)] + hill(5) + [race_curve(60, 45), fast(40)] + hill(8) + [race_curve(55, -60, coins=2), fast(40)]
@@ -296,7 +306,8 @@ def hard_level(n):
         first = next(piece for piece in p if piece["type"] == "curve")
         first["hint"] = "Steer right!" if first["angle"] > 0 else "Steer left!"
     p += [finish("Finish first!")]
-    return {"name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 16 if n <= 3 or n >= 14 else 14,
+    env = HARD_ENVIRONMENTS.get(n)
+    return {**({"environment": env} if env else {}), "name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 16 if n <= 3 or n >= 14 else 14,
             "barriers": 1.0, **({"assist": 1} if n <= 3 else {}), "spawn": {"piece": 0, "at": 22}, "pieces": p}
 
 

@@ -76,6 +76,18 @@ def rects(level, state, skip):
         axial = (lo - hl, hi - hl, lo + hl, hi + hl)
         lateral = (v["lane"] - hw, v["lane"] - hw, v["lane"] + hw, v["lane"] + hw)
         out.append(("vehicle", axial, lateral) if v["axis"] == "x" else ("vehicle", lateral, axial))
+    out.extend(static_rects(level))
+    return out
+
+
+def static_rects(level):
+    """The obstacles and the walkers' crossings as rects, worked out once: they never move, and a layout's
+    obstacles and walkers are all placed before it is first solved (a changed layout is a new Level)."""
+    key = (len(level.hurdles), len(level.walkers))
+    cached = level.__dict__.get("_static")
+    if cached and cached[0] == key:
+        return cached[1]
+    out = []
     for h in level.hurdles:
         if h["t"] == MANHOLE:
             continue
@@ -90,6 +102,7 @@ def rects(level, state, skip):
         x0, x1 = min(xs) - CELL / 2, max(xs) + CELL / 2
         z0, z1 = min(zs) - CELL / 2, max(zs) + CELL / 2
         out.append(("walker", (x0, x0, x1, x1), (z0, z0, z1, z1)))
+    level._static = (key, out)
     return out
 
 

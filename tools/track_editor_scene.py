@@ -16,7 +16,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gameplay_scene  # noqa: E402  (the car templates and the chase camera of the driving scene)
-from menu_scenes import button, call, darker, image, round_button, rt, text, ui  # noqa: E402
+from menu_scenes import button, call, image, round_button, rt, text, ui  # noqa: E402
+from scene_ui import main_action, not_focusable  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ED = "Editor"
@@ -67,7 +68,7 @@ def track_list():
         ui("Header", [rt((0, size[1] / 2 - 10), (760, 110)), image("#ff922b", 55)], [ui("Label", [rt((0, 0), (740, 100)), text("TRACK BUILDER", 56)])]),
         ui("Rows", [rt((0, 20), (1220, 620))], rows),
         ui("Empty", [rt((0, 120), (1100, 200)), text("No tracks yet.\nPress NEW TRACK to build one, or PASTE CODE for a friend's.", 38, "#495057", bold=False)]),
-        small_button("New", "NEW TRACK", "#40c057", (-330, -355), (380, 100), "NewTrack", caption_size=40),
+        main_action(small_button("New", "NEW TRACK", "#40c057", (-330, -355), (380, 100), "NewTrack", caption_size=40)),
         small_button("Paste", "PASTE CODE", "#339af0", (80, -355), (380, 100), "OpenPaste", caption_size=40),
         small_button("Prev", "\u25c0", "#868e96", (370, -355), (90, 90), "PagePrevious", caption_size=40),
         ui("Page", [rt((470, -355), (110, 60)), text("1 / 1", 32, INK)]),
@@ -136,6 +137,7 @@ def editor():
                   ("Undo", "UNDO", "Undo", "#868e96"), ("Redo", "REDO", "Redo", "#868e96")]
     tools = ui("Tools", [rt((0, 20), (1330, 96), (0.5, 0), (0.5, 0)), safe(True)],
                [small_button(n, c, col, (-581 + i * 166, 0), (156, 90), op, caption_size=26) for i, (n, c, op, col) in enumerate(tool_buttons)])
+    main_action(tools["children"][2])  # APPEND: where the keys' and pads' focus lands when the editor opens
     status = ui("Status", [rt((0, 124), (1330, 56), (0.5, 0), (0.5, 0)), image("#0b1a2eb0", 20), safe(True)], [
         ui("Text", [rt((0, 0), (1300, 50)), text("", 28, "#ffffff", bold=False, bestFit=True, maxSize=28, minSize=14)])])
     return ui("Edit", [rt(stretch=True)], [top, palette, inspector, status, tools], active=False)
@@ -144,11 +146,11 @@ def editor():
 # ------------------------------------------------------------------------------------------------ the drive
 def hold(name, caption, colour, pos, size, virtual, anchor):
     path = "Canvas/Drive/Controls/" + name
-    return ui(name, [rt(pos, size, anchor), image(colour, size[0] // 2, raycast=True),
+    return not_focusable(ui(name, [rt(pos, size, anchor), image(colour, size[0] // 2, raycast=True),
                      {"type": "Button", "onPointerDown": [call(path, "Press", component="VirtualButtonInput")],
                       "onPointerUp": [call(path, "Release", component="VirtualButtonInput")]},
                      {"type": "VirtualButtonInput", "buttonName": virtual}],
-              [ui("Label", [rt((0, 0), size), text(caption, 46 if len(caption) > 2 else 80)])])
+              [ui("Label", [rt((0, 0), size), text(caption, 46 if len(caption) > 2 else 80)])]))
 
 
 def drive():
@@ -176,13 +178,13 @@ def cards():
         ui("Back", [rt((0, -10), (760, 50)), image("#ced4da", 25)]),
         ui("Fill", [rt((0, -10), (760, 50)), image("#40c057", 25, imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
         ui("Percent", [rt((0, -10), (200, 50)), text("0 %", 30, INK)]),
-        small_button("Cancel", "CANCEL", "#868e96", (0, -140), (300, 96), "CancelVerify", caption_size=36)], "VERIFY", "#f59f00")
+        main_action(small_button("Cancel", "CANCEL", "#868e96", (0, -140), (300, 96), "CancelVerify", caption_size=36))], "VERIFY", "#f59f00")
     share = modal("ShareCard", (1200, 620), [
         ui("Code", [rt((0, 60), (1100, 250)), image("#e9ecef", 20)],
            [ui("Text", [rt((0, 0), (1070, 230)), text("", 24, INK, bold=False, bestFit=True, maxSize=28, minSize=12)])]),
         ui("Note", [rt((0, -110), (1100, 60)), text("", 28, "#495057", bold=False)]),
         small_button("Copy", "COPY", "#339af0", (-170, -220), (300, 96), "CopyCode", caption_size=36),
-        small_button("Close", "CLOSE", "#868e96", (170, -220), (300, 96), "CloseShare", caption_size=36)], "SHARE CODE", "#7950f2")
+        main_action(small_button("Close", "CLOSE", "#868e96", (170, -220), (300, 96), "CloseShare", caption_size=36))], "SHARE CODE", "#7950f2")
     code_path = "Canvas/Paste/Card/Code"
     paste = modal("Paste", (1200, 620), [
         ui("Body", [rt((0, 170), (1100, 50)), text("Paste a friend's track code (it starts with SY1.):", 30, INK, bold=False)]),
@@ -191,17 +193,17 @@ def cards():
             ui("Text", [rt((0, 0), (1070, 100)), text("", 24, INK, bold=False, bestFit=True, maxSize=28, minSize=10)]),
             ui("Placeholder", [rt((0, 0), (1070, 100)), text("SY1....", 28, "#adb5bd", bold=False)])]),
         ui("Error", [rt((0, -50), (1100, 100)), text("", 26, "#e03131", bold=False, bestFit=True, maxSize=26, minSize=12)]),
-        small_button("FromClipboard", "PASTE", "#339af0", (-350, -210), (300, 96), "PasteFromClipboard", caption_size=36),
+        main_action(small_button("FromClipboard", "PASTE", "#339af0", (-350, -210), (300, 96), "PasteFromClipboard", caption_size=36)),
         small_button("Import", "ADD TRACK", "#40c057", (0, -210), (300, 96), "ImportCode", caption_size=36),
         small_button("Close", "CLOSE", "#868e96", (350, -210), (300, 96), "ClosePaste", caption_size=36)], "PASTE CODE", "#339af0")
     confirm = modal("ConfirmDelete", (860, 460), [
         ui("Body", [rt((0, 40), (780, 140)), text("", 36, INK)]),
-        small_button("No", "KEEP", "#40c057", (-190, -130), (300, 100), "CancelDelete", caption_size=38),
+        main_action(small_button("No", "KEEP", "#40c057", (-190, -130), (300, 100), "CancelDelete", caption_size=38)),
         small_button("Yes", "DELETE", "#fa5252", (190, -130), (300, 100), "ConfirmDelete", caption_size=38)], "DELETE", "#fa5252")
     msg = modal("Message", (1000, 520), [
         ui("Title", [rt((0, 110), (900, 70)), text("", 44, INK)]),
         ui("Body", [rt((0, 0), (900, 150)), text("", 32, "#343a40", bold=False, bestFit=True, maxSize=32, minSize=14)]),
-        small_button("Ok", "OK", "#40c057", (0, -170), (300, 100), "CloseMessage", caption_size=40)], "TRACK", "#339af0")
+        main_action(small_button("Ok", "OK", "#40c057", (0, -170), (300, 100), "CloseMessage", caption_size=40))], "TRACK", "#339af0")
     return [verifying, share, paste, confirm, msg]
 
 

@@ -249,9 +249,11 @@ try {
   await waitFor('level 1 in the grid', () => click('Canvas/MegaRmapModeLevels/Card/Scroller/1'), 10);
   await waitFor('the driving level', async () => (await scene()) === 'GamePlay' &&
                 !(await probe('ui', 'Canvas/LoadingScreen'))?.active, 60);
-  await sleep(2000);
-  await answerDialogs();
+  // The start's countdown (3, 2, 1, with its camera moves) first: the frames are counted while the car drives.
+  await waitFor('the countdown', async () => (await probe('ui', 'Canvas/CountDownText'))?.active, 30);
+  await waitFor('the end of the countdown', async () => !(await probe('ui', 'Canvas/CountDownText'))?.active, 40);
   await page.keyboard.down('ArrowUp');
+  await sleep(500);
   const fps = await page.evaluate(() => new Promise((resolve) => {
     let frames = 0;
     const start = performance.now();
@@ -264,6 +266,35 @@ try {
   }));
   await page.screenshot({ path: path.join(shots, 'driving.png') });
   await page.keyboard.up('ArrowUp');
+  // 6. A reload in the middle of a copy to IndexedDB: a file written whole (temporary file, rename, as the
+  // game writes its save) and reloaded while its copy runs comes back whole, old or new.
+  const probeFile = '/libsdl/Vela/Stuntyard/reload_probe.txt';
+  const writeWhole = (text) => page.evaluate(([f, t]) => {
+    const FS = window.Module.FS;
+    FS.writeFile(f + '.tmp', t);
+    FS.rename(f + '.tmp', f);
+    window.Module.syPersist();
+  }, [probeFile, text]);
+  const readProbe = () => page.evaluate((f) => {
+    try { return window.Module.FS.readFile(f, { encoding: 'utf8' }); } catch { return null; }
+  }, probeFile);
+  let previous = 'A'.repeat(1 << 20);
+  await writeWhole(previous);
+  await waitFor('the first copy', async () => !(await page.evaluate(() => window.Module.syPersistRunning)), 10);
+  let whole = true;
+  for (const next of ['B', 'C']) {
+    const text = next.repeat(1 << 20);
+    await writeWhole(text);
+    await page.reload();
+    await waitFor('the game after the reload', async () => (await scene()) !== undefined, 60);
+    const got = await readProbe();
+    const kept = got === previous ? 'old' : got === text ? 'new' : `broken (${got === null ? 'missing' : got.length + ' bytes'})`;
+    console.log(`reload during a copy: the file came back ${kept}`);
+    if (kept !== 'old' && kept !== 'new') whole = false;
+    previous = got === text ? text : previous;
+  }
+  check(whole, 'a reload during a copy to IndexedDB keeps the old or the new file, whole');
+
   // Errors, and dates the browser's ICU could not read back (its data file lacking what they need).
   const errors = log.filter((l) => /\[error\]|page error|Aborted|cannot be read in culture/.test(l));
   check(errors.length === 0, `no error in the page's log${errors.length ? ':\n  ' + errors.join('\n  ') : ''}`);

@@ -43,7 +43,7 @@ void frame(void* arg) {
 }  // namespace
 
 // What a browser test (or a page around the game) may read of the running game, as JSON: the active
-// scene ("scene"), a UI object's place on the canvas in drawable pixels from the bottom left and its text
+// scene, the screen's size and the clock (always),  a UI object's place on the canvas in drawable pixels from the bottom left and its text
 // ("ui", argument: the object's path), a world point's place on the canvas ("world", argument: "x,y,z").
 // Nothing is changed; the answer is malloc'ed for the caller to free.
 extern "C" EMSCRIPTEN_KEEPALIVE char* sy_probe(sy::RunLoop* loop, const char* what, const char* arg) {
@@ -54,6 +54,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* sy_probe(sy::RunLoop* loop, const char* wh
     out["scene"] = app.scenes().active_name();
     out["width"] = app.device().screen_width();
     out["height"] = app.device().screen_height();
+    out["time"] = app.time().time;
+    out["unscaled_time"] = app.time().unscaled_time;
+    out["time_scale"] = app.time().time_scale;
+    out["frames"] = app.time().frame_count;
     if (query == "ui") {
         sy::GameObject* obj = app.find_by_path(argument, true);
         out["found"] = obj != nullptr;

@@ -703,11 +703,12 @@ void TrackEditor::keyboard() {
     const bool ctrl = in.get_key("LeftControl") || in.get_key("RightControl");
     if (ctrl && in.get_key_down("Z")) Undo();
     else if (ctrl && in.get_key_down("Y")) Redo();
-    else if (in.get_key_down("Right") || in.get_key_down("Period")) CursorNext();
-    else if (in.get_key_down("Left") || in.get_key_down("Comma")) CursorPrevious();
-    else if (in.get_key_down("Down")) SelectType((palette_ + 1) % static_cast<int>(track_piece_types().size()));
-    else if (in.get_key_down("Up")) SelectType((palette_ + static_cast<int>(track_piece_types().size()) - 1) % static_cast<int>(track_piece_types().size()));
-    else if (in.get_key_down("Return") || in.get_key_down("KeypadEnter")) Append();
+    // The arrows, Tab and Enter are the menus' focus (ui_focus.hpp): the editor's own keys are others.
+    else if (in.get_key_down("Period")) CursorNext();
+    else if (in.get_key_down("Comma")) CursorPrevious();
+    else if (in.get_key_down("RightBracket")) SelectType((palette_ + 1) % static_cast<int>(track_piece_types().size()));
+    else if (in.get_key_down("LeftBracket")) SelectType((palette_ + static_cast<int>(track_piece_types().size()) - 1) % static_cast<int>(track_piece_types().size()));
+    else if (in.get_key_down("N")) Append();
     else if (in.get_key_down("Insert")) Insert();
     else if (in.get_key_down("Delete") || in.get_key_down("Backspace")) Delete();
     else if (in.get_key_down("T")) DriveHere();

@@ -4,10 +4,12 @@
 //
 // The editor shows the track from a free camera above the cursor's piece (drag on the view or Q/E and R/F to
 // turn and tilt it, W/A/S/D to move it, PageUp/PageDown or the +/- buttons to zoom). The cursor moves along the
-// track (the arrows, or , and .); the palette holds every piece type of the track builder's list
-// (track_pieces.hpp), the inspector the cursor piece's fields on sliders within their legal ranges, and its
-// coins, star and nitro. APPEND puts the palette's type before the finish, INSERT before the cursor, REPLACE
-// in its place; DELETE takes the cursor piece away; UNDO and REDO (Ctrl+Z, Ctrl+Y) walk the edits. After each
+// track (PIECE buttons, or , and .); the palette holds every piece type of the track builder's list
+// (track_pieces.hpp; [ and ] step through it), the inspector the cursor piece's fields on sliders within their
+// legal ranges, and its coins, star and nitro. APPEND (N) puts the palette's type before the finish, INSERT
+// (Insert) before the cursor, REPLACE in its place; DELETE (Delete) takes the cursor piece away; UNDO and REDO
+// (Ctrl+Z, Ctrl+Y) walk the edits. Every control is reached by the menus' focus too (arrows, Tab, Enter, a
+// pad's d-pad and A), which lands on APPEND when the editor opens. After each
 // kept edit the track is built again at once; an edit the builder refuses is not kept and the status line
 // says why.
 //

@@ -54,14 +54,26 @@ glm::vec4 unpack_color(std::uint32_t c) {
 void Mesh::changed() {
     bounds_ = Bounds{};
     for (const auto& v : vertices) bounds_.add(v.position);
+    bounded_ = vertices.size();
     ++version_;
 }
+
+namespace {
+
+template <class V>
+void grow(V& v, size_t more) {
+    if (v.size() + more > v.capacity()) v.reserve(std::max(v.size() + more, v.capacity() * 2));
+}
+
+}  // namespace
 
 void Mesh::append(const Mesh& other, const glm::mat4& m, std::uint32_t color_tint) {
     const auto base = static_cast<std::uint32_t>(vertices.size());
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
     const glm::vec4 tint = unpack_color(color_tint);
-    vertices.reserve(vertices.size() + other.vertices.size());
+    // Grown as push_back grows it: a reserve to the exact new size on every append copied the whole mesh each
+    // time.
+    grow(vertices, other.vertices.size());
     for (Vertex v : other.vertices) {
         v.position = glm::vec3(m * glm::vec4(v.position, 1.0f));
         const glm::vec3 n = nm * v.normal;
@@ -72,13 +84,21 @@ void Mesh::append(const Mesh& other, const glm::mat4& m, std::uint32_t color_tin
     }
     // A mirroring transform turns the faces inside out; swap the winding back.
     const bool flip = glm::determinant(glm::mat3(m)) < 0.0f;
-    indices.reserve(indices.size() + other.indices.size());
+    grow(indices, other.indices.size());
     for (size_t i = 0; i + 2 < other.indices.size(); i += 3) {
         indices.push_back(base + other.indices[i]);
         indices.push_back(base + other.indices[flip ? i + 2 : i + 1]);
         indices.push_back(base + other.indices[flip ? i + 1 : i + 2]);
     }
-    changed();
+    // Only the new vertices widen the bounds, unless vertices came in since they were last taken: a whole
+    // recount on every append made a mesh of many small parts quadratic to build.
+    if (bounded_ != base) {
+        changed();
+        return;
+    }
+    for (size_t i = base; i < vertices.size(); ++i) bounds_.add(vertices[i].position);
+    bounded_ = vertices.size();
+    ++version_;
 }
 
 void Mesh::set_color(std::uint32_t rgba) {

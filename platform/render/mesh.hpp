@@ -49,6 +49,7 @@ public:
 
 private:
     Bounds bounds_;
+    size_t bounded_ = 0;  // how many of the vertices bounds_ was taken over (append adds only the new ones)
     std::uint64_t version_ = 1;
 };
 

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/physics3d/physics3d.hpp"
 #include "platform/physics3d/rigidbody.hpp"
 #include "platform/scene/app.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
@@ -391,8 +392,16 @@ void AIDriver::recover(float dt, float v) {
 }
 
 void AIDriver::put_back(const char* why) {
-    const float s = std::max(0.0f, s_ - 4.0f);
+    float s = std::max(0.0f, s_ - 4.0f);
     glm::vec3 dir;
+    // Never over a void (a jump's gap, which the path crosses through the air): back along the path to
+    // where there is road under the spot.
+    if (Physics3D* world = app().find_system<Physics3D>())
+        for (int tries = 0; tries < 30 && s > 0.0f; ++tries) {
+            RaycastHit hit;
+            if (world->raycast(point_at(s) + glm::vec3(0.0f, 3.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f), 6.0f, hit)) break;
+            s = std::max(0.0f, s - 4.0f);
+        }
     const glm::vec3 base = point_at(s, &dir);
     const glm::vec3 right = right_of(dir);
     const float limit = std::max(0.0f, half_width_ - kKerb);

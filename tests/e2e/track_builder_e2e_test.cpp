@@ -58,14 +58,14 @@ TEST_F(TrackBuilderE2E, BuildDriveVerifyShareAndPlayTheCodeElsewhere) {
     tap(slot("kicker"));
     tap("Canvas/Edit/Tools/Append");
     tap(slot("straight"));
-    press_key("Return");
+    press_key("N");  // the keyboard's APPEND
     tap(slot("loop"));
     tap("Canvas/Edit/Tools/Append");
     tap(slot("straight"));
     tap("Canvas/Edit/Tools/Append");
     // A curve put in after the jump, taken out with undo, back with redo, and out again with DELETE.
-    press_key("Left");
-    press_key("Left");
+    press_key("Comma");
+    press_key("Comma");
     EXPECT_EQ(editor().draft().TypeOf(editor().cursor()), "straight");
     tap(slot("curve"));
     tap("Canvas/Edit/Tools/Insert");
@@ -78,7 +78,7 @@ TEST_F(TrackBuilderE2E, BuildDriveVerifyShareAndPlayTheCodeElsewhere) {
     for (int i = 0; i < editor().draft().Count(); ++i) types.push_back(editor().draft().TypeOf(i));
     EXPECT_EQ(types, (std::vector<std::string>{"straight", "straight", "kicker", "gap", "straight", "loop", "straight", "finish"}));
     // The loop's radius by dragging its slider to the right end: one edit, within the builder's range.
-    press_key("Right");
+    press_key("Period");
     EXPECT_EQ(editor().draft().TypeOf(editor().cursor()), "loop");
     const int loop = editor().cursor();
     app().system<UiSystem>().layout();
@@ -96,7 +96,7 @@ TEST_F(TrackBuilderE2E, BuildDriveVerifyShareAndPlayTheCodeElsewhere) {
     tap("Canvas/Edit/Tools/Undo");                                        // the whole drag is one step
     EXPECT_FLOAT_EQ(editor().draft().FieldOf(loop, "radius"), 10.0f);
     // Coins on the first piece, a star on the last straight, nitro on the second.
-    while (editor().cursor() > 0) press_key("Left");
+    while (editor().cursor() > 0) press_key("Comma");
     tap("Canvas/Edit/Inspector/Items/Coins/More");
     tap("Canvas/Edit/Inspector/Items/Coins/More");
     tap("Canvas/Edit/Tools/Next");
@@ -173,6 +173,27 @@ TEST_F(TrackBuilderE2E, BuildDriveVerifyShareAndPlayTheCodeElsewhere) {
     const std::string bad_log = read_text(fresh.file("bad.log"));
     EXPECT_NE(bad_log.find("TrackEditor: --track: This track code is damaged"), std::string::npos) << bad_log.substr(0, 2000);
     EXPECT_EQ(bad_log.find("TrackRun: driving"), std::string::npos);
+}
+
+// Without a pointer: the focus lands on NEW TRACK in the list and on APPEND in the editor, Enter presses
+// them, the arrows reach the palette, and Escape closes the editor with the track saved.
+TEST_F(TrackBuilderE2E, TheKeysAloneBuildATrack) {
+    ASSERT_TRUE(load_scene("TrackEditor"));
+    step(3);
+    press_key("Return");  // the first press shows the focus
+    step();
+    press_key("Return");
+    step(2);
+    ASSERT_EQ(editor().screen(), TrackEditor::Screen::Edit);
+    const int before = editor().draft().Count();
+    press_key("Return");
+    step(2);
+    EXPECT_EQ(editor().draft().Count(), before + 1);  // APPEND, with the palette's first type
+    EXPECT_EQ(editor().draft().TypeOf(before - 1), track_piece_types().front().type);
+    press_key("Escape");
+    step(2);
+    EXPECT_EQ(editor().screen(), TrackEditor::Screen::List);
+    ASSERT_EQ(PlayerTracks(app()).LoadAll().size(), 1u);
 }
 
 // PASTE CODE: a good code becomes a new track of the list (to be verified here again); a bad, foreign or

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/mesh_builder.hpp"
 
@@ -108,6 +109,24 @@ TEST(MeshBuilder, AppendMovesVerticesAndKeepsMirroredFacesOutward) {
         const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
         EXPECT_GT(glm::dot(face, (a.position + b.position + c.position) / 3.0f - glm::vec3(10, 0, 0)), 0.0f);
     }
+}
+
+// Appends take only the new parts into the bounds, yet the bounds are those of every vertex: also of the
+// vertices pushed in directly between two appends (the track builder mixes the two).
+TEST(MeshBuilder, AppendedBoundsCoverEveryVertex) {
+    const Mesh box = mb::box({1, 1, 1});
+    Mesh merged;
+    for (int i = 0; i < 300; ++i) merged.append(box, glm::translate(glm::mat4(1.0f), glm::vec3(i, 0, 0)));
+    EXPECT_FLOAT_EQ(merged.bounds().max.x, 299.5f);
+    EXPECT_FLOAT_EQ(merged.bounds().min.x, -0.5f);
+    Vertex far;
+    far.position = {0, 0, -40};
+    merged.vertices.push_back(far);
+    const std::uint64_t before = merged.version();
+    merged.append(box, glm::translate(glm::mat4(1.0f), glm::vec3(0, 7, 0)));
+    EXPECT_FLOAT_EQ(merged.bounds().min.z, -40.0f);
+    EXPECT_FLOAT_EQ(merged.bounds().max.y, 7.5f);
+    EXPECT_GT(merged.version(), before);
 }
 
 }  // namespace

@@ -213,6 +213,22 @@ TEST_F(VehicleTest, ARacingDriverTakesTheBendOnItsLineAndKeepsTheFieldTogether) 
     EXPECT_GT(ai->planned_speed(), cruise * 1.05f) << "it pushes to catch the player";
 }
 
+// A car that drops into a gap in the road is put back where there is road under it, not over the void.
+TEST_F(VehicleTest, AComputerCarIsNeverPutBackOverAVoid) {
+    ASSERT_TRUE(load(R"(,
+        {"name": "Before", "position": [250, -0.5, -60], "components": [{"type": "BoxCollider", "size": [20, 1, 120]}]},
+        {"name": "After", "position": [250, -0.5, 80], "components": [{"type": "BoxCollider", "size": [20, 1, 120]}]},
+        {"name": "Path", "components": [{"type": "WaypointPath", "halfWidth": 6,
+            "points": [[250, 0, -110], [250, 0, -60], [250, 0, -10], [250, 0, 5], [250, 0, 20], [250, 0, 70], [250, 0, 130]]}]})" +
+                     rival("Rival", 250.0f, -100.0f, 50.0f)))
+        << app().scenes().last_error();
+    auto* ai = obj("Rival")->get_component<AIDriver>();
+    ASSERT_TRUE(step_until([&] { return ai->recoveries() >= 1; }, 30.0)) << "at " << ai->progress() << " m";
+    GameObject* car = obj("Rival");
+    EXPECT_LT(car->position().z, 0.0f) << "put back over the gap, between z 0 and 20";
+    EXPECT_GT(car->position().y, 0.3f);
+}
+
 // A computer car left on its roof, or driven far off the road, is put back on the path in its lane and
 // drives on; one that reaches a bend slows for it in time.
 TEST_F(VehicleTest, AComputerCarPutsItselfBackOnThePathAndBrakesForABend) {

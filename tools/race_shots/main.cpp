@@ -2,6 +2,7 @@
 // see what a player sees: a frame every `--every` seconds of racing ("race_012.5.png"), a frame 0.4 s after
 // each pass that the player's car is part of ("pass_NN.png"), and the results table after the finish
 // ("results.png"). The bot drives: the novice with `--seed N`, the expert autopilot with `--seed 0`.
+// `--environment E` (1 sunny .. 5 desert) races in that environment, as the level grid's panel would set it.
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/tools/race_shots --level 4 --seed 3 --out /tmp/race
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,7 @@
 
 int main(int argc, char** argv) {
     using namespace sy;
-    int level = 1, seed = 0, width = 1280, height = 720;
+    int level = 1, seed = 0, width = 1280, height = 720, environment = 1;
     double every = 2.0;
     std::string out = "/tmp/race_shots";
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -25,13 +26,14 @@ int main(int argc, char** argv) {
         else if (a == "--seed") seed = std::atoi(argv[i + 1]);
         else if (a == "--out") out = argv[i + 1];
         else if (a == "--every") every = std::atof(argv[i + 1]);
+        else if (a == "--environment") environment = std::atoi(argv[i + 1]);
         else if (a == "--window") std::sscanf(argv[i + 1], "%dx%d", &width, &height);
         else {
-            std::fprintf(stderr, "usage: race_shots [--level N] [--seed N] [--out DIR] [--every S] [--window WxH]\n");
+            std::fprintf(stderr, "usage: race_shots [--level N] [--seed N] [--out DIR] [--every S] [--window WxH] [--environment 1..5]\n");
             return 2;
         }
     }
-    if (level < 1 || level > 15 || every <= 0.0) return 2;
+    if (level < 1 || level > 15 || every <= 0.0 || environment < 1 || environment > 5) return 2;
     std::filesystem::create_directories(out);
     const auto data = std::filesystem::temp_directory_path() / ("race-shots-" + std::to_string(::getpid()));
     std::filesystem::create_directories(data);
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
         gm.Initialized = true;
         gm.currentGameMode = mode.mode;
         gm.CurrentLevel = level;
+        gm.currentSelectedEnvironment = static_cast<EnvironmentEnum>(environment);
         if (!app.scenes().load_now("GamePlay")) return 1;
         app.step_frame();
         GameObject* holder = app.find_by_path("Autopilot");
