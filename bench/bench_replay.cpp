@@ -58,7 +58,7 @@ void BM_RecordStep(benchmark::State& state) {
     auto app = make_app();
     GameManager::Instance().currentGameMode = GameMode::Challege;
     GameManager::Instance().CurrentLevel = 7;
-    if (!app->scenes().load_now("GamePlay")) return state.SkipWithError("no GamePlay");
+    if (!app->scenes().load_now("GamePlay")) return state.SkipWithError(app->scenes().last_error().c_str());
     app->find_by_path("Autopilot")->get_component<Autopilot>()->drive = true;
     RunRecorder* recorder = nullptr;
     for (int i = 0; i < 60 * 30 && !(recorder && recorder->driving()); ++i) {
@@ -140,7 +140,7 @@ void BM_PhysicsGhostDrift(benchmark::State& state) {
     gm.Initialized = true;
     gm.currentGameMode = GameMode::TIME_TRIAL;
     gm.CurrentLevel = track;
-    if (!app->scenes().load_now("GamePlay")) return state.SkipWithError("no GamePlay");
+    if (!app->scenes().load_now("GamePlay")) return state.SkipWithError(app->scenes().last_error().c_str());
     app->find_by_path("Autopilot")->get_component<Autopilot>()->drive = true;
     for (int i = 0; i < 60 * 150 && !RunRecorder::LastRun(*app); ++i) app->step(1.0 / 60.0);
     if (!RunRecorder::LastRun(*app)) return state.SkipWithError("no run");

@@ -39,7 +39,7 @@ def jump(angle, gap, speed, fix=False):
     if fix:
         g["fixRotation"] = True
     return [dict(type="kicker", length=14, angle=angle), g]
-def loop(**kw): return dict(type="loop", radius=10, **kw)
+def loop(**kw): return dict(type="loop", radius=10, speed=27, **kw)
 def finish(text): return dict(type="finish", instruction=text)
 
 
@@ -234,6 +234,10 @@ def narrows(width, length=90, back=None):
 
 # Each race has one idea of its own (its signature), no two the same mix of pieces; the first three are wide,
 # gentle and short, for learning, and every race has barriers along its road, so a slip costs time, not the race.
+# Races set in a world of their own whatever the environment panel chose; the others race in the player's choice.
+HARD_ENVIRONMENTS = {6: "desert", 11: "night", 12: "mountains", 13: "city"}
+
+
 def hard_pieces(n):
     if n == 1:  # Speedway: a long straight, one gentle bend, a straight to the line
         return [fast(90), race_curve(80, 40, coins=2), fast(120)]
@@ -302,7 +306,8 @@ def hard_level(n):
         first = next(piece for piece in p if piece["type"] == "curve")
         first["hint"] = "Steer right!" if first["angle"] > 0 else "Steer left!"
     p += [finish("Finish first!")]
-    return {"name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 16 if n <= 3 or n >= 14 else 14,
+    env = HARD_ENVIRONMENTS.get(n)
+    return {**({"environment": env} if env else {}), "name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 16 if n <= 3 or n >= 14 else 14,
             "barriers": 1.0, **({"assist": 1} if n <= 3 else {}), "spawn": {"piece": 0, "at": 22}, "pieces": p}
 
 

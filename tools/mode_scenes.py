@@ -153,9 +153,9 @@ def time_trial_dialog():
         gs.ui("Time", [gs.rt((0, 10), (700, 120)), gs.text("00:00.00", 96, "#e67700")]),
         gs.ui("Best", [gs.rt((0, -80), (760, 60)), gs.text("", 40, "#2f9e44")]),
         # The run again, and whether the track's best run races along as a ghost (a setting kept between runs).
-        gs.button("WatchReplay", "Watch replay", "#7950f2", (-190, -180), (340, 90), [gs.gc_call("WatchReplay")], 40),
-        gs.button("Ghost", "Ghost: on", "#495057", (190, -180), (340, 90), [gs.gc_call("ToggleGhosts")], 40),
-        gs.ui("Buttons", [gs.rt((0, -305), (760, 120))], [
+        gs.button("WatchReplay", "Watch replay", "#7950f2", (-190, -200), (340, 90), [gs.gc_call("WatchReplay")], 40),
+        gs.button("Ghost", "Ghost: on", "#495057", (190, -200), (340, 90), [gs.gc_call("ToggleGhosts")], 40),
+        gs.ui("Buttons", [gs.rt((0, -318), (760, 120))], [
             gs.button("Home", "Home", "#339af0", (-250, 0), (220, 110), [gs.gc_call("MainMenu")], 44),
             gs.button("Retry", "Retry", "#fd7e14", (0, 0), (220, 110), [gs.gc_call("RetryLevel")], 44),
             gs.main_action(gs.button("Next", "Tracks", "#40c057", (250, 0), (220, 110), [gs.gc_call("NextLevel")], 44))])])], active=False)

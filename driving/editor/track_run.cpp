@@ -124,8 +124,11 @@ void TrackRun::fixed_update() {
         const float d = glm::length(line[static_cast<size_t>(i)].position - pos);
         if (d < best_d) best_d = d, best = i;
     }
-    index_ = best;
-    if (index_ < n && line[static_cast<size_t>(index_)].distance > best_ + 1.0f) {
+    // Headway counts only near the road (or the flight over a gap): a car falling past the track below it must
+    // not be taken for one that got further, or the piece named where it fell would be a later one.
+    const bool near = n > 0 && best_d <= (line[static_cast<size_t>(best)].airborne ? 12.0f : 6.0f);
+    if (near) index_ = best;
+    if (near && index_ < n && line[static_cast<size_t>(index_)].distance > best_ + 1.0f) {
         best_ = line[static_cast<size_t>(index_)].distance;
         best_at_ = seconds_;
         piece_ = line[static_cast<size_t>(index_)].piece;

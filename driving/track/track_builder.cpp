@@ -97,6 +97,13 @@ public:
         out_.par = top.number("par", 1.0f, 3600.0f, 0.0f);
         width_ = top.number("width", 4.0f, 16.0f, 8.0f);
         barrier_ = top.number("barriers", 0.0f, 1.5f, 0.0f);
+        if (top.has("environment")) {
+            static const char* kEnvironments[] = {"sunny", "night", "mountains", "city", "desert"};
+            const std::string env = top.text("environment", "");
+            for (int k = 0; k < 5; ++k)
+                if (env == kEnvironments[k]) out_.environment = k + 1;
+            if (!out_.environment) top.fail("environment", "expected sunny, night, mountains, city or desert, got \"" + env + "\"");
+        }
         if (barrier_ > 0.0f && barrier_ < 0.4f) top.fail("barriers", "must be 0 (none) or between 0.4 and 1.5 m high");
         out_.assist = top.number("assist", 0.0f, 1.0f, 0.0f);
         out_.steer_assist = top.number("steerAssist", 0.0f, 1.0f, 0.0f);

@@ -13,6 +13,8 @@
 //   {"name": "First Flight", "coinsReward": 150, "giveReward": true,
 //    "start": {"height": 20, "heading": 0},           // optional: where piece 0 begins (x = z = 0)
 //    "width": 8,                                       // optional: road width of every piece
+//    "environment": "night",                           // optional: the level's own environment (sunny, night,
+//                                                      // mountains, city, desert) over the player's choice
 //    "barriers": 1.0,                                  // optional: barriers this high along every road but
 //                                                      // the loops (0.4..1.5 m; 0, the default: none)
 //    "par": 21.5,                                      // optional: the gold time (s) of the level grid's medal
@@ -178,6 +180,7 @@ struct TrackBuild {
     float steer_assist = 0.0f;  // how much of the keys' lock the assist may steer with, 0 = none
     bool giveReward = true;
     float par = 0.0f;  // the gold time in seconds, 0 when the level has none
+    int environment = 0;  // the level's own environment (1 sunny .. 5 desert), 0: the one the player chose
     std::string instruction;  // the finish objective's text
 
     Mesh road;          // vertex-coloured road, kerbs, sides and undersides (everything but loops)

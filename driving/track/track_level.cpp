@@ -8,6 +8,7 @@
 
 #include "driving/car/barrel_roller.hpp"
 #include "driving/camera/camera_angle_changer.hpp"
+#include "driving/dressing/skybox_switcher.hpp"
 #include "driving/level/check_point.hpp"
 #include "driving/stunts/fix_rotation_trigger.hpp"
 #include "driving/stunts/gravity_activator.hpp"
@@ -118,6 +119,7 @@ void TrackLevel::awake() {
     }
     built_ = true;
     make_objects();
+    use_environment();
 }
 
 void TrackLevel::use_build(TrackBuild build) {
@@ -125,6 +127,13 @@ void TrackLevel::use_build(TrackBuild build) {
     error_.clear();
     built_ = true;
     make_objects();
+    use_environment();
+}
+
+void TrackLevel::use_environment() {
+    // A level with an environment of its own (a night race) plays in it, whatever the panel chose.
+    if (build_.environment <= 0) return;
+    if (auto* sky = app().find_object_of_type<SkyboxSwitcher>()) sky->SwitchEnvironment(build_.environment);
 }
 
 void TrackLevel::make_objects() {

@@ -44,6 +44,7 @@ public:
 
 private:
     void make_objects();
+    void use_environment();
     void make_stunts();
     TrackBuild build_;
     std::string error_;

@@ -36,6 +36,12 @@ TEST_F(TrackVerifierTest, TheExpertFinishesATrackOrSaysWhereItFell) {
     ASSERT_TRUE(d.Remove(1, why)) << why;
     ASSERT_TRUE(d.SetField(2, "length", 40, why)) << why;
     ASSERT_TRUE(d.SetField(2, "speed", 30, why)) << why;
+    // Wherever the bot fails on a loop followed by a jump, the piece named is where the car left the road, not
+    // a later piece it fell past.
+    TrackDraft e = TrackDraft::Fresh("E");
+    for (const char* t : {"straight", "loop", "straight", "kicker", "straight"}) ASSERT_TRUE(e.Insert(e.Count() - 1, TrackDraft::NewPiece(t), why)) << why;
+    const TrackVerifier::Outcome eo = TrackVerifier::Run(e.Text(), objects(), app().options().content_dir, 0);
+    if (!eo.finishable) EXPECT_LT(eo.piece, e.Count() - 1) << eo.reason;
     const TrackVerifier::Outcome bad = TrackVerifier::Run(d.Text(), objects(), app().options().content_dir, 0);
     EXPECT_FALSE(bad.finishable);
     // It falls, or it waits short of a jump it cannot make: either way the piece is named.

@@ -15,6 +15,7 @@
 #include "driving/race/rank_manager.hpp"
 #include "driving/race/vehicle_stats.hpp"
 #include "platform/physics3d/rigidbody.hpp"
+#include "driving/dressing/skybox_switcher.hpp"
 #include "driving/race/race_results.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
@@ -163,6 +164,25 @@ TEST_F(RaceFinishTest, TheLevelSetsEachOpponentsSkillTopSpeedAndCatchUp) {
     std::sort(speeds.begin(), speeds.end());
     EXPECT_EQ(skills, (std::vector<float>{0.92f, 0.97f, 1.0f}));
     EXPECT_EQ(speeds, (std::vector<float>{123.0f, 128.0f, 133.0f}));
+}
+
+// A race with a world of its own plays in it whatever the environment panel chose; the others in the choice.
+TEST_F(RaceFinishTest, ANightRaceIsRunAtNightWhateverThePanelChose) {
+    for (int level : {11, 10}) {
+        SCOPED_TRACE(level);
+        restart_app();
+        SaveData::Instance().HardModeLevel = level;
+        Vela_SaveLoad::SaveProgress();
+        gm().Initialized = true;
+        gm().currentGameMode = GameMode::Hard;
+        gm().CurrentLevel = level;
+        gm().currentSelectedEnvironment = EnvironmentEnum::CITY;
+        ASSERT_TRUE(load_scene("GamePlay")) << app().scenes().last_error();
+        ASSERT_TRUE(step_until([&] { return obj("Canvas/OpponentPanel")->active_self(); }, 30.0));
+        auto* sky = app().find_object_of_type<SkyboxSwitcher>();
+        ASSERT_NE(sky, nullptr);
+        EXPECT_EQ(sky->current(), level == 11 ? EnvironmentEnum::NIGHT : EnvironmentEnum::CITY);
+    }
 }
 
 // A lost race shows the table too, then the fail card, by itself when nobody taps Continue.

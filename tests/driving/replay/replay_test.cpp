@@ -7,14 +7,17 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/best_times.hpp"
 #include "core/game_manager.hpp"
 #include "core/save_data.hpp"
 #include "core/vela_save_load.hpp"
 #include "driving/level/autopilot.hpp"
 #include "driving/level/vela_game_controller.hpp"
+#include "driving/replay/ghost_car.hpp"
 #include "driving/replay/run_recorder.hpp"
 #include "platform/log/log.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/vehicle/waypoint_path.hpp"
 #include "tests/driving/modes_support.hpp"
 #include "tests/driving/parking/parking_bot.hpp"
@@ -118,6 +121,60 @@ INSTANTIATE_TEST_SUITE_P(Modes, ReplayTest,
                                            Case{GameMode::Challege, 1}, Case{GameMode::Hard, 2}, Case{GameMode::TIME_TRIAL, 1},
                                            Case{GameMode::Parking, 1}),
                          [](const auto& info) { return enum_name(info.param.mode) + "_" + std::to_string(info.param.level); });
+
+}  // namespace
+}  // namespace sy::test
+
+namespace sy::test {
+namespace {
+
+// The time trial's card: Watch replay plays the run just driven (and times, grants and saves nothing);
+// the run set the track's best, so the next run races its ghost, until the card's switch turns ghosts off.
+class TimeTrialReplayTest : public ModesTest {};
+
+TEST_F(TimeTrialReplayTest, WatchReplayPlaysTheRunAndTheGhostRacesTheNextUntilSwitchedOff) {
+    SaveData::Instance().megarampModeLevel = 3;
+    Vela_SaveLoad::SaveProgress();
+    gm().Initialized = true;
+    gm().currentGameMode = GameMode::TIME_TRIAL;
+    gm().CurrentLevel = 1;
+    ASSERT_TRUE(load_scene("GamePlay"));
+    obj("Autopilot")->get_component<Autopilot>()->drive = true;
+    const std::string card = "Canvas/Dialogs/TimeTrialComplete";
+    ASSERT_TRUE(step_until([&] { return obj(card)->active_self(); }, 120.0));
+    EXPECT_FALSE(log_has("Ghost of the best run")) << "a first run has no best to race";
+    // The best run is kept when the recording ends, a moment after the finish.
+    EXPECT_TRUE(step_until([&] { return std::filesystem::exists(RunRecorder::BestRunPath(GameMode::TIME_TRIAL, 1)); }, 5.0));
+    const std::string best_times = read_text(BestTimes::GetPath()), save = read_text(Vela_SaveLoad::GetSavePath());
+    EXPECT_EQ(obj(card + "/Card/Ghost/Label")->get_component<Text>()->text, "Ghost: on");
+
+    ASSERT_TRUE(click(card + "/Card/WatchReplay"));
+    ASSERT_TRUE(step_until([&] {
+        auto* gc = app().find_object_of_type<Vela_GameController>();
+        auto* r = gc ? gc->game_object().get_component<RunRecorder>() : nullptr;
+        return r && r->playing() && r->replay_over();
+    }, 120.0));
+    EXPECT_TRUE(obj("ReplayControls/End")->active_self());
+    EXPECT_FALSE(obj(card)->active_self()) << "a replay's finish shows no result card";
+    EXPECT_EQ(read_text(BestTimes::GetPath()), best_times);
+    EXPECT_EQ(read_text(Vela_SaveLoad::GetSavePath()), save);
+
+    // Race it: the ghost of the best run is on the track; the card's switch turns it off for the next run.
+    ASSERT_TRUE(click("ReplayControls/End/Retry"));
+    ASSERT_TRUE(step_until([&] { return log_has("Ghost of the best run"); }, 60.0));
+    EXPECT_NE(app().find_object_of_type<GhostCar>(true), nullptr);
+    obj("Autopilot")->get_component<Autopilot>()->drive = true;
+    ASSERT_TRUE(step_until([&] { return obj(card) && obj(card)->active_self(); }, 120.0));
+    ASSERT_TRUE(click(card + "/Card/Ghost"));
+    EXPECT_EQ(obj(card + "/Card/Ghost/Label")->get_component<Text>()->text, "Ghost: off");
+    EXPECT_FALSE(RunRecorder::GhostsOn(app()));
+    app().log().clear();
+    ASSERT_TRUE(click(card + "/Card/Buttons/Retry"));
+    ASSERT_TRUE(step_until([&] { return log_has("the player drives (retry)"); }, 60.0));
+    step_seconds(1.0);
+    EXPECT_EQ(app().find_object_of_type<GhostCar>(), nullptr);
+    EXPECT_FALSE(log_has("Ghost of the best run"));
+}
 
 }  // namespace
 }  // namespace sy::test

@@ -55,6 +55,8 @@ TEST(TrackBuilderTest, BrokenPieceListsFailWithFilePieceAndField) {
         {level(R"({"type": "straight", "length": 40, "hint": 3}, )" + fin), "l.json: piece 0: field \"hint\""},
         {level(R"({"type": "straight", "length": 40}, )" + fin, R"("spawn": {"piece": 0, "at": 4}, "par": 0,)"),
          "l.json: field \"par\": must lie between 1 and 3600"},
+        {level(R"({"type": "straight", "length": 40}, )" + fin, R"("spawn": {"piece": 0, "at": 4}, "environment": "moon",)"),
+         "l.json: field \"environment\": expected sunny, night, mountains, city or desert, got \"moon\""},
         {level(R"({"type": "straight", "length": 40}, )" + fin, R"("spawn": {"piece": 0, "at": 4}, "barriers": 0.2,)"),
          "l.json: field \"barriers\": must be 0 (none) or between 0.4 and 1.5 m high"},
         {level(R"({"type": "straight", "length": 40}, {"type": "taper", "length": 40, "width": 2}, )" + fin),
