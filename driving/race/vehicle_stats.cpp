@@ -76,8 +76,25 @@ float VehicleStats::PathProgressPercentage() const {
     return (totalPathDistance - GetDistanceFromLastPoint()) / totalPathDistance * 100.0f;
 }
 
+int VehicleStats::RaceLaps() const {
+    const WaypointPath* path = waypointsContainer.get();
+    return path && path->lapPoints > 0 ? path->laps : 0;
+}
+
 void VehicleStats::TargetReached() {
     if (isRaceCompleted) return;
+    if (const int laps = RaceLaps(); laps > 0) {
+        // The line ends lap k only once the car has come round that lap's points to the line: what is still
+        // ahead of it must be no more than the laps after this one and a little.
+        // A lap is its points and the hop from its last (the finish pad's end) to the next lap's first.
+        const WaypointPath* path = waypointsContainer.get();
+        const int n = path->lapPoints;
+        const float hop = laps > 1 && path->count() > n ? glm::length(path->point(n) - path->point(n - 1)) : 0.0f;
+        const float lap_length = (path->length_from(0) + hop) / static_cast<float>(laps);
+        const float may_remain = lap_length * static_cast<float>(laps - lapsDone_ - 1) + kLapSlack;
+        if (GetDistanceFromLastPoint() > may_remain) return;
+        if (++lapsDone_ < laps) return;
+    }
     isRaceCompleted = true;
     finishedAt_ = app().time().time;
 }

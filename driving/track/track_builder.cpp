@@ -951,6 +951,17 @@ private:
                 for (float& at : h.at) at -= d0;
             for (auto& sh : out_.shuttles) sh.at_in -= d0, sh.at_out -= d0;
         }
+        // A lap race's driving line runs round the closed track lap after lap, each lap from the start.
+        out_.lap_points = out_.laps > 0 ? out_.line.size() : 0;
+        if (out_.laps > 1 && !out_.line.empty()) {
+            const std::vector<TrackLinePoint> lap(out_.line.begin(), out_.line.end());
+            const float lap_length = lap.back().distance + glm::length(lap.front().position - lap.back().position);
+            for (int k = 1; k < out_.laps; ++k)
+                for (TrackLinePoint p : lap) {
+                    p.distance += lap_length * static_cast<float>(k);
+                    out_.line.push_back(p);
+                }
+        }
         out_.road.changed();
         out_.loop_road.changed();
         out_.dressing.changed();

@@ -183,6 +183,7 @@ struct TrackBuild {
     bool giveReward = true;
     float par = 0.0f;  // the gold time in seconds, 0 when the level has none
     int laps = 0;      // a lap race's laps on a closed track; 0: from the start to the finish once
+    size_t lap_points = 0;  // a lap race's driving line holds its laps one after the other, this many points each
     int environment = 0;  // the level's own environment (1 sunny .. 5 desert), 0: the one the player chose
     std::string instruction;  // the finish objective's text
 
@@ -198,7 +199,7 @@ struct TrackBuild {
     TrackPose finish_car_pos;  // where the car is parked for the finish scene
     std::vector<TrackBox> fail_zones;  // the first covers the whole level from below
     std::vector<TrackItem> items;
-    std::vector<TrackLinePoint> line;  // the driving line, start to finish
+    std::vector<TrackLinePoint> line;  // the driving line, start to finish (a lap race's: round every lap)
     std::vector<TrackRoll> rolls;
     std::vector<TrackSlowMotion> slow_motions;
     std::vector<TrackFalling> falling;
