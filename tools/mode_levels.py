@@ -39,7 +39,7 @@ def jump(angle, gap, speed, fix=False):
     if fix:
         g["fixRotation"] = True
     return [dict(type="kicker", length=14, angle=angle), g]
-def loop(**kw): return dict(type="loop", radius=10, **kw)
+def loop(**kw): return dict(type="loop", radius=10, speed=27, **kw)
 def finish(text): return dict(type="finish", instruction=text)
 
 

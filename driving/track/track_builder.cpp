@@ -107,6 +107,7 @@ public:
         if (barrier_ > 0.0f && barrier_ < 0.4f) top.fail("barriers", "must be 0 (none) or between 0.4 and 1.5 m high");
         out_.assist = top.number("assist", 0.0f, 1.0f, 0.0f);
         out_.steer_assist = top.number("steerAssist", 0.0f, 1.0f, 0.0f);
+        out_.laps = top.whole("laps", 1, 20, 0);
         if (top.has("start")) {
             if (!root.at("start").is_object()) top.fail("start", "expected an object");
             Fields st(root.at("start"), out_.file + ": start");
@@ -125,6 +126,8 @@ public:
             top.fail("pieces", "holds " + std::to_string(root.at("pieces").size()) + " pieces; a level holds at most " +
                                    std::to_string(kMaxPieces));
         top.check_unknown();
+        const glm::vec3 start_pos = pos_;
+        const float start_yaw = yaw_;
 
         out_.fail_zones.emplace_back();  // the sea, sized once the whole level is known
         const json& pieces = root.at("pieces");
@@ -143,6 +146,7 @@ public:
         }
         flush_strip();
         if (!have_finish_) throw FieldFault{out_.file + ": piece " + std::to_string(pieces.size() - 1) + ": field \"type\": the last piece must be a finish"};
+        if (out_.laps > 0) check_closed(top, start_pos, start_yaw);
 
         Fields sp(spawn, out_.file + ": spawn");
         const int sp_piece = sp.whole("piece", 0, out_.piece_count - 1, -1);
@@ -886,6 +890,23 @@ private:
                 box_into(out_.dressing, a.p + a.r() * x + a.f * (0.35f * (static_cast<float>(row) - 0.5f) * 2.0f) + a.u * 0.01f,
                          {a.w / 12.0f, 0.02f, 0.7f}, rot, ((i + row) % 2) ? kGateA : kGateB);
             }
+    }
+
+    // A lap race drives round and round: the end of the finish pad must meet the start of piece 0, in
+    // place and in heading, or the car would drop off a step or turn a kink at every lap.
+    void check_closed(Fields& top, glm::vec3 start_pos, float start_yaw) {
+        constexpr float kMaxGap = 0.5f;      // metres
+        constexpr float kMaxTurn = 2.0f;     // degrees
+        const float gap = glm::length(pos_ - start_pos);
+        float turn = std::abs(glm::degrees(yaw_ - start_yaw));
+        turn = std::fmod(turn, 360.0f);
+        if (turn > 180.0f) turn = 360.0f - turn;
+        if (gap <= kMaxGap && turn <= kMaxTurn) return;
+        const glm::vec3 d = pos_ - start_pos;
+        top.fail("laps", "a lap race's track must close, but the road ends " + FieldReader::shown(std::round(gap * 10.0f) / 10.0f) + " m from its start (" +
+                             FieldReader::shown(std::round(glm::length(glm::vec2(d.x, d.z)) * 10.0f) / 10.0f) + " m across, " +
+                             FieldReader::shown(std::round(d.y * 10.0f) / 10.0f) + " m up) heading " + FieldReader::shown(std::round(turn)) +
+                             " degrees away from it (at most " + FieldReader::shown(kMaxGap) + " m and " + FieldReader::shown(kMaxTurn) + " degrees)");
     }
 
     void place_spawn(int piece, float at, Fields& sp) {
