@@ -9,13 +9,15 @@
 //    xvfb-run -a -s '-screen 0 1280x720x24'), App::step plus glFinish, median and p95; argument 1 with the
 //    frame-rate keeper on (the scene's setting), 0 with it off. frame_p95_ms counts the swap too (the
 //    period the keeper sees); scale is the keeper's 3D resolution at the end. A slow machine is
-//    LP_NUM_THREADS=2 (llvmpipe on two threads).
+//    LP_NUM_THREADS=2 (llvmpipe on two threads); WINDOW=WxH sets the window's size.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -233,6 +235,8 @@ void BM_RenderedFrame(benchmark::State& state) {
     o.headless = false;
     o.data_dir = temp_dir("stuntyard-bench-driving-render");
     o.log_to_stderr = false;
+    // WINDOW=WxH draws a bigger window (a slower machine's share of pixels), e.g. WINDOW=2560x1440.
+    if (const char* w = std::getenv("WINDOW")) std::sscanf(w, "%dx%d", &o.window_width, &o.window_height);
     auto app = std::make_unique<App>(o);
     register_all_types(app->types());
     std::string error;

@@ -33,8 +33,10 @@ install_tools() {
   for p in emscripten chromium dpkg-dev python3 nodejs; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
   done
-  # Node may come from another repository than Debian's; any node on PATH will do.
+  # Node may come from another repository than Debian's; any node (and npm, for the browser test's driver)
+  # on PATH will do.
   if command -v node >/dev/null 2>&1; then need=("${need[@]/nodejs}"); fi
+  command -v npm >/dev/null 2>&1 || need+=(npm)
   local n=()
   for p in "${need[@]}"; do [ -n "$p" ] && n+=("$p"); done
   if [ ${#n[@]} -gt 0 ]; then

@@ -49,7 +49,8 @@ def M(drop, slope=35, **kw):
 
 
 def L(radius, **kw):
-    return dict(type="loop", radius=radius, **kw)
+    # The exit lies 9 m to the side of the entry on every level, whatever its road's width.
+    return dict(type="loop", radius=radius, shift=9, speed=27, **kw)
 
 
 def BR(length, width=5, **kw):
@@ -65,15 +66,15 @@ def F(instruction="Drive through the finish gate!", **kw):
 
 
 LEVELS = [
-    ("Warm Up", 100, 20, [S(50, coins=4), R(60, 4, star=True), S(30, coins=3), C(90, 50, speed=25, coins=3, hint="Steer right!"),
+    ("Warm Up", 100, 20, [S(50, coins=4), R(60, 4, star=True), S(30, coins=3), C(90, 50, speed=24.5, coins=3, hint="Steer right!"),
                           S(40, nitro=True, hint="Hold NOS!"),
                           F("Drive to the finish line!")]),
     ("Easy Rider", 120, 20, [S(40, coins=3), R(60, 5), S(20, star=True), R(60, -5), C(110, -45, speed=25, coins=4, hint="Steer left!"), S(60),
                              B(110, 45, 14, speed=25, coins=4, hint="Steer right!"), S(40, coins=3), F()]),
-    ("First Flight", 150, 20, [S(70, coins=4), K(10, 12, hint="Let go of the gas to land"), G(12, 22, coins=4), S(30, star=True), C(65, 50), S(30, coins=3), F()]),
+    ("First Flight", 150, 20, [S(70, coins=4), K(10, 12, hint="Let go of the gas to land"), G(12, 22, coins=4), S(30, star=True), C(65, 50, speed=22), S(30, coins=3), F()]),
     ("Drop In", 180, 32, [S(30), M(16, 25, coins=3), S(40, coins=3), K(10, 14), G(14, 25, coins=4), S(30, star=True), C(40, -60),
                           S(30, nitro=True), F()]),
-    ("Loop de Loop", 200, 20, [S(90, coins=5, boost=True), L(10, coins=4), S(70, star=True), C(55, 70, coins=3), S(40), F()]),
+    ("Loop de Loop", 200, 20, [S(90, coins=5), L(10, coins=4), S(70, star=True), C(55, 70, coins=3), S(40), F()]),
     ("Narrow Bridge", 220, 24, [S(40, coins=3), BR(60, 5.5, coins=5), S(30, checkpoint=True), C(45, -60), S(85, nitro=True),
                                 K(10, 14), G(14, 25, coins=4), S(30, star=True), F()]),
     ("Beam Walk", 250, 22, [S(40, coins=3), BM(40, 3.0, coins=5), S(40, checkpoint=True, star=True), C(40, 60), S(70, coins=3),
@@ -86,22 +87,24 @@ LEVELS = [
                                  L(11, coins=4), S(85, star=True), K(10, 14), G(14, 25, coins=4), S(30), F()]),
     ("Sky Bridge", 360, 40, [S(40, coins=3), BR(70, 5, coins=5), S(30, checkpoint=True), K(10, 14), G(14, 25, coins=4),
                              S(30), C(45, 60), BM(35, 3.2, coins=4, star=True), S(40), M(14, 25), S(40), F()]),
-    ("Twin Loops", 400, 24, [S(90, coins=4), L(10, coins=3), S(60, checkpoint=True), L(11, coins=3), S(40, star=True), C(40, -60),
+    ("Twin Loops", 400, 24, [S(90, coins=4), L(10, coins=3), S(60, checkpoint=True), L(11, coins=3), S(40, star=True), B(50, -60, 15),
                              S(60, nitro=True), K(10, 14), G(14, 25, coins=4), S(30), F()]),
     ("Canyon Leap", 440, 70, [S(30), M(45, 38, coins=4), S(60, coins=3), K(12, 14), G(22, 29, coins=6), S(40, checkpoint=True, star=True),
                               C(45, 60), S(90), K(10, 14), G(14, 25, coins=4), S(30), F()]),
     ("Gauntlet", 480, 45, [S(40, coins=3), M(18, 25), S(40), K(10, 14), G(15, 26, coins=3), S(40, checkpoint=True),
                            BR(50, 5, coins=4), C(45, -60), S(70, nitro=True), L(10, coins=4), S(40, checkpoint=True, star=True),
-                           B(45, 90, 16, coins=4), S(40), BM(30, 3.2, coins=3), S(60), K(10, 14), G(14, 25, coins=4), S(30), F()]),
+                           C(50, 90, coins=4), S(40), BM(30, 3.2, coins=3), S(60), K(10, 14), G(14, 25, coins=4), S(30), F()]),
     ("Grand Finale", 550, 80, [S(30), M(45, 35, coins=4), S(50), K(12, 14), G(20, 28, coins=5), S(40, checkpoint=True),
                                C(45, 60, coins=3), S(80, nitro=True), L(11, coins=4), S(40, checkpoint=True), BR(50, 5, coins=4),
                                B(45, -90, 16), S(95, star=True), K(10, 14), G(14, 25, coins=4), S(40, checkpoint=True),
-                               BM(30, 3.2, coins=3), S(80, boost=True), L(10, coins=3), S(40), F("The final gate: bring it home!")]),
+                               BM(30, 3.2, coins=3), S(80), L(10, coins=3), S(40), F("The final gate: bring it home!")]),
 ]
 
 
 # The first levels are for learning: a wider road, so a new player's wobbles stay on it.
-WIDTH = {1: 14, 2: 13, 3: 12}
+WIDTH = {1: 14, 2: 14, 3: 12}
+# Then the road narrows level by level, to about 9.5 m for the last ones.
+LATER_WIDTH = {n: round(12.3 - 0.18 * n, 1) for n in range(4, 16)}
 # How much of the keys' lock the assist of those levels steers with between the player's presses: enough to
 # settle a car a hold turned too far or taps turned too little, not enough to take a bend on its own.
 STEER_ASSIST = 0.65
@@ -132,8 +135,8 @@ def main():
                 p["speed"] = round(math.sqrt(BEND_PULL[p["type"]] * p["radius"]), 1)
         level = {"name": name, "coinsReward": reward, "giveReward": True, "start": {"height": height},
                  "spawn": {"piece": 0, "at": 6}, "par": par_of("MegaRamp", i + 1), "pieces": pieces}
+        level["width"] = WIDTH[i + 1] if i + 1 in WIDTH else LATER_WIDTH[i + 1]
         if i + 1 in WIDTH:
-            level["width"] = WIDTH[i + 1]
             level["assist"] = 1  # the cornering assist eases the gas before a bend taken too fast
             level["steerAssist"] = STEER_ASSIST  # and steers along the road while neither Left nor Right is held
         path = os.path.join(out_dir, "level_%02d.json" % (i + 1))

@@ -39,7 +39,7 @@ def jump(angle, gap, speed, fix=False):
     if fix:
         g["fixRotation"] = True
     return [dict(type="kicker", length=14, angle=angle), g]
-def loop(**kw): return dict(type="loop", radius=10, **kw)
+def loop(**kw): return dict(type="loop", radius=10, speed=27, **kw)
 def finish(text): return dict(type="finish", instruction=text)
 
 
@@ -236,6 +236,8 @@ def narrows(width, length=90, back=None):
 # gentle and short, for learning, and every race has barriers along its road, so a slip costs time, not the race.
 # Races set in a world of their own whatever the environment panel chose; the others race in the player's choice.
 HARD_ENVIRONMENTS = {6: "desert", 11: "night", 12: "mountains", 13: "city"}
+# Lap races: their piece lists close (the finish pad's end meets the start), and the race runs round so often.
+HARD_LAPS = {4: 2}
 
 
 def hard_pieces(n):
@@ -246,7 +248,10 @@ def hard_pieces(n):
     if n == 3:  # Banked Bend: a big banked turn to sweep round
         return [fast(80), race_curve(80, -30), fast(60), race_bank(75, 110, 14, coins=2), fast(100)]
     if n == 4:  # Coast Road: a chicane on the shore
-        return [fast(80), race_curve(60, 45), fast(60)] + chicane(50, 30) + [fast(70), race_curve(60, -60), fast(80)]
+        # a lap race: a closed circuit, a chicane down either long side (HARD_LAPS)
+        side = [fast(30)] + chicane(45, 30) + [fast(30)]
+        return ([fast(40), race_curve(50, 90)] + side + [race_curve(50, 90), fast(100), race_curve(50, 90)] + side
+                + [race_curve(50, 90), fast(30)])
     if n == 5:  # Figure Run: a banked turn each way, a crest between them
         return ([fast(80), race_bank(55, 100, 14, coins=2), fast(40)] + hill(6) + [fast(40), race_bank(55, -110, 14), fast(80)])
     if n == 6:  # Canyon Race: the road narrows between the canyon walls
@@ -307,7 +312,8 @@ def hard_level(n):
         first["hint"] = "Steer right!" if first["angle"] > 0 else "Steer left!"
     p += [finish("Finish first!")]
     env = HARD_ENVIRONMENTS.get(n)
-    return {**({"environment": env} if env else {}), "name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 16 if n <= 3 or n >= 14 else 14,
+    laps = HARD_LAPS.get(n)
+    return {**({"environment": env} if env else {}), **({"laps": laps} if laps else {}), "name": HARD_NAMES[n - 1], "coinsReward": 200 + 30 * n, "giveReward": True, "width": 16 if n <= 3 or n >= 14 else 14,
             "barriers": 1.0, **({"assist": 1} if n <= 3 else {}), "spawn": {"piece": 0, "at": 22}, "pieces": p}
 
 

@@ -41,7 +41,7 @@ OPPONENTS = [("OpponentCar", 0.92, 1), ("OpponentCar2", 0.97, 2), ("OpponentCar3
 
 # Races whose opponents fall further behind the expert than the rest (the race bench's margins) push a little harder;
 # the long Endurance eases off a little, for the novice.
-RACE_PACE_BUMP = {14: -0.03, 15: 0.01}
+RACE_PACE_BUMP = {4: 0.06, 14: -0.03, 15: 0.01}
 
 
 def race_pace(n):

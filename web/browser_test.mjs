@@ -97,7 +97,8 @@ const browser = await chromium.launch({
 let exitCode = 1;
 let page = null;
 try {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  // A touch screen as well as a mouse and a keyboard: the consent is answered with a tap.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
   page = await context.newPage();
   const log = [];
   page.on('console', (m) => log.push(m.text()));
@@ -134,14 +135,16 @@ try {
     return click('AdOverlay/Panel/Close');
   };
   const scene = async () => (await probe('scene'))?.scene;
-  // Clicks the UI object at `path` with the mouse, if it is on screen; true when it was clicked.
-  const click = async (objPath) => {
+  // Clicks (or taps) the UI object at `path`, if it is on screen; true when it was clicked.
+  const click = async (objPath, tap = false) => {
     const p = await probe('ui', objPath);
     if (!p || !p.found || !p.active || !p.rect || p.rect[2] <= 0) return false;
     const c = await toPage(p, p.rect[0] + p.rect[2] / 2, p.rect[1] + p.rect[3] / 2);
-    await page.mouse.click(c.x, c.y);
+    if (tap) await page.touchscreen.tap(c.x, c.y);
+    else await page.mouse.click(c.x, c.y);
     return true;
   };
+  const audioState = () => page.evaluate(() => window.Module.SDL2?.audioContext?.state || 'none');
   const readSave = () => page.evaluate(() => {
     try {
       return JSON.parse(window.Module.FS.readFile('/libsdl/Vela/Stuntyard/SavedGame.json', { encoding: 'utf8' }));
@@ -174,12 +177,14 @@ try {
   await waitFor('the consent dialog', async () => (await probe('ui', 'Canvas/Dialog/Yes'))?.active, 20);
   await sleep(800);  // the dialog's entrance
   await page.screenshot({ path: path.join(shots, 'consent.png') });
-  check(await click('Canvas/Dialog/Yes'), 'the consent dialog answered with a click');
+  check(await click('Canvas/Dialog/Yes', true), 'the consent dialog answered with a tap');
 
   // 2. The hub.
   await reachHub(60);
   await sleep(1500);
   await page.screenshot({ path: path.join(shots, 'hub.png') });
+  // Sound: the Web Audio context runs once the page has had a tap or a click (the browsers' autoplay rule).
+  check((await audioState()) === 'running', `the game's sound runs after the first tap (${await audioState()})`);
   const before = await readSave();
   check(before && typeof before.Coins === 'number', `a save with coins after the hub's first run (${before?.Coins})`);
 
@@ -213,6 +218,15 @@ try {
   for (const p of points.slice(1)) await page.mouse.move(p.x, p.y, { steps: 3 });
   await page.mouse.up();
   await waitFor('the level-complete card', async () => (await probe('ui', 'Canvas/CompletePanel'))?.active, 30);
+  // Analytics: the events go to analytics.jsonl in the data folder, as on the desktop.
+  const events = await page.evaluate(() => {
+    try {
+      return window.Module.FS.readFile('/libsdl/Vela/Stuntyard/analytics.jsonl', { encoding: 'utf8' })
+        .split('\n').filter((l) => l).map((l) => JSON.parse(l).name);
+    } catch { return []; }
+  });
+  check(events.includes('main_menu_started') && events.includes('drawline_mode_selected'),
+        `analytics delivered the hub's start and the mode choice (${events.length} events)`);
   const afterWin = await waitFor('the won level in the save', async () => {
     const s = await readSave();
     return s && s.DrawLineLevel >= 2 ? s : null;

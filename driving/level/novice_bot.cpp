@@ -164,9 +164,11 @@ std::set<std::string> NoviceBot::intent() {
 
     // Speed: what the road within view looks to ask for, up to the next jump, read a little fast or slow.
     const float brake_window = std::min(view, v * v / (2.0f * 5.0f) + 8.0f);
-    // Nobody brakes for the finish line, nor for a loop (a loop wants speed, and it shows).
+    // Nobody brakes for the finish line, nor for a loop (a loop wants speed, and it shows). In a lap race only
+    // the last lap's line is the finish: before it, the first bend of the next lap lies just beyond.
     const int last_piece = level->build().piece_count - 1;
-    float target = here.piece == last_piece ? 30.0f : here.speed * pace_;
+    const int last_lap = n - static_cast<int>(level->build().lap_points ? level->build().lap_points : static_cast<size_t>(n));
+    float target = here.piece == last_piece && index_ >= last_lap ? 30.0f : here.speed * pace_;
     float brake_for = 40.0f;
     float loop_at = 1e9f;  // where the next loop in view starts: its run-in is no bend to brake for
     for (int i = index_; i < n && line[static_cast<size_t>(i)].distance - here.distance < brake_window + 20.0f; ++i)
@@ -178,7 +180,7 @@ std::set<std::string> NoviceBot::intent() {
     for (int i = index_; i < n && line[static_cast<size_t>(i)].distance - here.distance < brake_window; ++i) {
         const TrackLinePoint& p = line[static_cast<size_t>(i)];
         if (p.airborne) break;
-        if (p.piece == last_piece) break;
+        if (p.piece == last_piece && i >= last_lap) break;
         target = std::min(target, p.speed * pace_);
         // It brakes for what it can see asks for it: a bend, a platform to stop on; not for a loop or a ramp.
         const TrackLinePoint& q = line[static_cast<size_t>(std::min(n - 1, i + 1))];

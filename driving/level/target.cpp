@@ -24,7 +24,10 @@ void Target::on_trigger_enter(Collider3D& other) {
     GameObject& root = body_root(other);
     // In a race every car that crosses the line has finished, in the order they cross it.
     VehicleStats* racer = root.get_component<VehicleStats>();
-    if (racer) racer->TargetReached();
+    if (racer) {
+        racer->TargetReached();
+        if (!racer->IsRaceCompleted()) return;  // a lap race's line, with laps still to go
+    }
     if (!root.compare_tag("Player")) return;
     GameManager& gm = GameManager::Instance();
     if (gm.GameStatus) return;  // won already, or lost before the car got here

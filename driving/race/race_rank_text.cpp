@@ -21,7 +21,9 @@ void RaceRankText::update() {
         text->set_text("");
         return;
     }
-    text->set_text("POS " + std::to_string(me->rank) + "/" + std::to_string(ranks->TotalRacers()));
+    std::string shown = "POS " + std::to_string(me->rank) + "/" + std::to_string(ranks->TotalRacers());
+    if (me->RaceLaps() > 0) shown += "  LAP " + std::to_string(me->Lap()) + "/" + std::to_string(me->RaceLaps());
+    text->set_text(shown);
 }
 
 }  // namespace sy

@@ -1,5 +1,7 @@
 #include "driving/race/vehicle_stats.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -76,8 +78,29 @@ float VehicleStats::PathProgressPercentage() const {
     return (totalPathDistance - GetDistanceFromLastPoint()) / totalPathDistance * 100.0f;
 }
 
+int VehicleStats::RaceLaps() const {
+    const WaypointPath* path = waypointsContainer.get();
+    return path && path->lapPoints > 0 ? path->laps : 0;
+}
+
 void VehicleStats::TargetReached() {
     if (isRaceCompleted) return;
+    if (const int laps = RaceLaps(); laps > 0) {
+        // The line ends a lap only once the car has come round that lap's points to the line, short of it
+        // by no more than kLapSlack.
+        // A lap is its points and the hop from its last (the finish pad's end) to the next lap's first.
+        const WaypointPath* path = waypointsContainer.get();
+        const int n = path->lapPoints;
+        const float hop = laps > 1 && path->count() > n ? glm::length(path->point(n) - path->point(n - 1)) : 0.0f;
+        const float lap_length = (path->length_from(0) + hop) / static_cast<float>(laps);
+        // The laps it has come round (one it crossed the line of unseen, as a car pushed over the line sideways,
+        // counts at its next crossing): a crossing gains none unless the car has driven a lap since the last.
+        const float driven = lap_length * static_cast<float>(laps) - GetDistanceFromLastPoint();
+        const int round = std::clamp(static_cast<int>(std::floor((driven + kLapSlack) / lap_length)), 0, laps);
+        if (round <= lapsDone_) return;
+        lapsDone_ = round;
+        if (lapsDone_ < laps) return;
+    }
     isRaceCompleted = true;
     finishedAt_ = app().time().time;
 }

@@ -2,6 +2,7 @@
 // One racer of a race (the player's car or a computer opponent): its name and portrait, its race clock and
 // how far along the track's waypoint path it has come. The finish line marks it finished (TargetReached);
 // the rank manager writes its rank.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -36,6 +37,14 @@ public:
     double FinishedAt() const { return finishedAt_; }
     // Seconds from the moment the car could first be driven ("GO!") to the line; negative before it crosses.
     double RaceTime() const { return finishedAt_ >= 0.0 && startedAt_ >= 0.0 ? finishedAt_ - startedAt_ : -1.0; }
+    // A lap race's laps (0 in a race from start to finish), the laps this racer has completed and the one
+    // it is on (1 .. RaceLaps()).
+    int RaceLaps() const;
+    int LapsDone() const { return lapsDone_; }
+    int Lap() const { return RaceLaps() > 0 ? std::min(lapsDone_ + 1, RaceLaps()) : 0; }
+    // How far short of a lap's finish line a racer's next waypoint may lie when it crosses the line for the
+    // crossing to count as that lap: a car that turns back across the line does not gain one.
+    static constexpr float kLapSlack = 50.0f;
     const std::array<const char*, 15>& RacerNames() const { return racerNames; }
 
     // Path length from the next waypoint to the last; 0 once the last waypoint is the next or passed.
@@ -54,6 +63,7 @@ private:
     bool isRaceCompleted = false;
     double finishedAt_ = -1.0;
     double startedAt_ = -1.0;
+    int lapsDone_ = 0;
 };
 
 }  // namespace sy

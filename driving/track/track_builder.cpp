@@ -107,6 +107,7 @@ public:
         if (barrier_ > 0.0f && barrier_ < 0.4f) top.fail("barriers", "must be 0 (none) or between 0.4 and 1.5 m high");
         out_.assist = top.number("assist", 0.0f, 1.0f, 0.0f);
         out_.steer_assist = top.number("steerAssist", 0.0f, 1.0f, 0.0f);
+        out_.laps = top.whole("laps", 1, 20, 0);
         if (top.has("start")) {
             if (!root.at("start").is_object()) top.fail("start", "expected an object");
             Fields st(root.at("start"), out_.file + ": start");
@@ -125,6 +126,8 @@ public:
             top.fail("pieces", "holds " + std::to_string(root.at("pieces").size()) + " pieces; a level holds at most " +
                                    std::to_string(kMaxPieces));
         top.check_unknown();
+        const glm::vec3 start_pos = pos_;
+        const float start_yaw = yaw_;
 
         out_.fail_zones.emplace_back();  // the sea, sized once the whole level is known
         const json& pieces = root.at("pieces");
@@ -143,6 +146,7 @@ public:
         }
         flush_strip();
         if (!have_finish_) throw FieldFault{out_.file + ": piece " + std::to_string(pieces.size() - 1) + ": field \"type\": the last piece must be a finish"};
+        if (out_.laps > 0) check_closed(top, start_pos, start_yaw);
 
         Fields sp(spawn, out_.file + ": spawn");
         const int sp_piece = sp.whole("piece", 0, out_.piece_count - 1, -1);
@@ -888,6 +892,23 @@ private:
             }
     }
 
+    // A lap race drives round and round: the end of the finish pad must meet the start of piece 0, in
+    // place and in heading, or the car would drop off a step or turn a kink at every lap.
+    void check_closed(Fields& top, glm::vec3 start_pos, float start_yaw) {
+        constexpr float kMaxGap = 0.5f;      // metres
+        constexpr float kMaxTurn = 2.0f;     // degrees
+        const float gap = glm::length(pos_ - start_pos);
+        float turn = std::abs(glm::degrees(yaw_ - start_yaw));
+        turn = std::fmod(turn, 360.0f);
+        if (turn > 180.0f) turn = 360.0f - turn;
+        if (gap <= kMaxGap && turn <= kMaxTurn) return;
+        const glm::vec3 d = pos_ - start_pos;
+        top.fail("laps", "a lap race's track must close, but the road ends " + FieldReader::shown(std::round(gap * 10.0f) / 10.0f) + " m from its start (" +
+                             FieldReader::shown(std::round(glm::length(glm::vec2(d.x, d.z)) * 10.0f) / 10.0f) + " m across, " +
+                             FieldReader::shown(std::round(d.y * 10.0f) / 10.0f) + " m up) heading " + FieldReader::shown(std::round(turn)) +
+                             " degrees away from it (at most " + FieldReader::shown(kMaxGap) + " m and " + FieldReader::shown(kMaxTurn) + " degrees)");
+    }
+
     void place_spawn(int piece, float at, Fields& sp) {
         auto it = piece_frames_.find(piece);
         if (it == piece_frames_.end() || it->second.first >= it->second.second) sp.fail("piece", "that piece has no road to start on");
@@ -929,6 +950,17 @@ private:
             for (auto& h : out_.hammers)
                 for (float& at : h.at) at -= d0;
             for (auto& sh : out_.shuttles) sh.at_in -= d0, sh.at_out -= d0;
+        }
+        // A lap race's driving line runs round the closed track lap after lap, each lap from the start.
+        out_.lap_points = out_.laps > 0 ? out_.line.size() : 0;
+        if (out_.laps > 1 && !out_.line.empty()) {
+            const std::vector<TrackLinePoint> lap(out_.line.begin(), out_.line.end());
+            const float lap_length = lap.back().distance + glm::length(lap.front().position - lap.back().position);
+            for (int k = 1; k < out_.laps; ++k)
+                for (TrackLinePoint p : lap) {
+                    p.distance += lap_length * static_cast<float>(k);
+                    out_.line.push_back(p);
+                }
         }
         out_.road.changed();
         out_.loop_road.changed();

@@ -17,6 +17,8 @@
 //                                                      // mountains, city, desert) over the player's choice
 //    "barriers": 1.0,                                  // optional: barriers this high along every road but
 //                                                      // the loops (0.4..1.5 m; 0, the default: none)
+//    "laps": 3,                                        // optional: a lap race of this many laps (1..20); the
+//                                                      // road's end must meet its start in place and heading
 //    "par": 21.5,                                      // optional: the gold time (s) of the level grid's medal
 //    "assist": 1,                                      // optional, 0..1: the cornering assist eases the gas
 //                                                      // before bends taken too fast (cornering_assist.hpp)
@@ -180,6 +182,8 @@ struct TrackBuild {
     float steer_assist = 0.0f;  // how much of the keys' lock the assist may steer with, 0 = none
     bool giveReward = true;
     float par = 0.0f;  // the gold time in seconds, 0 when the level has none
+    int laps = 0;      // a lap race's laps on a closed track; 0: from the start to the finish once
+    size_t lap_points = 0;  // a lap race's driving line holds its laps one after the other, this many points each
     int environment = 0;  // the level's own environment (1 sunny .. 5 desert), 0: the one the player chose
     std::string instruction;  // the finish objective's text
 
@@ -195,7 +199,7 @@ struct TrackBuild {
     TrackPose finish_car_pos;  // where the car is parked for the finish scene
     std::vector<TrackBox> fail_zones;  // the first covers the whole level from below
     std::vector<TrackItem> items;
-    std::vector<TrackLinePoint> line;  // the driving line, start to finish
+    std::vector<TrackLinePoint> line;  // the driving line, start to finish (a lap race's: round every lap)
     std::vector<TrackRoll> rolls;
     std::vector<TrackSlowMotion> slow_motions;
     std::vector<TrackFalling> falling;

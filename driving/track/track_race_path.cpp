@@ -18,7 +18,9 @@ void TrackRacePath::awake() {
         return;
     }
     if (!track->built()) return;  // the track has logged why
-    const auto& line = track->build().line;
+    // A lap race's path is made of one lap of the line and repeated below.
+    const auto& whole = track->build().line;
+    const std::vector<TrackLinePoint> line(whole.begin(), track->build().laps > 0 ? whole.begin() + static_cast<long>(track->build().lap_points) : whole.end());
     path->points.clear();
     path->speeds.clear();
     float next = 0.0f;
@@ -39,6 +41,17 @@ void TrackRacePath::awake() {
         for (const auto& p : line)
             if (std::abs(p.distance - at) <= spacing * 0.5f) v = std::min(v, p.speed);
         path->speeds.push_back(v < 1e8f ? v * pace : 0.0f);
+    }
+    // A lap race: the same lap again and again, so a car must pass every lap's points in turn.
+    path->laps = track->build().laps;
+    path->lapPoints = path->laps > 0 ? static_cast<int>(path->points.size()) : 0;
+    if (path->laps > 1) {
+        const std::vector<glm::vec3> lap_points = path->points;
+        const std::vector<float> lap_speeds = path->speeds;
+        for (int k = 1; k < path->laps; ++k) {
+            path->points.insert(path->points.end(), lap_points.begin(), lap_points.end());
+            path->speeds.insert(path->speeds.end(), lap_speeds.begin(), lap_speeds.end());
+        }
     }
     float narrowest = 1e9f;
     for (const auto& p : line) narrowest = std::min(narrowest, p.width);

@@ -2,6 +2,7 @@
 // An ordered path along a track: the positions of its child objects, or listed points when it has none.
 // A race track's path may also say how fast each point may be driven (`speeds`, m/s, one per point; none
 // or 0: no limit there) and how far either side of the points the road reaches (`halfWidth`; 0: unknown).
+// A lap race's path runs round its closed track `laps` times, `lapPoints` points a lap (0: not a lap race).
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -16,12 +17,16 @@ public:
         d.field("points", &WaypointPath::points)
             .field("loop", &WaypointPath::loop)
             .field("speeds", &WaypointPath::speeds)
-            .field("halfWidth", &WaypointPath::halfWidth);
+            .field("halfWidth", &WaypointPath::halfWidth)
+            .field("laps", &WaypointPath::laps)
+            .field("lapPoints", &WaypointPath::lapPoints);
     }
     std::vector<glm::vec3> points;  // world positions, used when the object has no children
     bool loop = false;
     std::vector<float> speeds;
     float halfWidth = 0.0f;
+    int laps = 0;
+    int lapPoints = 0;
 
     std::vector<glm::vec3> waypoints() const;
     int count() const;

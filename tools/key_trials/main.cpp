@@ -4,12 +4,14 @@
 // The keys go down `offset` seconds after the car reaches the bend (negative: before it) and come up `end` seconds
 // after it leaves the bend; how far the car turns meanwhile is left to the car. Prints one JSON line per run and a summary line per level and style:
 //   {"mode": "megaramp", "level": 1, "style": "hold", "offset": -0.15, "end": 0.3, "period": 0, "duty": 1, "won": true, ...}
-//   key_trials [--mode NAME]... [--level N]... [--style hold|tap]... [--key-grip V:G,...]
+//   key_trials [--content DIR] [--mode NAME]... [--level N]... [--style hold|tap]... [--key-grip V:G,...]
 //              [--timeline FILE --offset S --end S [--period S --duty D]]
 // Holds: offset and end each -0.45..0.45 s by 0.15 (49 runs). Tap trains: periods 0.3, 0.45 and 0.6 s, down half or
 // 0.7 of each, offset and end each -0.3, 0 or 0.3 s (54 runs). Career levels 1-3 unless told. --key-grip tries another
 // keys' lock curve (speed m/s : pull m/s² points) in place of vehicles.json's. With --timeline the one pattern given
-// is played and its key presses written as an input timeline (the game's --input).
+// is played and its key presses written as an input timeline (the game's --input), from the start of GamePlay (the
+// game's --start-scene GamePlay plays career level 1) or, with --from-grid, from the career level grid
+// (--start-scene LevelSelection, with a save that has the level open), whose tile it taps at 1 s.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "core/save_data.hpp"
+#include "core/vela_save_load.hpp"
+#include "platform/input/timeline.hpp"
 #include "tools/novice_bot/level_run.hpp"
 
 namespace {
@@ -67,7 +72,7 @@ struct KeyEvent {
 class PatternDriver {
 public:
     PatternDriver(App& app, const TrackLevel& track, Pattern p, const std::vector<glm::vec2>* grip)
-        : app_(app), track_(track), p_(std::move(p)), grip_(grip) {}
+        : app_(app), track_(track), p_(std::move(p)), grip_(grip), opened_(app.time().time) {}
 
     int index() const { return index_; }
     const std::vector<KeyEvent>& events() const { return events_; }
@@ -75,7 +80,7 @@ public:
     void step(double driving) {
         const double now = app_.time().time;
         // The first key skips the cut-scene; the gas stays down from then on.
-        if (!gas_ && now > 3.0) set("Up", true);
+        if (!gas_ && now > opened_ + 3.0) set("Up", true);  // 3 s after the scene opened: the cut-scene is on
         VehicleController* car = VehicleSettings::of(app_).active_player.get();
         if (driving < 0.0 || !car) return;
         if (grip_) car->steer_key_grip = *grip_;
@@ -130,6 +135,7 @@ private:
     const TrackLevel& track_;
     Pattern p_;
     const std::vector<glm::vec2>* grip_;
+    double opened_;  // game time the driving scene opened
     std::vector<Bend> bends_;
     bool bends_read_ = false;
     size_t next_ = 0;
@@ -140,11 +146,36 @@ private:
 };
 
 // `grip`: a keys' lock curve to try in place of the shipped one (null: the shipped one).
-bot::LevelRun play(const bot::DrivingMode& mode, int level, const Pattern& p, const std::vector<glm::vec2>* grip, std::vector<KeyEvent>* events) {
-    bot::FreshRun run(std::string("keys-") + mode.name + "-" + std::to_string(level), 12345u);
+// The level grid's tile of a career level, clicked `kGridClick` seconds into a run that starts on the grid.
+constexpr double kGridClick = 1.0;
+std::string grid_tile(int level) { return "Canvas/MegaRmapModeLevels/Card/Scroller/" + std::to_string(level); }
+
+// `grid`: start on the level grid with levels up to `level` open and tap the level's tile, as a player does
+// (a timeline written so plays from --start-scene LevelSelection with a save that has the level open).
+bot::LevelRun play(const bot::DrivingMode& mode, int level, const Pattern& p, const std::vector<glm::vec2>* grip, std::vector<KeyEvent>* events,
+                   bool grid = false, const std::string& content = {}) {
+    bot::FreshRun run(std::string("keys-") + mode.name + "-" + std::to_string(level), 12345u, content);
     App& app = run.app();
     bot::LevelRun r;
-    const TrackLevel* track = bot::open_level(app, mode, level, r);
+    const TrackLevel* track = nullptr;
+    if (grid) {
+        SaveData::Instance().megarampModeLevel = level;
+        Vela_SaveLoad::SaveProgress();
+        if (!app.scenes().load_now("LevelSelection")) return r;
+        while (app.time().time < kGridClick) app.step(1.0 / 60.0);
+        if (!click_object(app, grid_tile(level))) {
+            r.outcome = "no tile " + grid_tile(level);
+            return r;
+        }
+        for (int i = 0; i < 600 && !track; ++i) {
+            app.step(1.0 / 60.0);
+            if (app.scenes().active_name() == "GamePlay")
+                if (GameObject* o = app.find_by_path(std::string("Levels/") + mode.parent + "/Level " + std::to_string(level)))
+                    track = o->get_component<TrackLevel>();
+        }
+    } else {
+        track = bot::open_level(app, mode, level, r);
+    }
     if (!track) return r;
     PatternDriver driver(app, *track, p, grip);
     bot::run_level(app, mode, *track, r, [&] { return driver.index(); }, [&](double driving) { driver.step(driving); }, 120.0);
@@ -174,10 +205,11 @@ int main(int argc, char** argv) {
     std::string timeline;
     Pattern one;
     std::vector<glm::vec2> key_grip;
-    bool override_grip = false;
+    bool override_grip = false, grid = false;
+    std::string content;
     auto usage = [] {
-        std::fprintf(stderr, "usage: key_trials [--mode NAME]... [--level N]... [--style hold|tap]... "
-                             "[--key-grip V:G,...] [--timeline FILE --offset S --end S [--period S --duty D]]\n");
+        std::fprintf(stderr, "usage: key_trials [--content DIR] [--mode NAME]... [--level N]... [--style hold|tap]... "
+                             "[--key-grip V:G,...] [--timeline FILE --offset S --end S [--period S --duty D] [--from-grid]]\n");
         return 2;
     };
     for (int i = 1; i < argc; ++i) {
@@ -197,6 +229,8 @@ int main(int argc, char** argv) {
         } else if (a == "--timeline" && more) timeline = argv[++i];
         else if (a == "--offset" && more) one.offset = std::strtof(argv[++i], nullptr);
         else if (a == "--end" && more) one.end = std::strtof(argv[++i], nullptr);
+        else if (a == "--from-grid") grid = true;
+        else if (a == "--content" && more) content = argv[++i];
         else if (a == "--key-grip" && more) {
             // "speed:pull,speed:pull,..." in place of the shipped curve, for tuning it
             key_grip.clear();
@@ -221,9 +255,10 @@ int main(int argc, char** argv) {
     if (!timeline.empty()) {
         if (levels.size() != 1 || modes.size() != 1) return usage();
         std::vector<KeyEvent> events;
-        const bot::LevelRun r = play(*modes[0], levels[0], one, grip, &events);
+        const bot::LevelRun r = play(*modes[0], levels[0], one, grip, &events, grid, content);
         std::ofstream f(timeline);
         f << "[\n";
+        if (grid) f << "  {\"t\": " << kGridClick << ", \"click\": \"" << grid_tile(levels[0]) << "\"}" << (events.empty() ? "\n" : ",\n");
         for (size_t i = 0; i < events.size(); ++i)
             f << "  {\"t\": " << events[i].t << ", \"key\": \"" << events[i].key << "\", \"down\": " << (events[i].down ? "true" : "false") << "}"
               << (i + 1 < events.size() ? ",\n" : "\n");
@@ -237,7 +272,7 @@ int main(int argc, char** argv) {
             for (const std::string& style : styles) {
                 int won = 0, runs = 0;
                 for (const Pattern& p : patterns(style)) {
-                    const bot::LevelRun r = play(*m, level, p, grip, nullptr);
+                    const bot::LevelRun r = play(*m, level, p, grip, nullptr, false, content);
                     ++runs, won += r.won;
                     std::printf("{\"mode\": \"%s\", \"level\": %d, \"style\": \"%s\", \"offset\": %.2f, \"end\": %.2f, \"period\": %.2f, "
                                 "\"duty\": %.2f, \"won\": %s, \"outcome\": \"%s\", \"piece\": %d}\n",

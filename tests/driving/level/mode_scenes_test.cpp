@@ -170,7 +170,7 @@ TEST_P(HardModeLevels, TheRaceIsWonInFirstPlaceAndSaved) {
         if (clear && mine > 40.0f) {
             ++checked;
             const std::string want = "POS " + std::to_string(ahead + 1) + "/4";
-            if (hud->text != want && wrong++ == 0) first_wrong = hud->text + " where " + want + " at " + std::to_string(mine) + " m";
+            if (hud->text.rfind(want, 0) != 0 && wrong++ == 0) first_wrong = hud->text + " where " + want + " at " + std::to_string(mine) + " m";
         }
         if (!last_lead.empty())
             for (size_t i = 0; i < theirs.size(); ++i)

@@ -1,6 +1,7 @@
 // The short form of the difficulty curve (tools/difficulty_curve.py plays every level with many seeds): the
 // novice bot plays the first level of each track mode with a few seeds through the real scene and the keys,
-// each run in an App of its own as the tool does, and must win some of them; a seed drives the same way twice.
+// each run in an App of its own as the tool does, and must win nearly all of them, as a first level asks
+// (90 % on the curve); a seed drives the same way twice.
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ TEST_F(NoviceTest, TheNoviceWinsTheFirstLevelOfEveryModeWithSomeSeeds) {
             won += r.won;
         }
         std::printf("%s level 1: the novice wins %d of 4 seeds\n", mode.name, won);
-        EXPECT_GE(won, 1) << mode.name;
+        EXPECT_GE(won, 3) << mode.name;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/vehicle/ai_driver.hpp"
 #include "platform/vehicle/vehicle_controller.hpp"
 #include "platform/vehicle/vehicle_settings.hpp"
+#include "platform/vehicle/waypoint_path.hpp"
 #include "tests/driving/modes_support.hpp"
 
 namespace sy::test {
@@ -30,13 +31,14 @@ namespace {
 
 class RaceFinishTest : public ModesTest {
 protected:
-    void start_race() {
-        SaveData::Instance().HardModeLevel = 1;
+    void start_race(int level = 1) {
+        level_ = level;
+        SaveData::Instance().HardModeLevel = level;
         SaveData::Instance().Coins = 500;
         Vela_SaveLoad::SaveProgress();
         gm().Initialized = true;
         gm().currentGameMode = GameMode::Hard;
-        gm().CurrentLevel = 1;
+        gm().CurrentLevel = level;
         ASSERT_TRUE(load_scene("GamePlay")) << app().scenes().last_error();
         ASSERT_TRUE(step_until([&] {
             GameObject* next = obj("Canvas/OpponentPanel/Card/Next");
@@ -51,13 +53,25 @@ protected:
     }
     // Puts a car on the finish line, at rest.
     void cross(GameObject& car) {
-        car.set_position(obj("Levels/Hard/Level 1/Finish/Line")->position());
+        car.set_position(line());
         if (auto* rb = car.get_component<Rigidbody>()) {
             rb->set_velocity(glm::vec3(0.0f));
             rb->set_angular_velocity(glm::vec3(0.0f));
         }
         step(3);
     }
+    glm::vec3 line() { return obj("Levels/Hard/Level " + std::to_string(level_) + "/Finish/Line")->position(); }
+    // Carries a car round the lap's waypoints in turn (a few frames at each), up to the last one short of the line.
+    void drive_lap(GameObject& car, const WaypointPath& path, int lap) {
+        const int n = path.lapPoints;
+        for (int k = (lap - 1) * n; k < lap * n; ++k) {
+            if (glm::length(path.point(k) - line()) < 15.0f && k > (lap - 1) * n + n / 2) break;
+            car.set_position(path.point(k) + glm::vec3(0, 1, 0));
+            if (auto* rb = car.get_component<Rigidbody>()) rb->set_velocity(glm::vec3(0.0f));
+            step(2);
+        }
+    }
+    int level_ = 1;
     std::string hud() { return obj("Canvas/Hud/Rank")->get_component<Text>()->text; }
     int saved(const char* field) { return nlohmann::json::parse(read_text(Vela_SaveLoad::GetSavePath()))[field].get<int>(); }
     GameObject* player = nullptr;
@@ -196,6 +210,42 @@ TEST_F(RaceFinishTest, ALostRaceShowsTheTableAndThenTheFailCard) {
     EXPECT_FALSE(obj("Canvas/Dialogs/LevelFailed")->active_self());
     ASSERT_TRUE(step_until([&] { return obj("Canvas/Dialogs/LevelFailed")->active_self(); }, 8.0));
     EXPECT_FALSE(obj("Canvas/Dialogs/RaceResults")->active_self());
+}
+
+
+// A lap race (Coast Road, two laps): the line ends the race only on the last lap, after the car has come round
+// every lap's points; a car that turns back across the line right after the start gains no lap.
+TEST_F(RaceFinishTest, ALapRaceCountsALapOnlyForALapDriven) {
+    start_race(4);
+    auto* me = player->get_component<VehicleStats>();
+    const WaypointPath* path = me->waypointsContainer.get();
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(me->RaceLaps(), 2);
+    ASSERT_GT(path->lapPoints, 20);
+    EXPECT_EQ(path->count(), 2 * path->lapPoints);
+    EXPECT_NE(hud().find("LAP 1/2"), std::string::npos) << hud();
+    cross(*player);  // back across the line behind the grid
+    step_seconds(0.3);
+    EXPECT_EQ(me->LapsDone(), 0);
+    EXPECT_FALSE(me->IsRaceCompleted());
+    EXPECT_EQ(gm().GameStatus.value_or("none"), "none");
+    drive_lap(*player, *path, 1);
+    cross(*player);
+    step_seconds(0.3);
+    EXPECT_EQ(me->LapsDone(), 1);
+    EXPECT_FALSE(me->IsRaceCompleted()) << "a lap still to go";
+    EXPECT_EQ(gm().GameStatus.value_or("none"), "none");
+    EXPECT_NE(hud().find("LAP 2/2"), std::string::npos) << hud();
+    player->set_position(line() + glm::vec3(0, 0, 30));  // off the line and back over it: no lap for that
+    step(5);
+    cross(*player);
+    EXPECT_EQ(me->LapsDone(), 1);
+    drive_lap(*player, *path, 2);
+    cross(*player);
+    EXPECT_TRUE(me->IsRaceCompleted());
+    EXPECT_EQ(me->rank, 1);
+    EXPECT_EQ(gm().GameStatus.value_or("none"), "Complete");
+    EXPECT_GT(me->RaceTime(), 1.0) << "the time of both laps, from GO!";
 }
 
 }  // namespace

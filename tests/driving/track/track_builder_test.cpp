@@ -130,6 +130,52 @@ TEST(TrackBuilderTest, ATaperChangesTheWidthAndBarriersWallTheRoad) {
     EXPECT_NEAR(highest - road_top, 1.2f, 0.05f);
 }
 
+// A lap race's track must close: the finish pad's end meets piece 0's start in place and heading.
+TEST(TrackBuilderTest, ALapRaceIsRefusedUnlessItsTrackCloses) {
+    const std::string c = R"({"type": "curve", "radius": 40, "angle": 90}, )";
+    const std::string side = R"({"type": "straight", "length": 64}, )";
+    const std::string fin = R"({"type": "finish"})";
+    const std::string laps = R"("spawn": {"piece": 0, "at": 4}, "laps": 3,)";
+    struct Case {
+        const char* what;
+        std::string pieces;
+        std::string expect;  // empty: the track closes
+    };
+    const Case cases[] = {
+        {"a square of four bends", R"({"type": "straight", "length": 34}, )" + c + side + c + side + c + side + c + fin, ""},
+        {"a rise and its fall, banked bends",
+         R"({"type": "straight", "length": 34}, {"type": "bank", "radius": 40, "angle": 90, "bank": 15}, {"type": "ramp", "length": 64, "rise": 4}, )" + c + side + c +
+             R"({"type": "ramp", "length": 64, "rise": -4}, )" + c + fin,
+         ""},
+        {"a side short", R"({"type": "straight", "length": 34}, )" + c + side + c + side + c + R"({"type": "straight", "length": 60}, )" + c + fin,
+         "l.json: field \"laps\": a lap race's track must close, but the road ends 4 m from its start (4 m across, 0 m up) heading 0 degrees"},
+        {"a bend short", R"({"type": "straight", "length": 34}, )" + c + side + c + side + c + side + R"({"type": "curve", "radius": 40, "angle": 80}, )" + fin,
+         "heading 10 degrees away from it (at most 0.5 m and 2 degrees)"},
+        {"a rise never come down", R"({"type": "straight", "length": 34}, )" + c + R"({"type": "ramp", "length": 64, "rise": 3}, )" + c + side + c + side + c + fin,
+         "(0 m across, 3 m up)"},
+        {"a straight road", R"({"type": "straight", "length": 40}, )" + fin, "l.json: field \"laps\": a lap race's track must close, but the road ends 70 m"},
+    };
+    for (const Case& k : cases) {
+        TrackBuild t;
+        std::string error;
+        const bool built = build_track_text(level(k.pieces, laps), "l.json", t, error);
+        if (k.expect.empty()) {
+            EXPECT_TRUE(built) << k.what << ": " << error;
+            EXPECT_EQ(t.laps, 3) << k.what;
+        } else {
+            EXPECT_FALSE(built) << k.what;
+            EXPECT_NE(error.find(k.expect), std::string::npos) << k.what << ": " << error;
+            // Without "laps" the same road is a point-to-point race and builds.
+            EXPECT_TRUE(build_track_text(level(k.pieces), "l.json", t, error)) << k.what << ": " << error;
+            EXPECT_EQ(t.laps, 0);
+        }
+    }
+    TrackBuild t;
+    std::string error;
+    EXPECT_FALSE(build_track_text(level(R"({"type": "straight", "length": 40}, )" + fin, R"("spawn": {"piece": 0, "at": 4}, "laps": 0,)"), "l.json", t, error));
+    EXPECT_EQ(error.rfind("l.json: field \"laps\": must lie between 1 and 20", 0), 0u) << error;
+}
+
 // The stunt fields become set pieces where the car will meet them.
 TEST(TrackBuilderTest, StuntFieldsPlaceTheirSetPiecesOnTheRoute) {
     const std::string text = level(R"({"type": "straight", "length": 60, "grip": {"linear": 0.4, "angular": 0.9}},
