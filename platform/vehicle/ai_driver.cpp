@@ -183,8 +183,13 @@ void AIDriver::project(const glm::vec3& p, int hint, int& seg, float& s, float& 
         d = pts_.empty() ? 0.0f : glm::dot(p - pts_[0], glm::vec3(1, 0, 0));
         return;
     }
+    // Without a hint (a car placed on the grid) a lap race's path is searched over the first half of its
+    // first lap only. Every lap runs over the same road, and the grid behind the line stands on the end of
+    // the finish pad: searched whole, a car there finds itself at the end of a lap, counts that lap as
+    // driven and stops a lap early.
+    const int first_lap = loaded_ && loaded_->lapPoints > 3 ? loaded_->lapPoints / 2 : segs - 1;
     const int from = hint < 0 ? 0 : std::max(0, hint - 3);
-    const int to = hint < 0 ? segs - 1 : std::min(segs - 1, hint + 8);
+    const int to = hint < 0 ? std::min(segs - 1, first_lap) : std::min(segs - 1, hint + 8);
     float best = std::numeric_limits<float>::max();
     for (int i = from; i <= to; ++i) {
         const glm::vec3 a = pts_[static_cast<size_t>(i)], ab = pts_[static_cast<size_t>(i) + 1] - a;

@@ -215,6 +215,18 @@ TEST_F(RaceFinishTest, ALostRaceShowsTheTableAndThenTheFailCard) {
 
 // A lap race (Coast Road, two laps): the line ends the race only on the last lap, after the car has come round
 // every lap's points; a car that turns back across the line right after the start gains no lap.
+TEST_F(RaceFinishTest, EveryCarOnALapRacesGridStartsOnItsFirstLap) {
+    // The grid behind the line stands on the end of the finish pad, which every lap's end shares.
+    start_race(4);
+    step_seconds(1.0);
+    const auto drivers = app().find_objects_of_type<AIDriver>();
+    ASSERT_GE(drivers.size(), 3u);
+    const WaypointPath* path = player->get_component<VehicleStats>()->waypointsContainer.get();
+    ASSERT_NE(path, nullptr);
+    for (AIDriver* ai : drivers)
+        EXPECT_LT(ai->current_waypoint(), path->lapPoints / 2) << ai->game_object().name << " starts on a later lap";
+}
+
 TEST_F(RaceFinishTest, ALapRaceCountsALapOnlyForALapDriven) {
     start_race(4);
     auto* me = player->get_component<VehicleStats>();
