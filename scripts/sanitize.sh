@@ -35,11 +35,12 @@ if ! cmake --build "$BUILD_DIR" -j"$(nproc)" --target "${targets[@]}"; then
   cmake -S . -B "$BUILD_DIR" -DSY_UNITY_PLATFORM=OFF -DSY_UNITY_TESTS=OFF >/dev/null
   cmake --build "$BUILD_DIR" -j"$(nproc)" --target "${targets[@]}"
 fi
+# The level generator's check and the browser test run no code of this build: they stay in the plain run.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(pwd)/tests/fuzz/lsan.supp:print_suppressions=0}"
 rm -f "$BUILD_DIR/Testing/Temporary/LastTest.log"
 status=0
-ctest --test-dir "$BUILD_DIR" -j"$(nproc)" --output-on-failure -E "${SANITIZE_EXCLUDE:-Screenshot|GlRender|BrokenShaders|save_crash|_NOT_BUILT}" "$@" || status=$?
+ctest --test-dir "$BUILD_DIR" -j"$(nproc)" --output-on-failure -E "${SANITIZE_EXCLUDE:-Screenshot|GlRender|BrokenShaders|save_crash|parkingjam_levels_check|web_browser|_NOT_BUILT}" "$@" || status=$?
 bash scripts/skip_reasons.sh "$BUILD_DIR"
 exit "$status"
